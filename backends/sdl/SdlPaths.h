@@ -1,0 +1,11 @@
+// Where the game keeps its files on this machine, as SDL knows it for the platform.
+#pragma once
+
+#include <filesystem>
+
+namespace sdl {
+
+// The per-user folder for the game's saved progress; empty (and logged) when SDL has none.
+std::filesystem::path PreferencePath();
+
+}  // namespace sdl

@@ -1,0 +1,42 @@
+#include "engine/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(Platform& platform, AudioDevice& audio)
+    : m_platform(platform), m_audio(audio), m_scenes(m_world), m_previous(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // The scene goes first, while its components can still reach the engine's services.
+    m_world.DestroyAll();
+    g_current = m_previous;
+}
+
+Engine& Engine::Current() {
+    if (g_current == nullptr) {
+        std::fprintf(stderr,
+                     "tandora: no engine is running: create an engine::Engine before the game "
+                     "code that needs one\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
+
+void Engine::Step(float deltaTime) {
+    m_scenes.CompletePendingLoad();
+    m_world.Step(deltaTime);
+}
+
+}  // namespace engine

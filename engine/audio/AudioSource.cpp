@@ -1,0 +1,65 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+    if (m_device != nullptr && Engine::HasCurrent() && &Engine::Current().audio() == m_device) {
+        m_device->DestroyVoice(m_voice);
+    }
+}
+
+AudioDevice::Voice AudioSource::Voice() {
+    if (m_device == nullptr) {
+        m_device = &Engine::Current().audio();
+        m_voice = m_device->CreateVoice();
+        m_device->SetVolume(m_voice, m_volume);
+    }
+    return m_voice;
+}
+
+void AudioSource::setVolume(float value) {
+    m_volume = std::clamp(value, 0.0f, 1.0f);
+    if (m_device != nullptr) {
+        m_device->SetVolume(m_voice, m_volume);
+    }
+}
+
+void AudioSource::Play() {
+    if (m_clip) {
+        const auto voice = Voice();
+        m_device->Play(voice, m_clip, m_loop);
+    }
+}
+
+void AudioSource::Stop() {
+    if (m_device != nullptr) {
+        m_device->Stop(m_voice);
+    }
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip) {
+    if (clip) {
+        const auto voice = Voice();
+        m_device->PlayOneShot(voice, clip);
+    }
+}
+
+bool AudioSource::isPlaying() const {
+    return m_device != nullptr && m_device->IsPlaying(m_voice);
+}
+
+void AudioSource::OnEnable() {
+    if (m_playOnEnable) {
+        Play();
+    }
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace engine

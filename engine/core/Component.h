@@ -1,0 +1,75 @@
+// Base of every behaviour attached to a scene object. The world calls the lifecycle steps:
+//
+//   OnCreate      once, the first time the component becomes active (object active in the
+//                 hierarchy and the component enabled), inside the activating call
+//   OnEnable      each time it becomes active, inside the activating call, after OnCreate
+//   OnFirstFrame  once, at the start of the next frame after its first OnEnable
+//   OnUpdate      every frame while active, before the routines step
+//   OnDisable     each time it stops being active, inside the deactivating call; its routines
+//                 are stopped right after
+//   OnDestroy     when it is destroyed, if OnCreate ran
+//
+// Over a subtree (and over a whole scene at load) every OnCreate runs before any OnEnable, each
+// in hierarchy order (parents first, components in the order they were added); OnDisable runs
+// in the same order. Callbacks run only where the effective state changes.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Scheduler.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+class ElementRect;
+
+class Component : public Handled {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& object() const { return *m_object; }
+    World& world() const;
+    ElementRect& rect() const;
+    std::string_view name() const;
+
+    // The component's own switch; it is active when enabled and its object is active in the
+    // hierarchy.
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const { return m_active; }
+
+    // ---- Routines
+    // Runs the routine's first step now. A component that is not active refuses (and logs),
+    // returning an empty handle, since deactivation would stop the routine anyway.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The object's rectangle changed size (seen by the frame's layout pass).
+    virtual void OnRectSizeChanged() {}
+    // The object was moved under another parent.
+    virtual void OnParentChanged() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_active = false;
+    bool m_created = false;
+    bool m_firstFrameDone = false;
+    bool m_firstFrameQueued = false;
+};
+
+}  // namespace engine

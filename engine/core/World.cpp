@@ -1,0 +1,275 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+World::World() : m_scheduler(m_time) {}
+
+World::~World() {
+    DestroyAll();
+}
+
+// ---- Objects --------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *m_objects.back();
+    if (parent != nullptr) {
+        object.m_parent = parent;
+        parent->m_children.push_back(&object);
+    } else {
+        m_roots.push_back(&object);
+    }
+    // A new object has no components yet, so there is nothing to activate.
+    return object;
+}
+
+void World::MarkDestroyed(SceneObject& object, std::vector<SceneObject*>& out) {
+    object.m_destroyed = true;
+    out.push_back(&object);
+    for (SceneObject* child : object.m_children) {
+        MarkDestroyed(*child, out);
+    }
+}
+
+void World::Detach(SceneObject& object) {
+    auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
+    std::erase(siblings, &object);
+    object.m_parent = nullptr;
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.m_destroyed) {
+        return;
+    }
+    std::vector<SceneObject*> doomed;
+    MarkDestroyed(object, doomed);
+    // Marked first, so that the refresh sees every component as no longer wanted.
+    Refresh(object);
+    for (SceneObject* dead : doomed) {
+        for (auto& component : dead->m_components) {
+            if (component->m_created) {
+                component->m_created = false;
+                component->OnDestroy();
+            }
+            m_scheduler.StopAllOwnedBy(component.get());
+            component->InvalidateHandle();
+        }
+        dead->InvalidateHandle();
+    }
+    Detach(object);
+    for (SceneObject* dead : doomed) {
+        auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                               [dead](const auto& owned) { return owned.get() == dead; });
+        if (it != m_objects.end()) {
+            m_graveyard.push_back(std::move(*it));
+            *it = std::move(m_objects.back());
+            m_objects.pop_back();
+        }
+    }
+}
+
+void World::DestroyAll() {
+    while (!m_roots.empty()) {
+        Destroy(*m_roots.back());
+    }
+    Free();
+}
+
+SceneObject& World::Instantiate(const Template& recipe, SceneObject& parent) {
+    BeginBuild();
+    SceneObject& root = recipe.Build(parent);
+    EndBuild();
+    return root;
+}
+
+SceneObject* World::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* root : m_roots) {
+        if (root->name() == head) {
+            return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+// ---- Building -------------------------------------------------------------------------------
+
+void World::BeginBuild() {
+    ++m_buildDepth;
+}
+
+void World::EndBuild() {
+    if (m_buildDepth == 0) {
+        Log::Error("World::EndBuild without BeginBuild: open a build before closing it");
+        return;
+    }
+    if (--m_buildDepth == 0) {
+        // Everything outside the build is already in its effective state, so refreshing the
+        // whole world only activates what was built, created steps first.
+        std::vector<Component*> changes;
+        for (SceneObject* root : m_roots) {
+            CollectChanges(*root, true, changes);
+        }
+        for (Component* component : changes) {
+            if (!component->m_created && !component->object().m_destroyed) {
+                component->m_created = true;
+                component->OnCreate();
+            }
+        }
+        for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {
+            Refresh(*root);
+        }
+    }
+}
+
+// ---- Lifecycle ------------------------------------------------------------------------------
+
+void World::CollectChanges(SceneObject& object, bool parentActive, std::vector<Component*>& out) {
+    const bool active = parentActive && object.m_activeSelf && !object.m_destroyed;
+    for (auto& component : object.m_components) {
+        const bool wanted = active && component->m_enabled;
+        if (wanted != component->m_active) {
+            out.push_back(component.get());
+        }
+    }
+    for (SceneObject* child : object.m_children) {
+        CollectChanges(*child, active, out);
+    }
+}
+
+void World::Refresh(SceneObject& root) {
+    if (building()) {
+        return;
+    }
+    std::vector<Component*> changes;
+    const bool parentActive = root.m_parent == nullptr || root.m_parent->activeInHierarchy();
+    CollectChanges(root, parentActive, changes);
+    if (changes.empty()) {
+        return;
+    }
+    auto wanted = [](const Component& component) {
+        return component.m_enabled && component.object().activeInHierarchy() &&
+               !component.object().m_destroyed;
+    };
+    for (Component* component : changes) {
+        if (component->m_active && !wanted(*component)) {
+            component->m_active = false;
+            component->OnDisable();
+            m_scheduler.StopAllOwnedBy(component);
+        }
+    }
+    for (Component* component : changes) {
+        if (!component->m_created && wanted(*component)) {
+            component->m_created = true;
+            component->OnCreate();
+        }
+    }
+    for (Component* component : changes) {
+        if (!component->m_active && wanted(*component)) {
+            component->m_active = true;
+            component->OnEnable();
+            QueueFirstFrame(*component);
+        }
+    }
+}
+
+void World::QueueFirstFrame(Component& component) {
+    if (!component.m_firstFrameDone && !component.m_firstFrameQueued) {
+        component.m_firstFrameQueued = true;
+        m_firstFrameQueue.emplace_back(component);
+    }
+}
+
+// ---- Frame ----------------------------------------------------------------------------------
+
+void World::Step(float deltaTime) {
+    m_time.Advance(deltaTime);
+    RunFirstFrames();
+    RunUpdates();
+    m_scheduler.Step();
+    RunLayout();
+    Free();
+}
+
+void World::RunFirstFrames() {
+    std::swap(m_firstFrameQueue, m_firstFrameScratch);
+    for (const Ref<Component>& ref : m_firstFrameScratch) {
+        Component* component = ref.get();
+        if (component == nullptr) {
+            continue;
+        }
+        component->m_firstFrameQueued = false;
+        // One that was disabled again before this frame waits for its next enable.
+        if (component->m_active && !component->m_firstFrameDone) {
+            component->m_firstFrameDone = true;
+            component->OnFirstFrame();
+        }
+    }
+    m_firstFrameScratch.clear();
+}
+
+void World::CollectActive(SceneObject& object) {
+    if (!object.m_activeSelf) {
+        return;
+    }
+    for (auto& component : object.m_components) {
+        if (component->m_active) {
+            m_updateScratch.emplace_back(*component);
+        }
+    }
+    for (SceneObject* child : object.m_children) {
+        CollectActive(*child);
+    }
+}
+
+void World::RunUpdates() {
+    m_updateScratch.clear();
+    for (SceneObject* root : m_roots) {
+        CollectActive(*root);
+    }
+    // Collected first, so that updates may change the tree; each is checked again before it runs.
+    for (const Ref<Component>& ref : m_updateScratch) {
+        Component* component = ref.get();
+        if (component != nullptr && component->m_active) {
+            component->OnUpdate();
+        }
+    }
+}
+
+void World::LayoutObject(SceneObject& object) {
+    if (!object.m_activeSelf) {
+        return;
+    }
+    const Vec2 size = object.m_rect.size();
+    const bool known = object.m_rect.m_lastSize.x >= 0;
+    if (size != object.m_rect.m_lastSize) {
+        object.m_rect.m_lastSize = size;
+        if (known) {
+            for (auto& component : object.m_components) {
+                if (component->m_active) {
+                    component->OnRectSizeChanged();
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < object.m_children.size(); ++i) {
+        LayoutObject(*object.m_children[i]);
+    }
+}
+
+void World::RunLayout() {
+    for (std::size_t i = 0; i < m_roots.size(); ++i) {
+        LayoutObject(*m_roots[i]);
+    }
+}
+
+void World::Free() {
+    m_graveyard.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The running scene: it owns every scene object, the game time and the routine scheduler, runs
+// the lifecycle steps of components and steps the frame. The frame, in order:
+//   1. game time advances by the frame's delta time
+//   2. first-frame steps of components enabled since the last frame
+//   3. update steps of active components, in hierarchy order
+//   4. routines whose wait is over take their next step
+//   5. layout pass: size-changed steps of objects whose rectangle changed size
+//   6. objects destroyed during the frame are freed
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameTime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/routine/Scheduler.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // ---- Objects
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Disables and destroys the object and its subtree; Refs to them read empty at once.
+    void Destroy(SceneObject& object);
+    // Destroys every object (a scene being replaced); freed at the end of the call.
+    void DestroyAll();
+    SceneObject& Instantiate(const Template& recipe, SceneObject& parent);
+    const std::vector<SceneObject*>& roots() const { return m_roots; }
+    // A root by name, or a path of names from a root separated by '/'.
+    SceneObject* Find(std::string_view path) const;
+    // The first component of type T in hierarchy order, active or not.
+    template <class T>
+    T* FindComponent() const {
+        std::vector<T*> found;
+        for (const SceneObject* root : m_roots) {
+            root->GetComponentsInChildren(found);
+            if (!found.empty()) {
+                return found.front();
+            }
+        }
+        return nullptr;
+    }
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    // ---- Building
+    // While a build is open, creating objects and adding components runs no lifecycle step;
+    // closing the outermost build activates everything built, created steps first.
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return m_buildDepth > 0; }
+
+    // ---- Frame
+    void Step(float deltaTime);
+    GameTime& time() { return m_time; }
+    const GameTime& time() const { return m_time; }
+    Scheduler& scheduler() { return m_scheduler; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    // Brings every component of the subtree to its effective state (see Component.h).
+    void Refresh(SceneObject& root);
+    void CollectChanges(SceneObject& object, bool parentActive, std::vector<Component*>& out);
+    void QueueFirstFrame(Component& component);
+    void RunFirstFrames();
+    void RunUpdates();
+    void RunLayout();
+    void LayoutObject(SceneObject& object);
+    void CollectActive(SceneObject& object);
+    void Free();
+    void Detach(SceneObject& object);
+    void MarkDestroyed(SceneObject& object, std::vector<SceneObject*>& out);
+
+    GameTime m_time;
+    Scheduler m_scheduler;
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<SceneObject*> m_roots;
+    std::vector<std::unique_ptr<SceneObject>> m_graveyard;
+    std::vector<Ref<Component>> m_firstFrameQueue;
+    std::vector<Ref<Component>> m_firstFrameScratch;
+    std::vector<Ref<Component>> m_updateScratch;
+    std::vector<SceneObject*> m_builtRoots;
+    int m_buildDepth = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "app/GameLoader.h"
+
+#include "engine/Engine.h"
+
+void GameLoader::OnFirstFrame() {
+    engine::Engine::Current().scenes().LoadSceneAsync(MainSceneIndex);
+}

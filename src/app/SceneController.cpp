@@ -1,0 +1,183 @@
+#include "app/SceneController.h"
+
+#include <string>
+
+#include "collection/CollectionController.h"
+#include "engine/core/SceneObject.h"
+#include "game/GameController.h"
+#include "game/GameFinishController.h"
+#include "menu/MainMenu.h"
+#include "persistence/PrefsController.h"
+#include "settings/SettingsController.h"
+
+namespace {
+
+void SetActive(engine::Component* screen, bool active) {
+    if (screen != nullptr) {
+        screen->object().SetActive(active);
+    }
+}
+
+}  // namespace
+
+PrefsController& SceneController::prefsController() {
+    return PrefsController::Instance();
+}
+
+bool SceneController::OpensThroughMap(int level) {
+    return level == 4 || level == 8 || level == 12 || level == 16;
+}
+
+GameController* SceneController::level(int index) const {
+    return index >= 0 && index < levelCount() ? m_levels[index].get() : nullptr;
+}
+
+void SceneController::setMainMenu(MainMenu& menu) {
+    m_mainMenu = menu;
+}
+void SceneController::setFinishMenu(GameFinishController& overlay) {
+    m_finishMenu = overlay;
+}
+void SceneController::setSettingMenu(SettingsController& overlay) {
+    m_settingMenu = overlay;
+}
+void SceneController::setCollection(CollectionController& collection) {
+    m_collection = collection;
+}
+
+void SceneController::setLevels(const std::vector<GameController*>& levels) {
+    m_levels.assign(levels.begin(), levels.end());
+}
+
+// ---- Scene start ----------------------------------------------------------------------------
+
+void SceneController::OnCreate() {
+    std::vector<std::string> names;
+    names.reserve(m_levels.size());
+    for (const auto& board : m_levels) {
+        names.push_back(board ? board->object().name() : std::string());
+    }
+    prefsController().InitLevels(names);
+}
+
+void SceneController::OnFirstFrame() {
+    if (auto* overlay = m_finishMenu.get()) {
+        overlay->Init(*this);
+    }
+    if (auto* menu = m_mainMenu.get()) {
+        menu->Init(*this);
+    }
+    if (auto* settings = m_settingMenu.get()) {
+        settings->Init(*this);
+    }
+    if (auto* collection = m_collection.get()) {
+        collection->Init(*this);
+    }
+    for (const auto& board : m_levels) {
+        if (board) {
+            board->Init(*this);
+        }
+    }
+}
+
+// ---- Navigation -----------------------------------------------------------------------------
+
+void SceneController::SetCameraColor(engine::Color color) {
+    if (auto* camera = m_camera.get()) {
+        camera->setBackgroundColor(color);
+    }
+}
+
+void SceneController::HideFinishMenu() {
+    if (auto* overlay = m_finishMenu.get()) {
+        overlay->Hide();
+        overlay->object().SetActive(false);
+    }
+}
+
+void SceneController::GoToLevel(int level, engine::Color color) {
+    m_currentLevel = level;
+    SetCameraColor(color);
+    SetActive(this->level(level), true);
+    SetActive(m_mainMenu.get(), false);
+    HideFinishMenu();
+}
+
+void SceneController::GoToMenu() {
+    if (m_currentLevel == -1) {
+        return;
+    }
+    HideFinishMenu();
+    SetActive(m_mainMenu.get(), true);
+    SetActive(level(m_currentLevel), false);
+    m_currentLevel = -1;
+}
+
+void SceneController::RestartLevel() {
+    HideFinishMenu();
+    if (m_currentLevel != -1) {
+        SetActive(level(m_currentLevel), false);
+        SetActive(level(m_currentLevel), true);
+    }
+}
+
+void SceneController::GoToNextLevel() {
+    HideFinishMenu();
+    if (m_currentLevel == -1) {
+        return;
+    }
+    SetActive(level(m_currentLevel), false);
+    ++m_currentLevel;
+    if (m_currentLevel < levelCount()) {
+        if (OpensThroughMap(m_currentLevel)) {
+            SetActive(m_mainMenu.get(), true);
+            if (auto* menu = m_mainMenu.get()) {
+                menu->PlayLevelAfterAnim(m_currentLevel);
+            }
+        } else {
+            if (auto* menu = m_mainMenu.get()) {
+                SetCameraColor(menu->ReplacePoint(m_currentLevel));
+            }
+            SetActive(level(m_currentLevel), true);
+        }
+    } else {
+        SetActive(m_mainMenu.get(), true);
+        m_currentLevel = -1;
+    }
+}
+
+void SceneController::CurrentLevelCompleted() {
+    auto& levels = prefsController().levels();
+    if (m_currentLevel < 0 || m_currentLevel >= static_cast<int>(levels.size())) {
+        return;
+    }
+    levels[m_currentLevel].setValue(LevelCompletion::COMPLETED);
+    levels[m_currentLevel].Save();
+    const int next = m_currentLevel + 1;
+    if (next < levelCount() && next < static_cast<int>(levels.size()) &&
+        levels[next].value() == LevelCompletion::CLOSED) {
+        levels[next].setValue(LevelCompletion::CURRENT);
+        levels[next].Save();
+    }
+    prefsController().Save();
+}
+
+void SceneController::ShowFinishMenu() {
+    if (auto* overlay = m_finishMenu.get()) {
+        overlay->object().SetActive(true);
+        overlay->Show();
+    }
+}
+
+void SceneController::ShowSettings() {
+    SetActive(m_settingMenu.get(), true);
+}
+void SceneController::HideSettings() {
+    SetActive(m_settingMenu.get(), false);
+}
+void SceneController::ShowCollection() {
+    SetActive(m_collection.get(), true);
+}
+void SceneController::HideCollection() {
+    SetActive(m_collection.get(), false);
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "support/Probe.h"
+#include "support/TestEngine.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using testing_support::Journal;
+using testing_support::Probe;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    SceneObject& Make(const char* name, SceneObject* parent = nullptr, bool active = true) {
+        SceneObject& object = world().CreateObject(name, parent);
+        object.SetActive(active);
+        object.AddComponent<Probe>(journal);
+        return object;
+    }
+    engine::World& world() { return game.world(); }
+
+    Journal journal;  // outlives the engine, whose teardown still writes to it
+    testing_support::TestEngine game;
+};
+
+TEST_F(LifecycleTest, ActivatingASubtreeCreatesEverythingBeforeEnablingAnything) {
+    SceneObject& root = Make("root", nullptr, false);
+    Make("a", &root);
+    SceneObject& b = Make("b", &root);
+    Make("b1", &b);
+    journal.clear();
+
+    root.SetActive(true);
+
+    EXPECT_EQ(journal, (Journal{"root.create", "a.create", "b.create", "b1.create", "root.enable",
+                                "a.enable", "b.enable", "b1.enable"}));
+}
+
+TEST_F(LifecycleTest, ASceneBuiltInOneBuildCreatesAllBeforeAnyEnable) {
+    world().BeginBuild();
+    SceneObject& menu = Make("menu");
+    Make("navigator");
+    Make("board", &menu, false);
+    world().EndBuild();
+
+    EXPECT_EQ(journal,
+              (Journal{"menu.create", "navigator.create", "menu.enable", "navigator.enable"}));
+}
+
+TEST_F(LifecycleTest, StepsRunOnlyWhereTheEffectiveStateChanges) {
+    SceneObject& root = Make("root");
+    SceneObject& child = Make("child", &root, false);
+    journal.clear();
+
+    root.SetActive(false);  // the child was inactive already: nothing for it
+    child.SetActive(true);  // still inside an inactive parent: nothing
+    EXPECT_EQ(journal, (Journal{"root.disable"}));
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    journal.clear();
+    root.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"child.create", "root.enable", "child.enable"}));
+
+    journal.clear();
+    root.SetActive(true);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, FirstFrameStepRunsOnceAtTheStartOfTheNextFrame) {
+    SceneObject& object = Make("object");
+    EXPECT_EQ(journal, (Journal{"object.create", "object.enable"}));
+
+    game.Step();
+    object.SetActive(false);
+    object.SetActive(true);
+    game.Step();
+
+    EXPECT_EQ(journal, (Journal{"object.create", "object.enable", "object.first", "object.disable",
+                                "object.enable"}));
+}
+
+TEST_F(LifecycleTest, FirstFrameStepWaitsForAnObjectDisabledBeforeItsFrame) {
+    SceneObject& object = Make("object");
+    object.SetActive(false);
+    game.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "object.first"), 0);
+
+    object.SetActive(true);
+    game.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "object.first"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyEmptiesReferencesAtOnceAndDisablesFirst) {
+    SceneObject& root = Make("root");
+    SceneObject& child = Make("child", &root);
+    Ref<SceneObject> rootRef(root);
+    Ref<SceneObject> childRef(child);
+    Ref<Probe> probeRef(child.GetComponent<Probe>());
+    journal.clear();
+
+    world().Destroy(root);
+
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(world().Find("root"), nullptr);
+    EXPECT_EQ(journal, (Journal{"root.disable", "child.disable", "root.destroy", "child.destroy"}));
+    game.Step();  // freed at the end of the frame; the references stay empty
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, AReferenceToAReusedSlotStaysEmpty) {
+    SceneObject& first = Make("first");
+    Ref<SceneObject> stale(first);
+    world().Destroy(first);
+    game.Step();
+    SceneObject& second = Make("second");
+
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(Ref<SceneObject>(second).get(), &second);
+}
+
+TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafeForObjectsLaterInTheWalk) {
+    SceneObject& killer = Make("killer");
+    SceneObject& victim = Make("victim");
+    int victimUpdates = 0;
+    victim.GetComponent<Probe>()->onUpdate = [&] { ++victimUpdates; };
+    killer.GetComponent<Probe>()->onUpdate = [&] {
+        if (Ref<SceneObject>(world().Find("victim"))) {
+            world().Destroy(victim);
+        }
+    };
+
+    game.Step();
+    game.Step();
+
+    EXPECT_EQ(victimUpdates, 0);
+    EXPECT_EQ(world().Find("victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, ReparentingFollowsTheNewParentsActivation) {
+    SceneObject& shown = Make("shown");
+    SceneObject& hidden = Make("hidden", nullptr, false);
+    SceneObject& item = Make("item", &shown);
+    journal.clear();
+
+    item.SetParent(&hidden);
+
+    EXPECT_EQ(journal, (Journal{"item.parent", "item.disable"}));
+    EXPECT_EQ(item.parent(), &hidden);
+    EXPECT_TRUE(shown.children().empty());
+}
+
+TEST_F(LifecycleTest, InstantiatingATemplateBuildsThenActivatesTheTree) {
+    SceneObject& board = Make("board");
+    journal.clear();
+    const engine::Template picture("picture", [this](SceneObject& parent) -> SceneObject& {
+        SceneObject& root = Make("picture", &parent);
+        Make("shine", &root);
+        return root;
+    });
+
+    SceneObject& made = world().Instantiate(picture, board);
+
+    EXPECT_EQ(made.parent(), &board);
+    EXPECT_EQ(journal,
+              (Journal{"picture.create", "shine.create", "picture.enable", "shine.enable"}));
+}
+
+TEST_F(LifecycleTest, ADisabledComponentGetsNoStepsUntilEnabled) {
+    SceneObject& object = world().CreateObject("object");
+    world().BeginBuild();
+    auto& probe = object.AddComponent<Probe>(journal);
+    probe.setEnabled(false);
+    world().EndBuild();
+    EXPECT_TRUE(journal.empty());
+
+    probe.setEnabled(true);
+    EXPECT_EQ(journal, (Journal{"object.create", "object.enable"}));
+}
+
+TEST_F(LifecycleTest, SizeChangesReachComponentsInTheLayoutPass) {
+    SceneObject& parent = Make("parent");
+    SceneObject& child = Make("child", &parent);
+    child.rect().setAnchors({0, 0}, {1, 1});
+    child.rect().setSizeDelta({0, 0});
+    game.Step();
+    journal.clear();
+
+    parent.rect().setSizeDelta({300, 200});
+    EXPECT_TRUE(journal.empty());
+    game.Step();
+
+    EXPECT_EQ(journal, (Journal{"parent.size", "child.size"}));
+    game.Step();
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(LifecycleTest, ARoutineCannotStartOnAnInactiveComponent) {
+    SceneObject& object = Make("object", nullptr, false);
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetSink(
+        [&](engine::LogLevel, std::string_view line) { errors.emplace_back(line); });
+    auto routine = []() -> engine::Routine { co_return; };
+    const auto handle = object.GetComponent<Probe>()->StartRoutine(routine());
+    engine::Log::SetSink(previous);
+
+    EXPECT_FALSE(handle);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("activate"), std::string::npos);
+}
+
+}  // namespace
