@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 
-namespace testing_support {
+namespace test {
 
 using Journal = std::vector<std::string>;
 
@@ -45,4 +45,4 @@ private:
     Journal& m_journal;
 };
 
-}  // namespace testing_support
+}  // namespace test

@@ -5,7 +5,7 @@
 #include "backends/headless/RecordingAudioDevice.h"
 #include "engine/Engine.h"
 
-namespace testing_support {
+namespace test {
 
 class TestEngine {
 public:
@@ -29,4 +29,4 @@ private:
     engine::Engine m_engine;
 };
 
-}  // namespace testing_support
+}  // namespace test

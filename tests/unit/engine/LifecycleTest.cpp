@@ -7,8 +7,8 @@
 
 using engine::Ref;
 using engine::SceneObject;
-using testing_support::Journal;
-using testing_support::Probe;
+using test::Journal;
+using test::Probe;
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     engine::World& world() { return game.world(); }
 
     Journal journal;  // outlives the engine, whose teardown still writes to it
-    testing_support::TestEngine game;
+    test::TestEngine game;
 };
 
 TEST_F(LifecycleTest, ActivatingASubtreeCreatesEverythingBeforeEnablingAnything) {

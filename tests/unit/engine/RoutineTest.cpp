@@ -11,7 +11,7 @@ using engine::Routine;
 using engine::RoutineHandle;
 using engine::WaitCondition;
 using engine::WaitSeconds;
-using testing_support::Journal;
+using test::Journal;
 
 namespace {
 
@@ -61,13 +61,13 @@ class RoutineTest : public ::testing::Test {
 protected:
     RoutineTest()
         : object(game.world().CreateObject("runner")),
-          runner(object.AddComponent<testing_support::Probe>(scratch)) {}
+          runner(object.AddComponent<test::Probe>(scratch)) {}
 
     Journal scratch;  // outlives the engine, whose teardown still writes to it
     Journal journal;
-    testing_support::TestEngine game;
+    test::TestEngine game;
     engine::SceneObject& object;
-    testing_support::Probe& runner;
+    test::Probe& runner;
 };
 
 TEST_F(RoutineTest, TheFirstStepRunsInsideTheStartCall) {
@@ -165,7 +165,7 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectEndsItsRoutinesAndFreesThei
     EXPECT_EQ(game.world().scheduler().runningCount(), 0u);
 }
 
-Routine StopsItself(Journal* journal, testing_support::Probe* runner, RoutineHandle* self) {
+Routine StopsItself(Journal* journal, test::Probe* runner, RoutineHandle* self) {
     journal->push_back("step");
     co_await NextFrame{};
     // A completion callback that hides the screen running this routine.
@@ -188,7 +188,7 @@ TEST_F(RoutineTest, ARoutineStoppedFromInsideItsOwnStepIsReleasedAtItsNextSuspen
     EXPECT_EQ(game.world().scheduler().runningCount(), 0u);
 }
 
-Routine StopsByHandle(Journal* journal, testing_support::Probe* runner, RoutineHandle* self) {
+Routine StopsByHandle(Journal* journal, test::Probe* runner, RoutineHandle* self) {
     journal->push_back("step");
     co_await NextFrame{};
     runner->StopRoutine(*self);

@@ -1,0 +1,54 @@
+// The whole game, headless, over a fresh data folder: the boot scene, then the main scene, with
+// recorded audio and frames stepped by the test. Tests reach the screens by type.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/SceneController.h"
+#include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/RecordingAudioDevice.h"
+#include "engine/core/World.h"
+#include "scenes/Game.h"
+#include "support/TempDir.h"
+
+namespace test {
+
+class HeadlessGame {
+public:
+    // Over a new temporary data folder, or over `dataDirectory` (to play a second run on the
+    // first one's saved progress).
+    explicit HeadlessGame(GameContent content = GameContent::Default());
+    HeadlessGame(const std::filesystem::path& dataDirectory, GameContent content);
+
+    // Steps frames until the main scene runs and its first frame is over.
+    void StartMainScene();
+    void Step(float deltaTime = 1.0f / 60.0f) { m_game->Step(deltaTime); }
+    void Steps(int frames, float deltaTime = 1.0f / 60.0f);
+    // Steps frames until `seconds` of game time have passed.
+    void Run(float seconds, float deltaTime = 1.0f / 60.0f);
+
+    Game& game() { return *m_game; }
+    engine::World& world() { return m_game->world(); }
+    headless::RecordingAudioDevice& audio() { return m_audio; }
+    headless::HeadlessPlatform& platform() { return m_platform; }
+    const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
+    SceneController& navigator();
+    template <class T>
+    T& Get() {
+        T* found = world().FindComponent<T>();
+        if (found == nullptr) {
+            throw std::runtime_error("the scene has no such component");
+        }
+        return *found;
+    }
+
+private:
+    std::unique_ptr<TempDir> m_tempDir;
+    std::filesystem::path m_dataDirectory;
+    headless::HeadlessPlatform m_platform;
+    headless::RecordingAudioDevice m_audio;
+    std::unique_ptr<Game> m_game;
+};
+
+}  // namespace test
