@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "app/AudioController.h"
+#include "app/RatingANDROID.h"
+#include "app/RatingEDITOR.h"
+#include "engine/core/Log.h"
+#include "persistence/PrefsController.h"
+#include "scenes/GameScenes.h"
+#include "support/HeadlessGame.h"
+
+using Action = headless::RecordingAudioDevice::Action;
+
+namespace {
+
+// Captures warnings and errors while alive.
+class LogCapture {
+public:
+    LogCapture()
+        : m_previous(engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+              lines.push_back(std::string(engine::ToString(level)) + ": " + std::string(line));
+          })) {}
+    ~LogCapture() { engine::Log::SetSink(m_previous); }
+    std::vector<std::string> lines;
+
+private:
+    engine::Log::Sink m_previous;
+};
+
+int Count(const headless::RecordingAudioDevice& audio, Action action) {
+    int count = 0;
+    for (const auto& call : audio.calls()) {
+        count += call.action == action ? 1 : 0;
+    }
+    return count;
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() { game.StartMainScene(); }
+    AudioController& audio() { return *Application::AudioController(); }
+    engine::AudioSource& music() { return *audio().background(); }
+
+    test::HeadlessGame game;
+};
+
+TEST_F(ApplicationTest, TheBootSceneLoadsTheMainSceneWhichAsksForSixtyFramesASecond) {
+    EXPECT_EQ(game.game().engine().scenes().activeScene(), GameScenes::MainScene);
+    EXPECT_EQ(game.platform().targetFrameRate(), 60);
+    EXPECT_NE(Application::AudioController(), nullptr);
+    EXPECT_NE(Application::RatingController(), nullptr);
+    EXPECT_EQ(&Application::PrefsController(), &PrefsController::Instance());
+}
+
+TEST_F(ApplicationTest, TheMusicStopsAndStartsOnlyWhereItsVolumeCrossesTheSilenceThreshold) {
+    struct Case {
+        float from;
+        float to;
+        int stops;
+        int starts;
+    };
+    for (const Case c :
+         {Case{1.0f, 0.5f, 0, 0}, Case{0.5f, 0.0f, 1, 0}, Case{0.0f, 0.3f, 0, 1},
+          Case{0.05f, 0.0f, 0, 0}, Case{0.05f, 0.1f, 0, 1}, Case{0.1f, 0.09f, 1, 0}}) {
+        PrefsController::Instance().MusicVolume().setValue(c.from);
+        game.audio().ClearCalls();
+
+        PrefsController::Instance().MusicVolume().setValue(c.to);
+
+        EXPECT_EQ(Count(game.audio(), Action::STOP), c.stops) << c.from << " to " << c.to;
+        EXPECT_EQ(Count(game.audio(), Action::PLAY), c.starts) << c.from << " to " << c.to;
+        EXPECT_FLOAT_EQ(music().volume(), c.to);
+        EXPECT_EQ(music().isPlaying(), c.to >= 0.1f) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(ApplicationTest, SoundEffectsPlayFromATenthOfFullVolumeUp) {
+    const engine::AudioClip click{"sounds/click.wav"};
+    for (const auto& [volume, plays] : {std::pair{0.0f, 0}, {0.09f, 0}, {0.1f, 1}, {1.0f, 1}}) {
+        PrefsController::Instance().SoundVolume().setValue(volume);
+        game.audio().ClearCalls();
+        audio().PlaySound(click);
+        EXPECT_EQ(game.audio().PlayCount(click.name), plays) << volume;
+    }
+}
+
+TEST_F(ApplicationTest, TheAudioChangesBeforeTheStoreTakesTheNewVolume) {
+    float storedDuringChange = -1;
+    float heardDuringChange = -1;
+    auto& volume = PrefsController::Instance().SoundVolume();
+    const auto id = volume.onChange().Subscribe([&](float, float) {
+        storedDuringChange = volume.value();
+        heardDuringChange = audio().sounds()->volume();
+    });
+    volume.setValue(0.4f);
+    volume.onChange().Unsubscribe(id);
+
+    EXPECT_FLOAT_EQ(storedDuringChange, 1.0f);
+    EXPECT_FLOAT_EQ(heardDuringChange, 0.4f);  // the application subscribed first
+}
+
+TEST_F(ApplicationTest, ASecondRootLogsOnceAndTakesOver) {
+    LogCapture log;
+    engine::SceneObject& other = game.world().CreateObject("Second Application");
+    other.SetActive(false);
+    auto& second = other.AddComponent<Application>();
+    auto& secondAudio = other.AddComponent<AudioController>();
+    second.setAudioController(secondAudio);
+    other.SetActive(true);
+
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"error: Second Application Instance"}));
+    EXPECT_EQ(Application::AudioController(), &secondAudio);
+}
+
+TEST(RatingControllerTest, TheDeviceVariantDoesNothingAndTheDevelopmentOneOnlyLogs) {
+    LogCapture log;
+    auto device = Rating::RatingController::Init();
+    EXPECT_NE(dynamic_cast<Rating::RatingANDROID*>(device.get()), nullptr);
+    device->OpenStore();
+    device->RateUs();
+    EXPECT_TRUE(log.lines.empty());
+
+    Rating::RatingEDITOR editor;
+    editor.OpenStore();
+    editor.RateUs();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"warning: Opening in Store",
+                                                   "warning: Show rate us dialog or open store"}));
+}
+
+TEST(StartUpVolumesTest, AGameMutedInTheLastRunStartsSilentAndOneTurnedDownStartsQuiet) {
+    for (const auto& [musicVolume, playing] : {std::pair{0.0f, false}, {0.5f, true}}) {
+        test::TempDir data;
+        {
+            engine::KeyValueStore store(data.path());
+            store.SetFloat("music_volume", musicVolume);
+            store.SetFloat("sounds_volume", 0.0f);
+            ASSERT_TRUE(store.Flush());
+        }
+        test::HeadlessGame game(data.path(), GameContent::Default());
+        game.StartMainScene();
+        AudioController& audio = *Application::AudioController();
+
+        EXPECT_EQ(audio.background()->isPlaying(), playing) << musicVolume;
+        EXPECT_EQ(game.audio().PlayCount("sounds/music.wav"), playing ? 1 : 0) << musicVolume;
+        EXPECT_FLOAT_EQ(audio.background()->volume(), musicVolume);
+        EXPECT_FLOAT_EQ(audio.sounds()->volume(), 0.0f);
+    }
+}
+
+}  // namespace
