@@ -36,7 +36,21 @@ bool Engine::HasCurrent() {
 
 void Engine::Step(float deltaTime) {
     m_scenes.CompletePendingLoad();
+    if (m_input.TakeBack()) {
+        m_onBack.Invoke();
+    }
     m_world.Step(deltaTime);
+}
+
+bool Engine::Render(Renderer& renderer, bool force) {
+    m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
+    if (!force && m_hasDrawn && m_drawList == m_drawnList) {
+        return false;
+    }
+    renderer.Draw(m_drawList);
+    m_drawnList = m_drawList;
+    m_hasDrawn = true;
+    return true;
 }
 
 }  // namespace engine

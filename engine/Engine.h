@@ -4,9 +4,14 @@
 #pragma once
 
 #include "engine/backend/AudioDevice.h"
+#include "engine/backend/Input.h"
 #include "engine/backend/Platform.h"
+#include "engine/backend/Renderer.h"
+#include "engine/backend/Screen.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasRenderer.h"
 
 namespace engine {
 
@@ -24,14 +29,35 @@ public:
     SceneManager& scenes() { return m_scenes; }
     Platform& platform() { return m_platform; }
     AudioDevice& audio() { return m_audio; }
+    // The screen the game is shown on; the backend updates it when the window changes.
+    const Screen& screen() const { return m_screen; }
+    void setScreen(const Screen& screen) { m_screen = screen; }
 
-    // One frame of `deltaTime` seconds: a pending scene load completes first, then the world
-    // steps (see World.h for the order inside a frame).
+    // Where the backend pushes pointer input; the next Step hands it to the event system.
+    InputQueue& input() { return m_input; }
+    // Raised inside Step when the backend reported "back".
+    Event<>& onBack() { return m_onBack; }
+
+    // One frame of `deltaTime` seconds: a pending scene load completes first, then the input
+    // that arrived since the last frame is delivered, then the world steps (see World.h for the
+    // order inside a frame).
     void Step(float deltaTime);
+    // Builds the frame's draw list and hands it to the renderer when it differs from the last
+    // one drawn (an idle screen costs no drawing). Returns whether it drew.
+    bool Render(Renderer& renderer, bool force = false);
+    // The draw list of the last Render.
+    const DrawList& drawList() const { return m_drawList; }
 
 private:
     Platform& m_platform;
     AudioDevice& m_audio;
+    Screen m_screen;
+    InputQueue m_input;
+    Event<> m_onBack;
+    CanvasRenderer m_canvasRenderer;
+    DrawList m_drawList;
+    DrawList m_drawnList;
+    bool m_hasDrawn = false;
     World m_world;
     SceneManager m_scenes;
     Engine* m_previous = nullptr;

@@ -1,22 +1,54 @@
-// Base of everything drawn on the canvas: a tint colour that multiplies what it draws, and
-// whether pointers hit it (a raycast target).
+// Base of everything drawn on the canvas. A graphic fills a mesh in its own local space when
+// it is out of date (its default fill is its rectangle as one quad in its tint colour), may
+// draw that mesh with a texture, and can be hit by pointers (a raycast target). Tints
+// multiply: a picture tinted (0, 0, 0, 0.8) is its dark silhouette.
+//
+// Each frame the canvas renderer calls PrepareTexture and then mesh() on every active graphic,
+// in hierarchy order; a graphic's mesh is filled again only after SetVerticesDirty.
 #pragma once
 
+#include "engine/backend/Renderer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
+#include "engine/ui/MeshBuilder.h"
 
 namespace engine {
 
 class Graphic : public Component {
 public:
     Color color() const { return m_color; }
-    void setColor(Color color) { m_color = color; }
+    void setColor(Color color) {
+        if (color != m_color) {
+            m_color = color;
+            SetVerticesDirty();
+        }
+    }
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool value) { m_raycastTarget = value; }
 
+    void SetVerticesDirty() { m_verticesDirty = true; }
+    bool verticesDirty() const { return m_verticesDirty; }
+
+    // The mesh in local space, filled first if it is out of date.
+    const MeshBuilder& mesh();
+    // Looks up the texture to draw with, `pixelsPerUnit` being the graphic's scale on screen;
+    // an empty handle draws flat colour. A graphic whose mesh depends on the texture (a
+    // picture's shape, a text's extent) marks itself out of date here.
+    virtual TextureHandle PrepareTexture(Renderer& renderer, float pixelsPerUnit);
+
+protected:
+    // The default fill: the element's rectangle as one quad in the tint colour, uv 0..1.
+    virtual void OnPopulateMesh(MeshBuilder& builder);
+    void OnEnable() override { SetVerticesDirty(); }
+    void OnRectSizeChanged() override { SetVerticesDirty(); }
+    // The default fill of a rectangle with uvs spanning `uv` (x, y, width, height).
+    void FillQuad(MeshBuilder& builder, const Rect& rect, const Rect& uv) const;
+
 private:
+    MeshBuilder m_mesh;
     Color m_color{1, 1, 1, 1};
     bool m_raycastTarget = true;
+    bool m_verticesDirty = true;
 };
 
 }  // namespace engine

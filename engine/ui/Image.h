@@ -1,5 +1,6 @@
 // A picture drawn over its element's rectangle, multiplied by its tint colour. With
-// preserveAspect the picture keeps its shape and is centred in the rectangle.
+// preserveAspect the picture keeps its shape, as large as fits and centred in the rectangle.
+// Vector pictures are rasterised at the size they appear on screen.
 #pragma once
 
 #include "engine/ui/Graphic.h"
@@ -10,13 +11,30 @@ namespace engine {
 class Image : public Graphic {
 public:
     const Sprite& sprite() const { return m_sprite; }
-    void setSprite(Sprite sprite) { m_sprite = std::move(sprite); }
+    void setSprite(Sprite sprite) {
+        if (!(sprite == m_sprite)) {
+            m_sprite = std::move(sprite);
+            SetVerticesDirty();
+        }
+    }
     bool preserveAspect() const { return m_preserveAspect; }
-    void setPreserveAspect(bool value) { m_preserveAspect = value; }
+    void setPreserveAspect(bool value) {
+        m_preserveAspect = value;
+        SetVerticesDirty();
+    }
+
+    TextureHandle PrepareTexture(Renderer& renderer, float pixelsPerUnit) override;
+    // The rectangle the picture covers in local space (smaller than the element's rectangle
+    // when the aspect is preserved and the shapes differ).
+    Rect drawnRect() const;
+
+protected:
+    void OnPopulateMesh(MeshBuilder& builder) override;
 
 private:
     Sprite m_sprite;
     bool m_preserveAspect = false;
+    glm::ivec2 m_pictureSize{0, 0};
 };
 
 }  // namespace engine

@@ -1,0 +1,49 @@
+// Pointer input as a backend reports it: the mouse and every touch finger are separate
+// pointers, each with its own id, at window pixels with y downwards. The backend pushes events
+// as they arrive; the engine's event system takes them at the start of the next frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct PointerInput {
+    enum class Type { DOWN, MOVE, UP, CANCEL, WHEEL };
+
+    // The mouse's id; touch fingers get ids from FirstFingerId up.
+    static constexpr int MouseId = 0;
+    static constexpr int FirstFingerId = 1;
+
+    Type type = Type::MOVE;
+    int pointerId = MouseId;
+    Vec2 position{0, 0};
+    // Wheel movement for WHEEL, in lines (positive y: away from the user).
+    Vec2 wheel{0, 0};
+};
+
+class InputQueue {
+public:
+    void Push(const PointerInput& input) { m_pending.push_back(input); }
+    // Hands the pending events over; `out` keeps its storage between frames.
+    void TakeAll(std::vector<PointerInput>& out) {
+        out.swap(m_pending);
+        m_pending.clear();
+    }
+    bool empty() const { return m_pending.empty(); }
+
+    // "Back" (Escape on a desktop, the back button on a phone), taken once per frame.
+    void PushBack() { m_back = true; }
+    bool TakeBack() {
+        const bool back = m_back;
+        m_back = false;
+        return back;
+    }
+
+private:
+    std::vector<PointerInput> m_pending;
+    bool m_back = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// What the engine needs of a drawing backend: pictures and text as textures, and a frame's
+// draw list. Positions in a draw list are window pixels with y downwards; everything above the
+// backend is y-up canvas space. Textures are cached by the backend: asking again for the same
+// picture at the same or a smaller size returns the texture it has, a bigger size rasterises
+// a vector picture anew. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/ui/MeshBuilder.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+struct TextureHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TextureHandle&) const = default;
+};
+
+struct TextureInfo {
+    TextureHandle handle;
+    // The texture's size in pixels (for a picture: its shape, for a text: the text's extent).
+    glm::ivec2 size{0, 0};
+};
+
+struct DrawVertex {
+    Vec2 position{0, 0};
+    Color32 color;
+    Vec2 uv{0, 0};
+    bool operator==(const DrawVertex&) const = default;
+};
+
+// A run of triangles drawn with one texture (none: flat colour), optionally clipped to a
+// rectangle in window pixels.
+struct DrawBatch {
+    TextureHandle texture;
+    int firstIndex = 0;
+    int indexCount = 0;
+    bool clipped = false;
+    glm::ivec4 clip{0, 0, 0, 0};  // x, y, width, height
+    bool operator==(const DrawBatch&) const = default;
+};
+
+struct DrawList {
+    Color clearColor{0, 0, 0, 1};
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+    std::vector<DrawBatch> batches;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+    }
+    bool operator==(const DrawList&) const = default;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // The drawing surface in pixels.
+    virtual glm::ivec2 outputSize() const = 0;
+    // The named picture at least `pixelSize` big (its natural size when 0 × 0); an empty handle
+    // (and one logged error) when it cannot be loaded.
+    virtual TextureInfo Picture(const Sprite& sprite, glm::ivec2 pixelSize) = 0;
+    // The text in white at `pixelSize` pixels tall, to be tinted by the vertices' colour.
+    virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
+    // Draws a frame. The engine calls it only for frames whose draw list changed.
+    virtual void Draw(const DrawList& list) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/ui/CanvasRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine {
+
+void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, DrawList& out) {
+    out.Clear();
+    m_renderer = &renderer;
+    m_out = &out;
+    m_screenHeight = static_cast<float>(screenHeight);
+    m_canvases.clear();
+    for (SceneObject* root : world.roots()) {
+        if (!root->activeSelf()) {
+            continue;
+        }
+        if (auto* camera = root->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) {
+            out.clearColor = camera->backgroundColor();
+        }
+        if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
+            m_canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder() < b->sortOrder();
+    });
+    for (Canvas* canvas : m_canvases) {
+        Walk(canvas->object(), glm::mat4(1.0f), Clip{});
+    }
+}
+
+void CanvasRenderer::Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    const glm::mat4 toWorld = parentToWorld * object.rect().localMatrix();
+    for (const auto& component : object.components()) {
+        if (!component->isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+            const float pixelsPerUnit =
+                std::sqrt(toWorld[0][0] * toWorld[0][0] + toWorld[0][1] * toWorld[0][1]);
+            const TextureHandle texture = graphic->PrepareTexture(*m_renderer, pixelsPerUnit);
+            Append(toWorld, graphic->mesh(), texture, clip);
+        } else if (dynamic_cast<RectMask*>(component.get()) != nullptr) {
+            const Rect r = object.rect().rect();
+            const Vec4 a = toWorld * Vec4(r.x, r.y, 0, 1);
+            const Vec4 b = toWorld * Vec4(r.xMax(), r.yMax(), 0, 1);
+            Clip mask{true, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                      std::max(a.y, b.y)};
+            if (clip.active) {
+                mask.xMin = std::max(mask.xMin, clip.xMin);
+                mask.yMin = std::max(mask.yMin, clip.yMin);
+                mask.xMax = std::min(mask.xMax, clip.xMax);
+                mask.yMax = std::min(mask.yMax, clip.yMax);
+            }
+            clip = mask;
+        }
+    }
+    for (SceneObject* child : object.children()) {
+        Walk(*child, toWorld, clip);
+    }
+}
+
+void CanvasRenderer::Append(const glm::mat4& toWorld, const MeshBuilder& mesh,
+                            TextureHandle texture, const Clip& clip) {
+    if (mesh.triangleCount() == 0) {
+        return;
+    }
+    DrawList& out = *m_out;
+    glm::ivec4 clipPixels{0, 0, 0, 0};
+    if (clip.active) {
+        // Window pixels have y downwards.
+        const int x = static_cast<int>(std::floor(clip.xMin));
+        const int y = static_cast<int>(std::floor(m_screenHeight - clip.yMax));
+        clipPixels = {x, y, static_cast<int>(std::ceil(clip.xMax)) - x,
+                      static_cast<int>(std::ceil(m_screenHeight - clip.yMin)) - y};
+    }
+    const int base = static_cast<int>(out.vertices.size());
+    for (const UIVertex& vertex : mesh.vertices()) {
+        const Vec4 world = toWorld * Vec4(vertex.position, 1.0f);
+        out.vertices.push_back(
+            {{world.x, m_screenHeight - world.y}, vertex.color, {vertex.uv.x, vertex.uv.y}});
+    }
+    const int firstIndex = static_cast<int>(out.indices.size());
+    for (const int index : mesh.indices()) {
+        out.indices.push_back(base + index);
+    }
+    const int count = static_cast<int>(out.indices.size()) - firstIndex;
+    if (!out.batches.empty()) {
+        DrawBatch& last = out.batches.back();
+        if (last.texture == texture && last.clipped == clip.active && last.clip == clipPixels &&
+            last.firstIndex + last.indexCount == firstIndex) {
+            last.indexCount += count;
+            return;
+        }
+    }
+    out.batches.push_back({texture, firstIndex, count, clip.active, clipPixels});
+}
+
+}  // namespace engine

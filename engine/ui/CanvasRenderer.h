@@ -1,0 +1,37 @@
+// Turns the canvases of the world into one frame's draw list: cleared with the camera's
+// background colour, canvases in sort order, the active graphics of each in hierarchy order
+// (later ones on top), consecutive graphics with the same texture and clip in one batch. It
+// keeps its storage between frames, so building a steady frame allocates nothing.
+#pragma once
+
+#include <vector>
+
+#include "engine/backend/Renderer.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class World;
+class SceneObject;
+class Canvas;
+
+class CanvasRenderer {
+public:
+    void Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
+
+private:
+    struct Clip {
+        bool active = false;
+        float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    };
+    void Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip);
+    void Append(const glm::mat4& toWorld, const class MeshBuilder& mesh, TextureHandle texture,
+                const Clip& clip);
+
+    std::vector<Canvas*> m_canvases;
+    Renderer* m_renderer = nullptr;
+    DrawList* m_out = nullptr;
+    float m_screenHeight = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+const MeshBuilder& Graphic::mesh() {
+    if (m_verticesDirty) {
+        m_verticesDirty = false;
+        OnPopulateMesh(m_mesh);
+    }
+    return m_mesh;
+}
+
+TextureHandle Graphic::PrepareTexture(Renderer&, float) {
+    return {};
+}
+
+void Graphic::OnPopulateMesh(MeshBuilder& builder) {
+    builder.Clear();
+    FillQuad(builder, rect().rect(), Rect{0, 0, 1, 1});
+}
+
+void Graphic::FillQuad(MeshBuilder& builder, const Rect& r, const Rect& uv) const {
+    const Color32 color = ToColor32(m_color);
+    const int first = builder.vertexCount();
+    // uv y runs downwards in textures, so the top edge takes uv.y.
+    builder.AddVert({r.x, r.y, 0}, color, {uv.x, uv.yMax(), 0, 0});
+    builder.AddVert({r.x, r.yMax(), 0}, color, {uv.x, uv.y, 0, 0});
+    builder.AddVert({r.xMax(), r.yMax(), 0}, color, {uv.xMax(), uv.y, 0, 0});
+    builder.AddVert({r.xMax(), r.y, 0}, color, {uv.xMax(), uv.yMax(), 0, 0});
+    builder.AddTriangle(first, first + 1, first + 2);
+    builder.AddTriangle(first + 2, first + 3, first);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+TextureHandle Image::PrepareTexture(Renderer& renderer, float pixelsPerUnit) {
+    if (!m_sprite) {
+        return {};
+    }
+    const Vec2 size = drawnRect().size() * pixelsPerUnit;
+    const glm::ivec2 pixels{static_cast<int>(std::ceil(std::fabs(size.x))),
+                            static_cast<int>(std::ceil(std::fabs(size.y)))};
+    const TextureInfo info = renderer.Picture(m_sprite, pixels);
+    if (info.size != m_pictureSize) {
+        m_pictureSize = info.size;
+        if (m_preserveAspect) {
+            SetVerticesDirty();
+        }
+    }
+    return info.handle;
+}
+
+Rect Image::drawnRect() const {
+    const Rect r = rect().rect();
+    if (!m_preserveAspect || m_pictureSize.x <= 0 || m_pictureSize.y <= 0 || r.height <= 0) {
+        return r;
+    }
+    const float pictureAspect =
+        static_cast<float>(m_pictureSize.x) / static_cast<float>(m_pictureSize.y);
+    if (r.width / r.height > pictureAspect) {
+        const float width = r.height * pictureAspect;
+        return {r.x + (r.width - width) * 0.5f, r.y, width, r.height};
+    }
+    const float height = r.width / pictureAspect;
+    return {r.x, r.y + (r.height - height) * 0.5f, r.width, height};
+}
+
+void Image::OnPopulateMesh(MeshBuilder& builder) {
+    builder.Clear();
+    FillQuad(builder, drawnRect(), Rect{0, 0, 1, 1});
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// The mesh a graphic fills when the canvas asks for it: vertices (position in the graphic's
+// local space, 8-bit colour, uv) and triangles as index triples. A graphic's fill clears it
+// first; the builder keeps its storage between fills, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct Color32 {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+    bool operator==(const Color32&) const = default;
+};
+
+// Each channel clamped to 0..1, times 255, rounded to nearest with halves to even.
+Color32 ToColor32(Color color);
+
+struct UIVertex {
+    Vec3 position{0, 0, 0};
+    Color32 color;
+    Vec4 uv{0, 0, 0, 0};
+};
+
+class MeshBuilder {
+public:
+    void Clear() {
+        m_vertices.clear();
+        m_indices.clear();
+    }
+    void AddVert(Vec3 position, Color32 color, Vec4 uv) {
+        m_vertices.push_back({position, color, uv});
+    }
+    void AddVert(const UIVertex& vertex) { m_vertices.push_back(vertex); }
+    void AddTriangle(int a, int b, int c) {
+        m_indices.push_back(a);
+        m_indices.push_back(b);
+        m_indices.push_back(c);
+    }
+
+    int vertexCount() const { return static_cast<int>(m_vertices.size()); }
+    int triangleCount() const { return static_cast<int>(m_indices.size() / 3); }
+    const std::vector<UIVertex>& vertices() const { return m_vertices; }
+    const std::vector<int>& indices() const { return m_indices; }
+
+private:
+    std::vector<UIVertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+}  // namespace engine
