@@ -1,50 +1,43 @@
 // Tandora's entry point: reads the command line, then runs the game. Until the window arrives
 // the game runs headless for the frames asked for.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/LaunchOptions.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/headless/RecordingAudioDevice.h"
 #include "backends/sdl/SdlPaths.h"
 #include "scenes/Game.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Tandora: drag each picture onto its own shadow.", "tandora"};
-    std::string dataDir;
-    int frames = 600;
-    bool headless = false;
-    app.add_option("--data-dir", dataDir, "Folder for the saved progress (prefs.json)");
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Frames of 1/60 s to run headless")
-        ->check(CLI::PositiveNumber);
-    app.set_version_flag("--version", std::string("tandora ") + TANDORA_VERSION);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "tandora: %s (see --help)\n", e.what());
-        return 2;
+    LaunchOptions options;
+    std::string message;
+    switch (
+        LaunchOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
+        case LaunchOptions::Outcome::EXIT_OK:
+            std::printf("%s\n", message.c_str());
+            return 0;
+        case LaunchOptions::Outcome::EXIT_USAGE:
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 2;
+        case LaunchOptions::Outcome::RUN:
+            break;
     }
-
     const std::filesystem::path data =
-        dataDir.empty() ? sdl::PreferencePath() : std::filesystem::path(dataDir);
+        options.dataDirectory.empty() ? sdl::PreferencePath() : options.dataDirectory;
     if (data.empty()) {
         return 1;
     }
-    std::printf("Tandora %s runs headless for now: %d frames, progress in %s\n", TANDORA_VERSION,
-                frames, data.string().c_str());
     headless::HeadlessPlatform platform;
     headless::RecordingAudioDevice audio;
     Game game(platform, audio, data, GameContent::Default());
-    for (int i = 0; i < frames; ++i) {
+    game.engine().setScreen(options.screen);
+    for (int i = 0; i < options.frames; ++i) {
         game.Step(1.0f / 60.0f);
     }
-    std::printf("Ran %d frames; open screen: %s\n", frames,
+    std::printf("Ran %d frames headless; open scene: %s\n", options.frames,
                 game.engine().scenes().activeSceneName().c_str());
     return 0;
 }

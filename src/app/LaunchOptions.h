@@ -1,0 +1,35 @@
+// What the command line asks of a run: which screen to simulate (a device shape, a window size,
+// a notched safe area), where the saved progress lives, and whether to run headless for a
+// number of frames and save the last one. Parse reports a malformed or unknown option as one
+// line naming it, which the entry point prints before exiting with code 2.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Screen.h"
+
+struct LaunchOptions {
+    enum class Outcome { RUN, EXIT_OK, EXIT_USAGE };
+
+    // The screen of a typical device of each shape, in pixels; the safe area is y-up.
+    static std::optional<engine::Screen> DeviceScreen(const std::string& device);
+
+    // The screen to lay the game out for: the device's, or the window size asked for, with the
+    // simulated safe area when one was given.
+    engine::Screen screen;
+    bool deviceGiven = false;
+    bool fullscreen = false;
+    std::filesystem::path dataDirectory;
+    bool headless = false;
+    int frames = 3;
+    std::filesystem::path screenshot;
+
+    static std::string Version();
+
+    // On EXIT_OK or EXIT_USAGE, `message` holds the help, version or error line to print.
+    static Outcome Parse(const std::vector<std::string>& arguments, LaunchOptions& options,
+                         std::string& message);
+};
