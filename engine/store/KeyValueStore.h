@@ -1,0 +1,95 @@
+// The platform's key-value store: integers, floats and texts under string keys, kept in memory
+// and written to one file, `prefs.json` in the store's directory, only when Flush is called.
+// Keys share one key space: setting a key as one kind replaces whatever the key held as another
+// kind, and getting a key as a kind it does not hold returns the default. Flush replaces the file
+// atomically (temporary file, fsync, rename, fsync of the directory), so a crash or a kill at any
+// moment leaves either the previous file or the new one, whole. A file that cannot be read as a
+// store is never deleted: it is moved aside to `prefs.json.corrupt-N` with a warning and the store
+// starts empty. One store owns its directory; the game's entry point (or a test fixture) creates
+// it and installs it with SetCurrent, and game code reaches it through Current on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // Loads `directory/prefs.json` when it exists; a missing directory or file is an empty store.
+    explicit KeyValueStore(std::filesystem::path directory);
+    // Uninstalls itself when it is the current store. Changes not flushed are lost.
+    ~KeyValueStore();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // --- Values
+    // The deleted overloads keep a double, a bool or an enumeration from narrowing silently.
+    void SetInt(std::string_view key, std::int32_t value);
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
+    template <class T>
+    void SetInt(std::string_view key, T value) = delete;
+    template <class T>
+    std::int32_t GetInt(std::string_view key, T defaultValue) const = delete;
+
+    // Floats read back bit for bit, non-finite ones and NaN payloads included.
+    void SetFloat(std::string_view key, float value);
+    float GetFloat(std::string_view key, float defaultValue) const;
+    template <class T>
+    void SetFloat(std::string_view key, T value) = delete;
+    template <class T>
+    float GetFloat(std::string_view key, T defaultValue) const = delete;
+
+    // A text may be "no text" (nullopt): a key can hold no text, which is not the same as the key
+    // being absent (an absent key returns the default, a key holding no text returns nullopt).
+    void SetString(std::string_view key, std::optional<std::string> value);
+    std::optional<std::string> GetString(std::string_view key,
+                                         std::optional<std::string> defaultValue) const;
+    void SetString(std::string_view key, std::nullptr_t) = delete;
+    std::optional<std::string> GetString(std::string_view key, std::nullptr_t) const = delete;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // --- Persistence
+    // Writes every value to the file. Returns false, after logging an error that names the file
+    // and the reason, when the file could not be replaced; the values stay in memory and the next
+    // Flush tries again. A Flush with nothing changed since the last successful one writes nothing.
+    bool Flush();
+    const std::filesystem::path& file() const { return m_file; }
+
+    // --- The running game's store
+    // Current without an installed store is a programming error and aborts with a message.
+    static KeyValueStore& Current();
+    // Installs the store that Current returns; nullptr uninstalls. The caller keeps ownership.
+    static void SetCurrent(KeyValueStore* store);
+
+private:
+    using Value = std::variant<std::int32_t, float, std::optional<std::string>>;
+
+    void Load();
+    // Moves an unreadable prefs.json to the first free `prefs.json.corrupt-N`.
+    bool MoveUnreadableFileAside(std::string_view reason);
+    void Put(std::string_view key, Value value);
+    std::string Serialize() const;
+    bool WriteFile(const std::string& contents);
+
+    std::filesystem::path m_directory;
+    std::filesystem::path m_file;
+    std::filesystem::path m_temporaryFile;
+    std::map<std::string, Value, std::less<>> m_values;
+    // True while the memory holds a change that the file does not.
+    bool m_dirty = false;
+    // True while an unreadable prefs.json could not be moved aside; Flush must not replace it.
+    bool m_unreadableFileInPlace = false;
+};
+
+}  // namespace engine
