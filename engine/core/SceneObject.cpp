@@ -62,6 +62,14 @@ int SceneObject::siblingIndex() const {
     return static_cast<int>(it - siblings.begin());
 }
 
+void SceneObject::SetAsLastSibling() {
+    auto& siblings = m_parent != nullptr ? m_parent->m_children : m_world.m_roots;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) {
+        std::rotate(it, it + 1, siblings.end());
+    }
+}
+
 SceneObject* SceneObject::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);

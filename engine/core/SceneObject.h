@@ -44,6 +44,8 @@ public:
     // last), keeping its local layout values. Activation follows the new parent.
     void SetParent(SceneObject* parent, int index = -1);
     int siblingIndex() const;
+    // Moves this object after its siblings, so that it draws on top of them; its parent stays.
+    void SetAsLastSibling();
     // A child by name, or a path of names separated by '/'.
     SceneObject* Find(std::string_view path) const;
     bool IsChildOf(const SceneObject& ancestor) const;
@@ -102,6 +104,7 @@ private:
     std::string m_name;
     bool m_activeSelf = true;
     bool m_destroyed = false;
+    bool m_touched = false;  // changed during the open build
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

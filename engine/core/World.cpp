@@ -24,6 +24,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
         m_roots.push_back(&object);
     }
     // A new object has no components yet, so there is nothing to activate.
+    Touch(object);
     return object;
 }
 
@@ -108,22 +109,39 @@ void World::EndBuild() {
         Log::Error("World::EndBuild without BeginBuild: open a build before closing it");
         return;
     }
-    if (--m_buildDepth == 0) {
-        // Everything outside the build is already in its effective state, so refreshing the
-        // whole world only activates what was built, created steps first.
-        std::vector<Component*> changes;
-        for (SceneObject* root : m_roots) {
-            CollectChanges(*root, true, changes);
+    if (--m_buildDepth > 0) {
+        return;
+    }
+    // Only the built trees change: the tops of what was touched, in the order they were first
+    // touched. Objects built and destroyed within the build are skipped.
+    std::vector<SceneObject*> tops;
+    for (const Ref<SceneObject>& ref : m_built) {
+        SceneObject* object = ref.get();
+        if (object == nullptr) {
+            continue;
         }
-        for (Component* component : changes) {
-            if (!component->m_created && !component->object().m_destroyed) {
-                component->m_created = true;
-                component->OnCreate();
-            }
+        bool covered = false;
+        for (const SceneObject* up = object->m_parent; up != nullptr && !covered;
+             up = up->m_parent) {
+            covered = up->m_touched;
         }
-        for (SceneObject* root : std::vector<SceneObject*>(m_roots)) {
-            Refresh(*root);
+        if (!covered) {
+            tops.push_back(object);
         }
+    }
+    for (const Ref<SceneObject>& ref : m_built) {
+        if (SceneObject* object = ref.get()) {
+            object->m_touched = false;
+        }
+    }
+    m_built.clear();
+    Refresh(tops);
+}
+
+void World::Touch(SceneObject& object) {
+    if (building() && !object.m_touched) {
+        object.m_touched = true;
+        m_built.emplace_back(object);
     }
 }
 
@@ -143,12 +161,23 @@ void World::CollectChanges(SceneObject& object, bool parentActive, std::vector<C
 }
 
 void World::Refresh(SceneObject& root) {
+    SceneObject* roots[] = {&root};
+    Refresh(roots);
+}
+
+void World::Refresh(std::span<SceneObject* const> roots) {
     if (building()) {
+        // Activated when the build closes.
+        for (SceneObject* root : roots) {
+            Touch(*root);
+        }
         return;
     }
     std::vector<Component*> changes;
-    const bool parentActive = root.m_parent == nullptr || root.m_parent->activeInHierarchy();
-    CollectChanges(root, parentActive, changes);
+    for (SceneObject* root : roots) {
+        const bool parentActive = root->m_parent == nullptr || root->m_parent->activeInHierarchy();
+        CollectChanges(*root, parentActive, changes);
+    }
     if (changes.empty()) {
         return;
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ private:
 
     // Brings every component of the subtree to its effective state (see Component.h).
     void Refresh(SceneObject& root);
+    // The same over several subtrees at once: every created step before any enabled step.
+    void Refresh(std::span<SceneObject* const> roots);
+    // Remembers an object built or changed during an open build, for EndBuild to activate.
+    void Touch(SceneObject& object);
     void CollectChanges(SceneObject& object, bool parentActive, std::vector<Component*>& out);
     void QueueFirstFrame(Component& component);
     void RunFirstFrames();
@@ -89,7 +94,7 @@ private:
     std::vector<Ref<Component>> m_firstFrameQueue;
     std::vector<Ref<Component>> m_firstFrameScratch;
     std::vector<Ref<Component>> m_updateScratch;
-    std::vector<SceneObject*> m_builtRoots;
+    std::vector<Ref<SceneObject>> m_built;
     int m_buildDepth = 0;
 };
 

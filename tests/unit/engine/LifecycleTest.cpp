@@ -171,6 +171,33 @@ TEST_F(LifecycleTest, InstantiatingATemplateBuildsThenActivatesTheTree) {
               (Journal{"picture.create", "shine.create", "picture.enable", "shine.enable"}));
 }
 
+TEST_F(LifecycleTest, InstantiatingInsideAnEnableStepActivatesOnlyTheNewTree) {
+    SceneObject& board = Make("board", nullptr, false);
+    Make("layout", &board);
+    const engine::Template picture("picture", [this](SceneObject& parent) -> SceneObject& {
+        return Make("picture", &parent);
+    });
+    board.GetComponent<Probe>()->onEnable = [&] { world().Instantiate(picture, board); };
+    journal.clear();
+
+    board.SetActive(true);
+
+    EXPECT_EQ(journal, (Journal{"board.create", "layout.create", "board.enable", "picture.create",
+                                "picture.enable", "layout.enable"}));
+}
+
+TEST_F(LifecycleTest, MovingAnObjectLastKeepsItsParentAndDrawsItOnTop) {
+    SceneObject& board = Make("board");
+    SceneObject& cursor = Make("cursor", &board);
+    SceneObject& picture = Make("picture", &board);
+    journal.clear();
+
+    cursor.SetAsLastSibling();
+
+    EXPECT_EQ(board.children(), (std::vector<SceneObject*>{&picture, &cursor}));
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(LifecycleTest, ADisabledComponentGetsNoStepsUntilEnabled) {
     SceneObject& object = world().CreateObject("object");
     world().BeginBuild();
