@@ -274,15 +274,14 @@ void World::LayoutObject(SceneObject& object) {
     if (!object.m_activeSelf) {
         return;
     }
+    // The first pass after an object is made counts too: the screen may have changed between
+    // its creation and its first frame.
     const Vec2 size = object.m_rect.size();
-    const bool known = object.m_rect.m_lastSize.x >= 0;
     if (size != object.m_rect.m_lastSize) {
         object.m_rect.m_lastSize = size;
-        if (known) {
-            for (auto& component : object.m_components) {
-                if (component->m_active) {
-                    component->OnRectSizeChanged();
-                }
+        for (auto& component : object.m_components) {
+            if (component->m_active) {
+                component->OnRectSizeChanged();
             }
         }
     }
