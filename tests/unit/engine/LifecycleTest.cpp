@@ -79,8 +79,9 @@ TEST_F(LifecycleTest, FirstFrameStepRunsOnceAtTheStartOfTheNextFrame) {
     object.SetActive(true);
     game.Step();
 
-    EXPECT_EQ(journal, (Journal{"object.create", "object.enable", "object.first", "object.disable",
-                                "object.enable"}));
+    // The first layout pass reports the new object's size too.
+    EXPECT_EQ(journal, (Journal{"object.create", "object.enable", "object.first", "object.size",
+                                "object.disable", "object.enable"}));
 }
 
 TEST_F(LifecycleTest, FirstFrameStepWaitsForAnObjectDisabledBeforeItsFrame) {
