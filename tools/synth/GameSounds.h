@@ -1,0 +1,35 @@
+// The game's five sounds, each made from its own instruments and notes: the accept chime when a
+// picture lands on its silhouette, the wrong boop when it is dropped elsewhere, the won fanfare
+// of the level-finished overlay, the click of buttons, and the background music loop. The file
+// names are the ones the game's content asks for under "sounds/". Everything is computed from
+// fixed numbers, so every run gives the same bytes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/synth/Sound.h"
+
+namespace synth {
+
+struct GameSound {
+    std::string fileName;  // e.g. "accept.wav"
+    std::function<Sound()> make;
+};
+
+Sound MakeAccept();
+Sound MakeWrong();
+Sound MakeWon();
+Sound MakeClick();
+Sound MakeMusic();
+
+// The five, in the order the tool writes them.
+const std::vector<GameSound>& GameSounds();
+
+// Renders every sound and writes it into `directory`, which must exist. Throws
+// std::runtime_error naming the file that could not be written.
+void WriteGameSounds(const std::filesystem::path& directory);
+
+}  // namespace synth
