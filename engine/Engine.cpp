@@ -39,6 +39,7 @@ void Engine::Step(float deltaTime) {
     if (m_input.TakeBack()) {
         m_onBack.Invoke();
     }
+    m_eventSystem.Process(m_input, m_world, m_screen.height);
     m_world.Step(deltaTime);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -37,10 +38,12 @@ public:
     InputQueue& input() { return m_input; }
     // Raised inside Step when the backend reported "back".
     Event<>& onBack() { return m_onBack; }
+    // Delivers the pointer input to the handlers of the scene (drag threshold, pixel density).
+    EventSystem& eventSystem() { return m_eventSystem; }
 
-    // One frame of `deltaTime` seconds: a pending scene load completes first, then the input
-    // that arrived since the last frame is delivered, then the world steps (see World.h for the
-    // order inside a frame).
+    // One frame of `deltaTime` seconds: a pending scene load completes first, then "back" and
+    // the pointer input that arrived since the last frame are delivered, then the world steps
+    // (see World.h for the order inside a frame).
     void Step(float deltaTime);
     // Builds the frame's draw list and hands it to the renderer when it differs from the last
     // one drawn (an idle screen costs no drawing). Returns whether it drew.
@@ -54,6 +57,7 @@ private:
     Screen m_screen;
     InputQueue m_input;
     Event<> m_onBack;
+    EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;
     DrawList m_drawList;
     DrawList m_drawnList;

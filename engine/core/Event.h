@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace engine {
 
@@ -57,10 +57,10 @@ public:
         // Only the handlers present when the raise began; entries appended meanwhile wait.
         const std::size_t count = m_handlers.size();
         for (std::size_t i = 0; i < count; ++i) {
+            // Called in place: a deque keeps its entries where they are while handlers
+            // subscribe, and unsubscribing only marks an entry until the raise is over.
             if (m_handlers[i].id != 0) {
-                // Copied, so that a handler that unsubscribes itself keeps running safely.
-                Handler handler = m_handlers[i].handler;
-                handler(args...);
+                m_handlers[i].handler(args...);
             }
         }
         if (--m_raising == 0) {
@@ -82,7 +82,7 @@ private:
         m_hasRemoved = false;
     }
 
-    std::vector<Entry> m_handlers;
+    std::deque<Entry> m_handlers;
     SubscriptionId m_lastId = 0;
     int m_raising = 0;
     bool m_hasRemoved = false;

@@ -1,0 +1,22 @@
+// A tappable widget: a press and a release over it with no drag between them raise onClick,
+// unless it is not interactable. While held it shows the pressed look of Selectable. A button
+// inside a scroll view lets a drag go to the scroll view, and then does not click.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    // The tap listeners, called in the order they subscribed.
+    Event<>& onClick() { return m_onClick; }
+
+    void OnPointerClick(PointerEventData& eventData) override;
+
+private:
+    Event<> m_onClick;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Turns the frame's pointer input into handler calls (see PointerHandlers.h). The engine owns
+// one and calls Process at the start of every Step, after "back" and before the world steps,
+// so handlers run before any update of that frame. Every pointer (the mouse, each finger) has
+// its own record: two fingers drag two pictures at once.
+//
+// A press goes to the topmost raycast target under the pointer, in draw order: the last active
+// graphic with raycastTarget() whose rectangle contains the point and that no RectMask above it
+// clips away. For each kind of event the handler is looked up on that target or its nearest
+// ancestor that has one, so a drag that starts on a button inside a scroll view drags the
+// scroll view. The order for one press: down, potential-drag; on movement past the threshold
+// begin-drag (and up to a pressed handler of another object, which then cannot click), then a
+// drag per movement; at release up, click (released over the pressed handler without a drag),
+// end-drag. Targets are held as Refs: a handler destroyed mid-drag simply gets no more events.
+#pragma once
+
+#include <vector>
+
+#include "engine/backend/Input.h"
+#include "engine/core/Geometry.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+class World;
+class SceneObject;
+class Canvas;
+
+class EventSystem {
+public:
+    // ---- Settings
+    // How far a pointer moves from its press before a drag begins, in density-independent pixels.
+    float dragThreshold() const { return m_dragThreshold; }
+    void setDragThreshold(float pixels) { m_dragThreshold = pixels; }
+    // Screen pixels per density-independent pixel; the backend sets it from the display (a phone
+    // of 3× density needs 30 pixels of movement to begin a drag).
+    float pixelDensity() const { return m_pixelDensity; }
+    void setPixelDensity(float density) { m_pixelDensity = density > 0 ? density : 1.0f; }
+    float dragThresholdPixels() const { return m_dragThreshold * m_pixelDensity; }
+
+    // ---- Frame
+    // Delivers every event in the queue, in arrival order. `screenHeight` turns the backend's
+    // y-down window pixels into y-up screen pixels.
+    void Process(InputQueue& input, World& world, int screenHeight);
+
+    // The topmost raycast target at a point in screen pixels (y up), or nullptr. For use at
+    // once: keep the result as a Ref.
+    SceneObject* Raycast(World& world, Vec2 screenPoint);
+
+    // ---- Pointer state
+    bool IsPointerDown(int pointerId) const;
+    bool IsDragging(int pointerId) const;
+
+private:
+    struct Pointer {
+        bool down = false;
+        PointerEventData data;
+    };
+    struct Clip {
+        bool active = false;
+        float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    };
+
+    Pointer* FindPointer(int pointerId);
+    const Pointer* FindPointer(int pointerId) const;
+    Pointer& AcquirePointer(int pointerId);
+    void Press(Pointer& pointer, Vec2 position);
+    void Move(Pointer& pointer, Vec2 position);
+    void Release(Pointer& pointer, bool mayClick);
+    void Scroll(int pointerId, Vec2 position, Vec2 wheel);
+    void Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip);
+
+    float m_dragThreshold = 10.0f;
+    float m_pixelDensity = 1.0f;
+    World* m_world = nullptr;
+    std::vector<PointerInput> m_events;
+    std::vector<Pointer> m_pointers;
+    PointerEventData m_scrollData;
+    // Raycast scratch, kept so that a press allocates nothing.
+    std::vector<Canvas*> m_canvases;
+    Vec2 m_rayPoint{0, 0};
+    SceneObject* m_rayHit = nullptr;
+};
+
+}  // namespace engine
