@@ -18,4 +18,14 @@ std::filesystem::path PreferencePath() {
     return result;
 }
 
+std::filesystem::path BasePath() {
+    char* path = SDL_GetBasePath();
+    if (path == nullptr) {
+        return std::filesystem::current_path();
+    }
+    std::filesystem::path result(path);
+    SDL_free(path);
+    return result;
+}
+
 }  // namespace sdl

@@ -1,0 +1,17 @@
+#include "backends/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace sdl {
+
+bool SdlPlatform::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        engine::Log::Error("Cannot open the link " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sdl

@@ -1,0 +1,375 @@
+#include "backends/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <system_error>
+
+#include "backends/sdl/SvgPicture.h"
+#include "engine/core/Log.h"
+
+namespace sdl {
+
+namespace {
+
+// Handles are unique across every renderer of the process, so that a handle kept from a
+// renderer that was replaced (a headless screen resized) never names another texture.
+std::uint32_t g_nextTextureId = 1;
+
+static_assert(sizeof(engine::Color32) == 4, "pixels are read back as RGBA bytes");
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The longest side of a raster at least `asked` big in both directions, in the picture's own
+// shape, rounded up to the raster step.
+int RasterSide(glm::dvec2 natural, glm::ivec2 asked) {
+    const double longest = std::max(natural.x, natural.y);
+    const double scale =
+        std::max(std::max(0, asked.x) / natural.x, std::max(0, asked.y) / natural.y);
+    const int side = static_cast<int>(std::ceil(scale * longest - 1e-6));
+    return std::max(1, (side + SdlRenderer::RasterStep - 1) / SdlRenderer::RasterStep) *
+           SdlRenderer::RasterStep;
+}
+
+glm::ivec2 RasterSize(glm::dvec2 natural, int side) {
+    const double longest = std::max(natural.x, natural.y);
+    return {std::max(1, static_cast<int>(std::lround(natural.x * side / longest))),
+            std::max(1, static_cast<int>(std::lround(natural.y * side / longest)))};
+}
+
+}  // namespace
+
+SdlRenderer::Fonts SdlRenderer::Fonts::Default() {
+    const std::filesystem::path system = "/usr/share/fonts/truetype";
+    const Fonts candidates[] = {
+        {system / "comfortaa/Comfortaa-Regular.ttf", system / "comfortaa/Comfortaa-Bold.ttf"},
+        {system / "dejavu/DejaVuSans.ttf", system / "dejavu/DejaVuSans-Bold.ttf"},
+    };
+    for (const Fonts& fonts : candidates) {
+        if (Exists(fonts.regular)) {
+            return fonts;
+        }
+    }
+    return candidates[0];
+}
+
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& key) const {
+    const std::size_t text = std::hash<std::string>{}(key.text);
+    return text ^ (static_cast<std::size_t>(key.pixelSize) * 0x9E3779B97F4A7C15ull) ^
+           (key.bold ? 0x632BE59BD9B4E019ull : 0);
+}
+
+SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, Fonts fonts)
+    : m_renderer(std::move(renderer)),
+      m_assetRoot(std::move(assetRoot)),
+      m_fonts(std::move(fonts)) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {
+        if (info.max_texture_width > 0) {
+            m_maxRasterSide = std::min(m_maxRasterSide, info.max_texture_width);
+        }
+        if (info.max_texture_height > 0) {
+            m_maxRasterSide = std::min(m_maxRasterSide, info.max_texture_height);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+    // TTF_Init counts its callers, so each renderer balances its own call.
+    m_ttfReady = TTF_Init() == 0;
+    if (!m_ttfReady) {
+        engine::Log::Error(std::string("Texts cannot be drawn: SDL_ttf did not start: ") +
+                           TTF_GetError());
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    m_texts.clear();
+    m_pictures.clear();
+    m_textures.clear();
+    m_regular.reset();
+    m_bold.reset();
+    if (m_ttfReady) {
+        TTF_Quit();
+    }
+}
+
+glm::ivec2 SdlRenderer::outputSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer.get(), &width, &height);
+    return {width, height};
+}
+
+// ---- Pictures
+
+engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
+    if (!sprite) {
+        return {};
+    }
+    const auto found = m_pictures.find(sprite.name);
+    if (found == m_pictures.end()) {
+        return m_pictures.emplace(sprite.name, LoadPicture(sprite.name, pixelSize))
+            .first->second.info;
+    }
+    PictureEntry& entry = found->second;
+    if (entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
+        const int side = std::min(RasterSide(entry.svg->naturalSize(), pixelSize), m_maxRasterSide);
+        if (side > entry.rasterSide) {
+            RasteriseSvg(sprite.name, entry, side);
+        }
+    }
+    return entry.info;
+}
+
+SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize) {
+    PictureEntry entry;
+    const bool hasExtension = EndsWith(name, ".svg") || EndsWith(name, ".png");
+    const std::filesystem::path base = m_assetRoot / name;
+    std::filesystem::path svg = base;
+    std::filesystem::path png = base;
+    if (!hasExtension) {
+        svg += ".svg";
+        png += ".png";
+    }
+    const bool isSvg = hasExtension ? EndsWith(name, ".svg") : Exists(svg);
+    if (isSvg) {
+        std::string error;
+        entry.svg = SvgPicture::Load(svg, error);
+        if (!entry.svg) {
+            engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
+            return entry;
+        }
+        const glm::dvec2 natural = entry.svg->naturalSize();
+        const int side = pixelSize.x > 0 || pixelSize.y > 0
+                             ? RasterSide(natural, pixelSize)
+                             : static_cast<int>(std::ceil(std::max(natural.x, natural.y)));
+        if (!RasteriseSvg(name, entry, std::min(side, m_maxRasterSide))) {
+            entry.svg.reset();
+        }
+        return entry;
+    }
+    if (!Exists(png)) {
+        engine::Log::Error("Picture '" + name + "' not found: there is no " +
+                           (hasExtension ? png.string() : svg.string() + " nor " + png.string()));
+        return entry;
+    }
+    SurfacePtr loaded(IMG_Load(png.string().c_str()));
+    SurfacePtr surface;
+    if (loaded) {
+        surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    if (!surface) {
+        engine::Log::Error("Picture '" + name + "' cannot be drawn: " + png.string() +
+                           " is not a readable PNG picture: " + IMG_GetError());
+        return entry;
+    }
+    PrepareForFiltering(*surface, false);
+    if (TexturePtr texture = MakeTexture(*surface, "picture '" + name + "'")) {
+        entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
+    }
+    return entry;
+}
+
+bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, int side) {
+    std::string error;
+    const glm::ivec2 size = RasterSize(entry.svg->naturalSize(), side);
+    SurfacePtr surface = entry.svg->Rasterise(size, error);
+    ++m_rasterisations;
+    if (!surface) {
+        engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
+        return false;
+    }
+    TexturePtr texture = MakeTexture(*surface, "picture '" + name + "'");
+    if (!texture) {
+        return false;
+    }
+    entry.info = {Keep(std::move(texture), entry.info.handle), size};
+    entry.rasterSide = side;
+    return true;
+}
+
+TexturePtr SdlRenderer::MakeTexture(SDL_Surface& surface, const std::string& what) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(m_renderer.get(), &surface));
+    if (!texture) {
+        engine::Log::Error("No texture for the " + what + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+engine::TextureHandle SdlRenderer::Keep(TexturePtr texture, engine::TextureHandle reuse) {
+    const engine::TextureHandle handle = reuse ? reuse : engine::TextureHandle{g_nextTextureId++};
+    m_textures[handle.id] = std::move(texture);
+    return handle;
+}
+
+// ---- Texts
+
+TTF_Font* SdlRenderer::Font(bool bold) {
+    FontPtr& font = bold ? m_bold : m_regular;
+    if (!font && m_ttfReady && !m_fontErrorLogged) {
+        const std::filesystem::path& file =
+            bold && Exists(m_fonts.bold) ? m_fonts.bold : m_fonts.regular;
+        font.reset(TTF_OpenFont(file.string().c_str(), 32));
+        if (!font) {
+            m_fontErrorLogged = true;
+            engine::Log::Error("Texts cannot be drawn: no font at " + file.string() + " (" +
+                               TTF_GetError() +
+                               "); install the fonts-comfortaa or fonts-dejavu-core package");
+        } else if (bold && file == m_fonts.regular && m_fonts.bold != m_fonts.regular) {
+            TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+        }
+    }
+    return font.get();
+}
+
+engine::TextureInfo SdlRenderer::Text(std::string_view text, float pixelSize, bool bold) {
+    // Labels ask every frame; the lookup key keeps its storage, so asking allocates nothing.
+    m_lookup.text.assign(text);
+    m_lookup.pixelSize = std::max(1, static_cast<int>(std::lround(pixelSize)));
+    m_lookup.bold = bold;
+    if (const auto found = m_texts.find(m_lookup); found != m_texts.end()) {
+        found->second.lastUse = m_drawCount;
+        return found->second.info;
+    }
+    TextKey key = m_lookup;
+    TTF_Font* font = Font(bold);
+    if (font == nullptr) {
+        return {};
+    }
+    TTF_SetFontSize(font, key.pixelSize);
+    TextEntry entry;
+    entry.lastUse = m_drawCount;
+    if (text.empty()) {
+        entry.info.size = {0, TTF_FontHeight(font)};
+    } else {
+        const SDL_Color white{255, 255, 255, 255};
+        SurfacePtr surface(key.text.find('\n') == std::string::npos
+                               ? TTF_RenderUTF8_Blended(font, key.text.c_str(), white)
+                               : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, 0));
+        if (!surface) {
+            engine::Log::Error("Text '" + key.text + "' cannot be drawn: " + TTF_GetError());
+        } else if (TexturePtr texture = MakeTexture(*surface, "text '" + key.text + "'")) {
+            entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
+        }
+    }
+    const engine::TextureInfo info = entry.info;
+    m_texts.emplace(std::move(key), entry);
+    if (m_texts.size() > TextCacheLimit) {
+        EvictTexts();
+    }
+    return info;
+}
+
+void SdlRenderer::EvictTexts() {
+    // Texts asked for since the frame before the last drawn one may be in a draw list still.
+    std::vector<std::pair<std::int64_t, const TextKey*>> candidates;
+    for (const auto& [key, entry] : m_texts) {
+        if (entry.lastUse < m_drawCount - 1) {
+            candidates.emplace_back(entry.lastUse, &key);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t excess = m_texts.size() - TextCacheLimit;
+    for (const auto& candidate : candidates) {
+        if (excess == 0) {
+            break;
+        }
+        const auto found = m_texts.find(*candidate.second);
+        m_textures.erase(found->second.info.handle.id);
+        m_texts.erase(found);
+        --excess;
+    }
+}
+
+// ---- Drawing
+
+void SdlRenderer::Draw(const engine::DrawList& list) {
+    Rasterise(list);
+    FrameHandedOver();
+}
+
+void SdlRenderer::Rasterise(const engine::DrawList& list) {
+    SDL_Renderer* renderer = m_renderer.get();
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+
+    m_vertices.resize(list.vertices.size());
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const engine::DrawVertex& v = list.vertices[i];
+        m_vertices[i] = {{v.position.x, v.position.y},
+                         {v.color.r, v.color.g, v.color.b, v.color.a},
+                         {v.uv.x, v.uv.y}};
+    }
+    const int vertexCount = static_cast<int>(m_vertices.size());
+    for (const engine::DrawBatch& batch : list.batches) {
+        SDL_Texture* texture = nullptr;
+        if (batch.texture) {
+            const auto found = m_textures.find(batch.texture.id);
+            if (found == m_textures.end()) {
+                continue;  // a text dropped from the cache since; its label asks again
+            }
+            texture = found->second.get();
+        }
+        if (batch.clipped) {
+            if (batch.clip.z <= 0 || batch.clip.w <= 0) {
+                continue;
+            }
+            const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.z, batch.clip.w};
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        if (batch.indexCount > 0) {
+            SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount,
+                               list.indices.data() + batch.firstIndex, batch.indexCount);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+std::vector<engine::Color32> SdlRenderer::ReadPixels() const {
+    const glm::ivec2 size = outputSize();
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(size.x) * size.y);
+    if (pixels.empty()) {
+        return pixels;
+    }
+    if (SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             size.x * 4) != 0) {
+        engine::Log::Error(std::string("The drawn frame cannot be read back: ") + SDL_GetError());
+        pixels.clear();
+    }
+    return pixels;
+}
+
+bool SdlRenderer::SavePng(const std::filesystem::path& path) const {
+    std::vector<engine::Color32> pixels = ReadPixels();
+    const glm::ivec2 size = outputSize();
+    if (pixels.empty()) {
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32,
+                                                          size.x * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
+        engine::Log::Error("Cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sdl

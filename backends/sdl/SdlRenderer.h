@@ -1,0 +1,122 @@
+// Draws the engine's frames with an SDL renderer, the same code on a window's accelerated
+// renderer and on the headless backend's software renderer. Pictures are files under the
+// asset root given here, named without extension ("pictures/dog-face" is
+// pictures/dog-face.svg, else pictures/dog-face.png). A vector picture is rasterised at the
+// size it is asked for, keeping its own shape, and rasterised again only when it is asked for
+// bigger (sizes are rounded up to steps of RasterStep pixels, so a growing picture is not
+// rasterised every frame); a picture that cannot be loaded logs one error and stays an empty
+// handle. Texts are white textures, cached by text, size and weight, the least recently used
+// dropped beyond TextCacheLimit (never one the last drawn frame or the frame being built
+// uses). Handles stay valid while the renderer lives; a picture keeps its handle when it is
+// rasterised again. Main thread only; destroy it before the window it draws to.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/SdlPtr.h"
+#include "engine/backend/Renderer.h"
+
+struct SDL_Vertex;
+
+namespace sdl {
+
+class SvgPicture;
+
+class SdlRenderer : public engine::Renderer {
+public:
+    // The TrueType files texts are set in.
+    struct Fonts {
+        std::filesystem::path regular;
+        std::filesystem::path bold;
+        // The game's rounded font (Debian's fonts-comfortaa) when it is installed, else DejaVu
+        // Sans (fonts-dejavu-core).
+        static Fonts Default();
+    };
+
+    static constexpr int RasterStep = 32;
+    static constexpr int MaxRasterSide = 4096;
+    static constexpr std::size_t TextCacheLimit = 256;
+
+    SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot,
+                Fonts fonts = Fonts::Default());
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // ---- engine::Renderer
+    glm::ivec2 outputSize() const override;
+    engine::TextureInfo Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) override;
+    // `pixelSize` is the font's em size; the texture is one line tall (more with line breaks).
+    engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
+    // Rasterises the frame (Rasterise) and notes it handed over (FrameHandedOver); the caller
+    // presents.
+    void Draw(const engine::DrawList& list) override;
+
+    // ---- The two halves of Draw, for a backend that keeps frames to rasterise later
+    // Clears with the list's colour and draws its batches.
+    void Rasterise(const engine::DrawList& list);
+    // A frame's list was taken (drawn or kept): the texts it uses stay cached through the next.
+    void FrameHandedOver() { ++m_drawCount; }
+
+    // ---- Reading back what was drawn (before presenting, on a window)
+    // Row by row from the top; empty (and logged) when the renderer cannot read its pixels.
+    std::vector<engine::Color32> ReadPixels() const;
+    bool SavePng(const std::filesystem::path& path) const;
+
+    SDL_Renderer& native() { return *m_renderer; }
+    // How many times a vector picture was rasterised so far, for tests of the cache.
+    int rasterisationCount() const { return m_rasterisations; }
+    std::size_t cachedTextCount() const { return m_texts.size(); }
+
+private:
+    struct PictureEntry {
+        std::unique_ptr<SvgPicture> svg;  // empty for a PNG or a missing picture
+        engine::TextureInfo info;
+        int rasterSide = 0;  // the longest side of the current raster
+    };
+    struct TextKey {
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& key) const;
+    };
+    struct TextEntry {
+        engine::TextureInfo info;
+        std::int64_t lastUse = 0;
+    };
+
+    PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    bool RasteriseSvg(const std::string& name, PictureEntry& entry, int side);
+    engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
+    TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
+    TTF_Font* Font(bool bold);
+    void EvictTexts();
+
+    RendererPtr m_renderer;
+    std::filesystem::path m_assetRoot;
+    Fonts m_fonts;
+    bool m_ttfReady = false;
+    FontPtr m_regular;
+    FontPtr m_bold;
+    bool m_fontErrorLogged = false;
+    int m_maxRasterSide = MaxRasterSide;
+
+    std::unordered_map<std::uint32_t, TexturePtr> m_textures;
+    std::unordered_map<std::string, PictureEntry> m_pictures;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> m_texts;
+    TextKey m_lookup;
+    std::int64_t m_drawCount = 0;
+    int m_rasterisations = 0;
+    std::vector<SDL_Vertex> m_vertices;
+};
+
+}  // namespace sdl

@@ -1,0 +1,94 @@
+// The game's window and its frame loop. Open makes a resizable high-DPI window shaped like the
+// simulated device's screen (scaled down to fit the desktop), an accelerated renderer with
+// vsync where there is one (else SDL's software renderer) and the SdlRenderer drawing to it.
+// Run then loops until the window closes: it polls events into the engine's input, hands a
+// changed drawable size to the engine's screen within the same frame, steps the engine by the
+// measured frame time, renders, lets the caller's hook do its work, presents only frames that
+// were drawn, and paces frames at the platform's target frame rate, so that an idle screen
+// sleeps most of the time. Escape is "back", F11 toggles fullscreen. Create one window, after
+// nothing else of SDL's video; it quits SDL's video when it goes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/SdlEventTranslator.h"
+#include "backends/sdl/SdlPtr.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "engine/backend/Screen.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace sdl {
+
+class SdlWindow {
+public:
+    struct Options {
+        // The screen to simulate, in pixels: the window takes its shape, and its safe area is
+        // scaled to the window's drawable size axis by axis.
+        engine::Screen device;
+        bool fullscreen = false;
+        std::string title = "Tandora";
+        std::filesystem::path assetRoot;
+        SdlRenderer::Fonts fonts = SdlRenderer::Fonts::Default();
+    };
+    struct FrameInfo {
+        int frame = 0;
+        float deltaTime = 0;
+        bool drew = false;
+    };
+    // Called once per frame after the engine rendered and before presenting; returning false
+    // ends the loop after this frame.
+    using FrameHook = std::function<bool(const FrameInfo&)>;
+
+    // The longest step the game is given, so that a stall (a dragged window, a breakpoint)
+    // does not jump tweens to their end.
+    static constexpr float MaxDeltaTime = 0.1f;
+    // The pace while the game has asked for no frame rate (a target of zero or below).
+    static constexpr int DefaultFrameRate = 60;
+
+    // An empty pointer (and one logged error) when there is no display or no renderer.
+    static std::unique_ptr<SdlWindow> Open(const Options& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SdlRenderer& renderer() { return *m_renderer; }
+    glm::ivec2 drawableSize() const;
+    bool fullscreen() const;
+    void setFullscreen(bool fullscreen);
+
+    void Run(engine::Engine& engine, const FrameHook& hook = {});
+    // Ends the loop after the frame in progress.
+    void Quit() { m_quit = true; }
+    // Draws `list` (the engine's latest frame, drawn or not) and writes it as a PNG; call it
+    // from the hook. The loop presents what it drew.
+    bool SaveScreenshot(const engine::DrawList& list, const std::filesystem::path& path);
+
+    // The device's size scaled down, keeping its shape, to fit in `available`; never bigger.
+    static glm::ivec2 FitWindowSize(glm::ivec2 device, glm::ivec2 available);
+    // The screen for a drawable of `drawable` pixels showing the simulated `device`: the safe
+    // area's edges scale with the drawable along each axis, rounded to whole pixels.
+    static engine::Screen ScreenFor(const engine::Screen& device, glm::ivec2 drawable);
+
+private:
+    SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device);
+    void UpdateScreen(engine::Engine& engine);
+    void Pace(int targetFrameRate);
+
+    WindowPtr m_window;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    engine::Screen m_device;
+    SdlEventTranslator m_translator;
+    glm::ivec2 m_drawable{0, 0};
+    bool m_quit = false;
+    bool m_redraw = true;
+    bool m_present = false;
+    double m_nextFrame = 0;
+};
+
+}  // namespace sdl

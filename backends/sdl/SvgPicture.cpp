@@ -1,0 +1,189 @@
+#include "backends/sdl/SvgPicture.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace sdl {
+
+struct SvgPicture::Document {
+    RsvgHandle* handle = nullptr;
+    ~Document() {
+        if (handle != nullptr) {
+            g_object_unref(handle);
+        }
+    }
+};
+
+namespace {
+
+glm::dvec2 NaturalSize(RsvgHandle* handle) {
+    double width = 0;
+    double height = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 &&
+        height > 0) {
+        return {width, height};
+    }
+    gboolean hasWidth = FALSE;
+    gboolean hasHeight = FALSE;
+    gboolean hasViewBox = FALSE;
+    RsvgLength lengthWidth{};
+    RsvgLength lengthHeight{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthWidth, &hasHeight, &lengthHeight,
+                                         &hasViewBox, &viewBox);
+    if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+        return {viewBox.width, viewBox.height};
+    }
+    // Neither a size nor a view box: the extent of what it draws.
+    RsvgRectangle viewport{0, 0, 100, 100};
+    RsvgRectangle ink{};
+    RsvgRectangle logical{};
+    if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr) &&
+        ink.width > 0 && ink.height > 0) {
+        return {ink.x + ink.width, ink.y + ink.height};
+    }
+    return {100, 100};
+}
+
+std::uint32_t Alpha(std::uint32_t pixel) {
+    return pixel >> 24;
+}
+
+}  // namespace
+
+SvgPicture::SvgPicture(std::unique_ptr<Document> document) : m_document(std::move(document)) {
+    m_naturalSize = NaturalSize(m_document->handle);
+}
+
+SvgPicture::~SvgPicture() = default;
+
+std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
+                                             std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return nullptr;
+    }
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    GError* gerror = nullptr;
+    auto document = std::make_unique<Document>();
+    document->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                                 bytes.size(), &gerror);
+    if (document->handle == nullptr) {
+        error = file.string() + " is not a readable SVG picture";
+        if (gerror != nullptr) {
+            error += std::string(": ") + gerror->message;
+            g_error_free(gerror);
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<SvgPicture>(new SvgPicture(std::move(document)));
+}
+
+SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
+    if (size.x <= 0 || size.y <= 0) {
+        error = "an SVG picture needs a size of at least one pixel";
+        return nullptr;
+    }
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        error = std::string("no memory for a picture of that size: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Cairo draws straight into the surface's pixels: both are 32-bit native-endian ARGB.
+    SDL_LockSurface(surface.get());
+    cairo_surface_t* target =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                            CAIRO_FORMAT_ARGB32, size.x, size.y, surface->pitch);
+    cairo_t* cairo = cairo_create(target);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(size.x), static_cast<double>(size.y)};
+    GError* gerror = nullptr;
+    const bool drawn = rsvg_handle_render_document(m_document->handle, cairo, &viewport, &gerror);
+    cairo_destroy(cairo);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    SDL_UnlockSurface(surface.get());
+    if (!drawn) {
+        error = "the SVG picture could not be drawn";
+        if (gerror != nullptr) {
+            error += std::string(": ") + gerror->message;
+            g_error_free(gerror);
+        }
+        return nullptr;
+    }
+    PrepareForFiltering(*surface, true);
+    return surface;
+}
+
+void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
+    SDL_LockSurface(&surface);
+    const int width = surface.w;
+    const int height = surface.h;
+    auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface.pitch);
+    };
+    if (premultiplied) {
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* pixels = row(y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[x];
+                const std::uint32_t a = Alpha(p);
+                if (a == 0 || a == 255) {
+                    continue;
+                }
+                auto channel = [&](int shift) {
+                    const std::uint32_t c = (p >> shift) & 0xFF;
+                    return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) << shift;
+                };
+                pixels[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+            }
+        }
+    }
+    // Colour bleeding reads the original alphas, so that it spreads by one pixel only.
+    std::vector<std::uint32_t> copy(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        std::copy(row(y), row(y) + width, copy.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* pixels = row(y);
+        for (int x = 0; x < width; ++x) {
+            if (Alpha(copy[static_cast<std::size_t>(y) * width + x]) != 0) {
+                continue;
+            }
+            std::uint32_t r = 0, g = 0, b = 0, count = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
+                        continue;
+                    }
+                    const std::uint32_t n = copy[static_cast<std::size_t>(ny) * width + nx];
+                    if (Alpha(n) == 0) {
+                        continue;
+                    }
+                    r += (n >> 16) & 0xFF;
+                    g += (n >> 8) & 0xFF;
+                    b += n & 0xFF;
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                pixels[x] = ((r / count) << 16) | ((g / count) << 8) | (b / count);
+            }
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
+}  // namespace sdl

@@ -1,0 +1,348 @@
+// What the player would see of a frame: the headless renderer rasterises draw lists with the
+// same code as the window, so these pixel facts hold on screen too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessRenderer.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
+
+using engine::Color32;
+using engine::DrawList;
+using engine::LogLevel;
+using engine::Sprite;
+using engine::TextureHandle;
+
+namespace {
+
+constexpr const char* RedSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
+                                  R"(<rect width="16" height="16" fill="#ff0000"/></svg>)";
+// Twice as wide as tall, blue on its left half and yellow on its right.
+constexpr const char* WideFlag = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 32">)"
+                                 R"(<rect width="32" height="32" fill="#0000ff"/>)"
+                                 R"(<rect x="32" width="32" height="32" fill="#ffff00"/></svg>)";
+
+const engine::Color Background{0.2f, 0.4f, 0.6f, 1.0f};
+const Color32 BackgroundPixel{51, 102, 153, 255};
+
+class LogCapture {
+public:
+    LogCapture()
+        : m_previous(engine::Log::SetSink([this](LogLevel level, std::string_view message) {
+              lines.push_back({level, std::string(message)});
+          })) {}
+    ~LogCapture() { engine::Log::SetSink(std::move(m_previous)); }
+    struct Line {
+        LogLevel level;
+        std::string message;
+    };
+    std::vector<Line> lines;
+
+private:
+    engine::Log::Sink m_previous;
+};
+
+// A quad from (x0, y0) to (x1, y1) in pixels, y downwards, uv 0..1 over it.
+void AddQuad(DrawList& list, float x0, float y0, float x1, float y1, TextureHandle texture,
+             Color32 color = {}) {
+    const int base = static_cast<int>(list.vertices.size());
+    const int first = static_cast<int>(list.indices.size());
+    list.vertices.push_back({{x0, y0}, color, {0, 0}});
+    list.vertices.push_back({{x1, y0}, color, {1, 0}});
+    list.vertices.push_back({{x1, y1}, color, {1, 1}});
+    list.vertices.push_back({{x0, y1}, color, {0, 1}});
+    for (const int i : {0, 1, 2, 2, 3, 0}) {
+        list.indices.push_back(base + i);
+    }
+    list.batches.push_back({texture, first, 6, false, {0, 0, 0, 0}});
+}
+
+class HeadlessRendererTest : public ::testing::Test {
+protected:
+    HeadlessRendererTest() {
+        Write("pictures/red-square.svg", RedSquare);
+        Write("pictures/wide-flag.svg", WideFlag);
+    }
+    void Write(const std::string& name, const std::string& content) {
+        const std::filesystem::path file = assets.path() / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    DrawList Frame() {
+        DrawList list;
+        list.clearColor = Background;
+        return list;
+    }
+
+    test::TempDir assets;
+    headless::HeadlessRenderer renderer{{64, 64}, assets.path()};
+};
+
+TEST_F(HeadlessRendererTest, AnSvgPictureFillsItsQuadAndLeavesTheBackgroundAround) {
+    const engine::TextureInfo red = renderer.Picture(Sprite{"pictures/red-square"}, {32, 32});
+    ASSERT_TRUE(red.handle);
+    DrawList list = Frame();
+    AddQuad(list, 16, 16, 48, 48, red.handle);
+    renderer.Draw(list);
+
+    EXPECT_EQ(renderer.Pixel(32, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(renderer.Pixel(17, 46), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(renderer.Pixel(8, 8), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(56, 32), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(32, 52), BackgroundPixel);
+}
+
+TEST_F(HeadlessRendererTest, TheTintMultipliesThePicture) {
+    struct Case {
+        const char* what;
+        Color32 tint;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {"white keeps the picture", {255, 255, 255, 255}, {255, 0, 0, 255}},
+        {"a silhouette is 80% black over the background", {0, 0, 0, 204}, {10, 20, 31, 255}},
+        {"half alpha shows half the background", {255, 255, 255, 128}, {153, 51, 76, 255}},
+        {"green times red is black", {0, 255, 0, 255}, {0, 0, 0, 255}},
+    };
+    const TextureHandle red = renderer.Picture(Sprite{"pictures/red-square"}, {32, 32}).handle;
+    for (const Case& c : cases) {
+        DrawList list = Frame();
+        AddQuad(list, 16, 16, 48, 48, red, c.tint);
+        renderer.Draw(list);
+        const Color32 pixel = renderer.Pixel(32, 32);
+        EXPECT_NEAR(pixel.r, c.expected.r, 2) << c.what;
+        EXPECT_NEAR(pixel.g, c.expected.g, 2) << c.what;
+        EXPECT_NEAR(pixel.b, c.expected.b, 2) << c.what;
+    }
+}
+
+TEST_F(HeadlessRendererTest, AClippedBatchDrawsOnlyInsideItsClipRectangle) {
+    DrawList list = Frame();
+    AddQuad(list, 0, 0, 64, 64, {}, {0, 255, 0, 255});
+    list.batches.back().clipped = true;
+    list.batches.back().clip = {10, 20, 30, 15};
+    AddQuad(list, 0, 60, 4, 64, {}, {255, 255, 255, 255});  // after the clipped one, unclipped
+    renderer.Draw(list);
+
+    EXPECT_EQ(renderer.Pixel(12, 22), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(renderer.Pixel(38, 33), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(renderer.Pixel(9, 25), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(41, 25), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(20, 19), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(20, 36), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(1, 62), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(HeadlessRendererTest, AVectorPictureKeepsItsShapeAndIsRasterisedAgainOnlyWhenAskedBigger) {
+    struct Step {
+        glm::ivec2 asked;
+        glm::ivec2 size;
+        int rasterisations;
+    };
+    // Sizes round up to whole raster steps, so a growing picture does not rasterise every frame.
+    const Step steps[] = {
+        {{40, 20}, {64, 32}, 1},     {{20, 10}, {64, 32}, 1}, {{64, 32}, {64, 32}, 1},
+        {{0, 0}, {64, 32}, 1},       {{65, 30}, {96, 48}, 2}, {{90, 45}, {96, 48}, 2},
+        {{100, 100}, {224, 112}, 3},  // the picture stays twice as wide as tall
+    };
+    const Sprite flag{"pictures/wide-flag"};
+    const TextureHandle handle = renderer.Picture(flag, steps[0].asked).handle;
+    for (const Step& step : steps) {
+        const engine::TextureInfo info = renderer.Picture(flag, step.asked);
+        EXPECT_EQ(info.size, step.size) << "asked " << step.asked.x << "x" << step.asked.y;
+        EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), step.rasterisations)
+            << "asked " << step.asked.x << "x" << step.asked.y;
+        EXPECT_EQ(info.handle, handle) << "the picture keeps its handle";
+    }
+}
+
+TEST_F(HeadlessRendererTest, AVectorPictureAskedAtNoSizeHasItsNaturalSize) {
+    EXPECT_EQ(renderer.Picture(Sprite{"pictures/wide-flag"}, {0, 0}).size, (glm::ivec2{64, 32}));
+    EXPECT_EQ(renderer.Picture(Sprite{"pictures/red-square"}, {0, 0}).size, (glm::ivec2{16, 16}));
+}
+
+TEST_F(HeadlessRendererTest, TheLeftOfAPictureIsDrawnOnTheLeft) {
+    const TextureHandle flag = renderer.Picture(Sprite{"pictures/wide-flag"}, {64, 32}).handle;
+    DrawList list = Frame();
+    AddQuad(list, 0, 16, 64, 48, flag);
+    renderer.Draw(list);
+    EXPECT_EQ(renderer.Pixel(8, 32), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(renderer.Pixel(56, 32), (Color32{255, 255, 0, 255}));
+}
+
+TEST_F(HeadlessRendererTest, APngPictureIsLoadedAtItsOwnSize) {
+    // The PNG is a screenshot of a plain purple frame.
+    {
+        headless::HeadlessRenderer small({4, 2}, assets.path());
+        DrawList purple;
+        purple.clearColor = {0.5f, 0, 0.5f, 1};
+        small.Draw(purple);
+        ASSERT_TRUE(small.Screenshot(assets.path() / "pictures/purple.png"));
+    }
+    const engine::TextureInfo info = renderer.Picture(Sprite{"pictures/purple"}, {100, 100});
+    ASSERT_TRUE(info.handle);
+    EXPECT_EQ(info.size, (glm::ivec2{4, 2}));
+    DrawList list = Frame();
+    AddQuad(list, 0, 0, 32, 32, info.handle);
+    renderer.Draw(list);
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{128, 0, 128, 255}));
+}
+
+TEST_F(HeadlessRendererTest, AMissingPictureLogsOneErrorNamingTheFileAndDrawsNothing) {
+    LogCapture log;
+    const Sprite missing{"pictures/no-such-picture"};
+    EXPECT_FALSE(renderer.Picture(missing, {32, 32}).handle);
+    EXPECT_FALSE(renderer.Picture(missing, {64, 64}).handle);
+    EXPECT_FALSE(renderer.Picture(missing, {0, 0}).handle);
+
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, LogLevel::ERROR);
+    EXPECT_NE(log.lines[0].message.find("pictures/no-such-picture.svg"), std::string::npos)
+        << log.lines[0].message;
+    EXPECT_NE(log.lines[0].message.find("pictures/no-such-picture.png"), std::string::npos)
+        << log.lines[0].message;
+}
+
+TEST_F(HeadlessRendererTest, ABrokenSvgLogsOneErrorNamingTheFile) {
+    Write("pictures/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
+    LogCapture log;
+    EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
+    EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].message.find("broken.svg"), std::string::npos) << log.lines[0].message;
+}
+
+int LitPixels(headless::HeadlessRenderer& renderer) {
+    int lit = 0;
+    for (const Color32& pixel : renderer.Pixels()) {
+        lit += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 ? 1 : 0;
+    }
+    return lit;
+}
+
+TEST_F(HeadlessRendererTest, TextIsAWhiteTextureCachedByTextSizeAndWeight) {
+    headless::HeadlessRenderer wide({256, 64}, assets.path());
+    const engine::TextureInfo regular = wide.Text("Tandora", 32, false);
+    ASSERT_TRUE(regular.handle);
+    EXPECT_GT(regular.size.x, 64);
+    EXPECT_GE(regular.size.y, 32);
+    EXPECT_EQ(wide.Text("Tandora", 32, false).handle, regular.handle);
+
+    const engine::TextureInfo bigger = wide.Text("Tandora", 40, false);
+    EXPECT_NE(bigger.handle, regular.handle);
+    EXPECT_GT(bigger.size.x, regular.size.x);
+
+    const engine::TextureInfo bold = wide.Text("Tandora", 32, true);
+    EXPECT_NE(bold.handle, regular.handle);
+
+    auto litPixelsOf = [&](const engine::TextureInfo& text) {
+        DrawList list;
+        list.clearColor = {0, 0, 0, 1};
+        AddQuad(list, 0, 0, static_cast<float>(text.size.x), static_cast<float>(text.size.y),
+                text.handle);
+        wide.Draw(list);
+        return LitPixels(wide);
+    };
+    const int regularLit = litPixelsOf(regular);
+    EXPECT_GT(regularLit, 50);
+    EXPECT_GT(litPixelsOf(bold), regularLit) << "bold strokes are thicker";
+}
+
+TEST_F(HeadlessRendererTest, EmptyTextHasTheLineHeightAndNoTexture) {
+    const engine::TextureInfo empty = renderer.Text("", 20, false);
+    EXPECT_FALSE(empty.handle);
+    EXPECT_EQ(empty.size.x, 0);
+    EXPECT_GE(empty.size.y, 20);
+}
+
+TEST_F(HeadlessRendererTest, OldTextsLeaveTheCacheButNotTheOnesOfTheLastFrame) {
+    // Each frame asks again for the texts it shows, as labels do while the canvas is built.
+    DrawList list = Frame();
+    const engine::TextureInfo shown = renderer.Text("shown", 16, false);
+    AddQuad(list, 0, 0, 32, 16, shown.handle);
+    auto frame = [&] {
+        renderer.Text("shown", 16, false);
+        renderer.Draw(list);
+    };
+    frame();
+    const std::size_t limit = sdl::SdlRenderer::TextCacheLimit;
+    for (std::size_t i = 0; i < limit + 50; ++i) {
+        renderer.Text("label " + std::to_string(i), 16, false);
+    }
+    EXPECT_EQ(renderer.sdlRenderer().cachedTextCount(), limit + 51)
+        << "every text may be in the frame being built, so none can go yet";
+    frame();
+    frame();
+    renderer.Text("one more", 16, false);
+    EXPECT_LE(renderer.sdlRenderer().cachedTextCount(), limit);
+    EXPECT_EQ(renderer.Text("shown", 16, false).handle, shown.handle)
+        << "a text of the last drawn frame stays";
+    EXPECT_GT(LitPixels(renderer), 0) << "and is drawn";
+}
+
+// ---- Through the engine
+
+class HeadlessRendererEngineTest : public HeadlessRendererTest {
+protected:
+    HeadlessRendererEngineTest() {
+        game.engine().setScreen({64, 64, {0, 0, 64, 64}});
+        game.world().CreateObject("camera").AddComponent<engine::Camera>().setBackgroundColor(
+            Background);
+        engine::SceneObject& canvas = game.world().CreateObject("canvas");
+        canvas.AddComponent<engine::Canvas>().Apply({64, 64}, 1.0f);
+        engine::SceneObject& picture = game.world().CreateObject("picture", &canvas);
+        // The lower-left quarter of the screen, y upwards.
+        picture.rect().setAnchors({0, 0}, {0, 0});
+        picture.rect().setPivot({0, 0});
+        picture.rect().setSizeDelta({32, 32});
+        picture.rect().setAnchoredPosition({0, 0});
+        image = &picture.AddComponent<engine::Image>();
+        image->setSprite(Sprite{"pictures/red-square"});
+        game.Step();
+    }
+
+    test::TestEngine game;
+    engine::Image* image = nullptr;
+};
+
+TEST_F(HeadlessRendererEngineTest, AnImageAtTheBottomOfTheCanvasIsDrawnAtTheBottomOfTheScreen) {
+    game.engine().Render(renderer);
+    EXPECT_EQ(renderer.Pixel(16, 48), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(renderer.Pixel(16, 16), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(48, 48), BackgroundPixel);
+}
+
+TEST_F(HeadlessRendererEngineTest, AnImageTintedAsASilhouetteIsDark) {
+    image->setColor({0, 0, 0, 0.8f});
+    game.Step();
+    game.engine().Render(renderer);
+    const Color32 pixel = renderer.Pixel(16, 48);
+    EXPECT_LT(pixel.r, 40);
+    EXPECT_LT(pixel.g, 40);
+    EXPECT_LT(pixel.b, 40);
+}
+
+TEST_F(HeadlessRendererEngineTest, FramesAreRasterisedOnlyWhenSomeoneLooks) {
+    for (int i = 0; i < 5; ++i) {
+        image->setColor({1, 1, 1, 0.6f + 0.1f * static_cast<float>(i)});
+        game.Step();
+        game.engine().Render(renderer);
+    }
+    EXPECT_EQ(renderer.rasterisedFrames(), 0);
+    EXPECT_EQ(renderer.Pixel(16, 48), (Color32{255, 0, 0, 255}));
+    renderer.Pixel(0, 0);
+    ASSERT_TRUE(renderer.Screenshot(assets.path() / "frame.png"));
+    EXPECT_EQ(renderer.rasterisedFrames(), 1);
+    EXPECT_GT(std::filesystem::file_size(assets.path() / "frame.png"), 0u);
+}
+
+}  // namespace
