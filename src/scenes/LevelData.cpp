@@ -1,0 +1,466 @@
+#include "scenes/LevelData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A rectangle may touch the board's edge or another rectangle; this much slack lets a designer
+// write 426.67 for the tablet's edge at 426.666...
+constexpr float Tolerance = 0.01f;
+
+struct Shape {
+    BoardShape shape;
+    const char* name;
+};
+constexpr Shape Shapes[] = {
+    {BoardShape::TABLET, "tablet"}, {BoardShape::PHONE, "phone"}, {BoardShape::WIDE, "wide"}};
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string Number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string Indexed(const std::string& field, std::size_t index) {
+    return field + "[" + std::to_string(index) + "]";
+}
+
+// Where a check is: the file, then the level once it is known. Fail throws the one message.
+class Where {
+public:
+    explicit Where(std::string file) : m_file(std::move(file)) {}
+
+    Where Level(const std::string& level) const {
+        Where where(m_file);
+        where.m_level = level;
+        return where;
+    }
+    [[noreturn]] void Fail(const std::string& field, const std::string& rule) const {
+        std::string message = m_file;
+        if (!m_level.empty()) {
+            message += ": " + m_level;
+        }
+        if (!field.empty()) {
+            message += ": " + field;
+        }
+        throw ContentError(message + ": " + rule);
+    }
+
+private:
+    std::string m_file;
+    std::string m_level;
+};
+
+Json ReadJson(const std::filesystem::path& file, const Where& where) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        where.Fail("", "cannot be read; the game's content folder is incomplete");
+    }
+    try {
+        return Json::parse(in);
+    } catch (const Json::parse_error& error) {
+        // Drop nlohmann's "[json.exception.parse_error.101] " prefix: the position is what helps.
+        std::string text = error.what();
+        const auto bracket = text.find("] ");
+        if (text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
+            text = text.substr(bracket + 2);
+        }
+        where.Fail("", "not valid JSON: " + text);
+    }
+}
+
+// Saved names and picture names are keys in the saved progress and file names of the build.
+bool IsName(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+const Json& Member(const Json& object, const char* key, const Where& where) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        where.Fail(key, "missing");
+    }
+    return *found;
+}
+
+int Integer(const Json& object, const char* key, const Where& where) {
+    const Json& value = Member(object, key, where);
+    if (!value.is_number_integer()) {
+        where.Fail(key, "must be a whole number, not " + value.dump());
+    }
+    return value.get<int>();
+}
+
+std::string Text(const Json& object, const char* key, const Where& where) {
+    const Json& value = Member(object, key, where);
+    if (!value.is_string() || value.get<std::string>().empty()) {
+        where.Fail(key, "must be a text that is not empty, not " + value.dump());
+    }
+    return value.get<std::string>();
+}
+
+std::optional<int> HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return std::nullopt;
+}
+
+engine::Color ParseColor(const Json& object, const Where& where) {
+    const Json& value = Member(object, "color", where);
+    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    float channels[3] = {};
+    bool valid = text.size() == 7 && text[0] == '#';
+    for (int i = 0; valid && i < 3; ++i) {
+        const auto high = HexDigit(text[1 + 2 * i]);
+        const auto low = HexDigit(text[2 + 2 * i]);
+        valid = high && low;
+        if (valid) {
+            channels[i] = static_cast<float>(*high * 16 + *low) / 255.0f;
+        }
+    }
+    if (!valid) {
+        where.Fail("color", value.dump() + " must be \"#RRGGBB\" (six hexadecimal digits)");
+    }
+    return {channels[0], channels[1], channels[2], 1.0f};
+}
+
+std::vector<LevelData> ParseLevels(const Json& root, const Where& file) {
+    if (!root.is_object() || !root.contains("levels") || !root["levels"].is_array() ||
+        root["levels"].empty()) {
+        file.Fail("levels", "must be a list of at least one level");
+    }
+    std::vector<LevelData> levels;
+    std::map<std::string, std::size_t> levelOf;    // saved name to its index
+    std::map<std::string, std::string> pictureIn;  // picture to the level that has it
+    for (const Json& entry : root["levels"]) {
+        const std::size_t index = levels.size();
+        Where where = file.Level(Indexed("levels", index));
+        if (!entry.is_object()) {
+            where.Fail("",
+                       "must be an object with a name, chapter, theme, color, slots and pictures");
+        }
+        LevelData level;
+        level.name = Text(entry, "name", where);
+        if (!IsName(level.name)) {
+            where.Fail("name", Quoted(level.name) +
+                                   " may hold only lowercase letters, digits and '-': it is the "
+                                   "level's key in the saved progress");
+        }
+        if (const auto other = levelOf.find(level.name); other != levelOf.end()) {
+            where.Fail("name", Quoted(level.name) + " is already the name of " +
+                                   Indexed("levels", other->second) +
+                                   "; every level needs its own saved name");
+        }
+        levelOf[level.name] = index;
+        where = file.Level(level.name);
+
+        level.chapter = Integer(entry, "chapter", where);
+        if (levels.empty() && level.chapter != 1) {
+            where.Fail("chapter", std::to_string(level.chapter) +
+                                      " cannot open the game: the first level is in chapter 1");
+        }
+        const int previous = levels.empty() ? 1 : levels.back().chapter;
+        if (level.chapter < previous || level.chapter > previous + 1) {
+            where.Fail("chapter", std::to_string(level.chapter) + " cannot follow chapter " +
+                                      std::to_string(previous) +
+                                      ": chapters go up one at a time, in order of play");
+        }
+        level.theme = Text(entry, "theme", where);
+        level.color = ParseColor(entry, where);
+
+        const Json& pictures = Member(entry, "pictures", where);
+        if (!pictures.is_array() || pictures.empty()) {
+            where.Fail("pictures", "must be a list of at least one picture name");
+        }
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const std::string field = Indexed("pictures", i);
+            if (!pictures[i].is_string() || !IsName(pictures[i].get<std::string>())) {
+                where.Fail(field, pictures[i].dump() +
+                                      " must be a picture's file name without \".svg\": lowercase "
+                                      "letters, digits and '-'");
+            }
+            const std::string picture = pictures[i].get<std::string>();
+            const auto same = std::find(level.pictures.begin(), level.pictures.end(), picture);
+            if (same != level.pictures.end()) {
+                where.Fail(field, Quoted(picture) + " is also " +
+                                      Indexed("pictures", static_cast<std::size_t>(
+                                                              same - level.pictures.begin())) +
+                                      "; a level shows each picture once");
+            }
+            if (const auto other = pictureIn.find(picture); other != pictureIn.end()) {
+                where.Fail(field, Quoted(picture) + " is already a picture of " + other->second +
+                                      "; each picture belongs to one level of the collection");
+            }
+            pictureIn[picture] = level.name;
+            level.pictures.push_back(picture);
+        }
+
+        level.slotCount = Integer(entry, "slots", where);
+        if (level.slotCount < 1 || level.slotCount > static_cast<int>(level.pictures.size())) {
+            where.Fail("slots", std::to_string(level.slotCount) + " must be between 1 and the " +
+                                    std::to_string(level.pictures.size()) +
+                                    " pictures of the level");
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+LayoutRect ParseRect(const Json& value, const std::string& field, const std::string* picture,
+                     const Where& where) {
+    if (!value.is_object()) {
+        where.Fail(field, "must be a rectangle {\"x\", \"y\", \"w\", \"h\"}, not " + value.dump());
+    }
+    double numbers[4] = {};
+    const char* keys[4] = {"x", "y", "w", "h"};
+    for (int i = 0; i < 4; ++i) {
+        const auto found = value.find(keys[i]);
+        if (found == value.end() || !found->is_number() || !std::isfinite(found->get<double>())) {
+            where.Fail(field + "." + keys[i], "must be a number");
+        }
+        numbers[i] = found->get<double>();
+        if (i >= 2 && numbers[i] <= 0) {
+            where.Fail(field + "." + keys[i], "must be above 0, not " + Number(numbers[i]));
+        }
+    }
+    // The layout tool names each silhouette's picture, so that hand edits move the right one.
+    if (const auto named = value.find("picture"); picture != nullptr && named != value.end()) {
+        if (!named->is_string() || named->get<std::string>() != *picture) {
+            where.Fail(field + ".picture",
+                       named->dump() + " but the level's picture in this place is " +
+                           Quoted(*picture) + "; silhouettes follow the level's pictures in order");
+        }
+    }
+    return {static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+            static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
+}
+
+std::vector<LayoutRect> ParseRects(const Json& layout, const std::string& shape, const char* key,
+                                   const std::vector<std::string>* pictures, std::size_t count,
+                                   const char* countRule, const Where& where) {
+    const std::string field = shape + "." + key;
+    const auto found = layout.find(key);
+    if (found == layout.end() || !found->is_array()) {
+        where.Fail(field, "must be a list of rectangles");
+    }
+    if (found->size() != count) {
+        where.Fail(field, std::to_string(found->size()) + " rectangles but " + countRule + " " +
+                              std::to_string(count));
+    }
+    std::vector<LayoutRect> rects;
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        rects.push_back(ParseRect((*found)[i], Indexed(field, i),
+                                  pictures != nullptr ? &(*pictures)[i] : nullptr, where));
+    }
+    return rects;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() - Tolerance && b.x < a.xMax() - Tolerance && a.y < b.yMax() - Tolerance &&
+           b.y < a.yMax() - Tolerance;
+}
+
+bool Inside(const engine::Rect& r, engine::Vec2 board) {
+    return r.x >= -board.x / 2 - Tolerance && r.xMax() <= board.x / 2 + Tolerance &&
+           r.y >= -board.y / 2 - Tolerance && r.yMax() <= board.y / 2 + Tolerance;
+}
+
+std::string Size(const LayoutRect& r) {
+    return Number(r.w) + " x " + Number(r.h);
+}
+
+// The rules a board relies on while it is played: every rectangle on the board, a finger's
+// room on every silhouette, nothing covering anything else, and slots big enough for whatever
+// picture is dealt to them (a slot takes the size of its picture's silhouette).
+void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::string& name,
+                   const Where& where) {
+    const engine::Vec2 board = LevelLayout::BoardSize(shape);
+    const engine::Rect returnButton = LevelLayout::ReturnButtonRect(shape);
+    for (std::size_t i = 0; i < layout.destinations.size(); ++i) {
+        const LayoutRect& silhouette = layout.destinations[i];
+        const engine::Rect rect = silhouette.rect();
+        const std::string field = Indexed(name + ".destinations", i);
+        if (std::min(silhouette.w, silhouette.h) < LevelLayout::MinSilhouetteSize) {
+            where.Fail(field, Size(silhouette) +
+                                  " is too small for a child's finger; make its "
+                                  "shorter side at least " +
+                                  Number(LevelLayout::MinSilhouetteSize));
+        }
+        if (!Inside(rect, board)) {
+            where.Fail(field, "reaches outside the " + Number(board.x) + " x " + Number(board.y) +
+                                  " board");
+        }
+        if (Overlap(rect, returnButton)) {
+            where.Fail(field, "overlaps the return button in the top-left corner");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (Overlap(rect, layout.destinations[j].rect())) {
+                where.Fail(field, "overlaps " + Indexed("destinations", j));
+            }
+        }
+        for (std::size_t j = 0; j < layout.sources.size(); ++j) {
+            if (Overlap(rect, layout.sources[j].rect())) {
+                where.Fail(field, "overlaps " + Indexed("sources", j));
+            }
+        }
+    }
+    float neededW = 0, neededH = 0;
+    for (const LayoutRect& silhouette : layout.destinations) {
+        neededW = std::max(neededW, silhouette.w);
+        neededH = std::max(neededH, silhouette.h);
+    }
+    for (std::size_t i = 0; i < layout.sources.size(); ++i) {
+        const LayoutRect& slot = layout.sources[i];
+        const engine::Rect rect = slot.rect();
+        const std::string field = Indexed(name + ".sources", i);
+        if (slot.w + Tolerance < neededW || slot.h + Tolerance < neededH) {
+            where.Fail(field, Size(slot) + " cannot hold the biggest silhouette (" +
+                                  Number(neededW) + " x " + Number(neededH) +
+                                  "); a slot takes the size of the picture dealt to it");
+        }
+        if (!Inside(rect, board)) {
+            where.Fail(field, "reaches outside the " + Number(board.x) + " x " + Number(board.y) +
+                                  " board");
+        }
+        if (Overlap(rect, returnButton)) {
+            where.Fail(field, "overlaps the return button in the top-left corner");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (Overlap(rect, layout.sources[j].rect())) {
+                where.Fail(field, "overlaps " + Indexed("sources", j));
+            }
+        }
+    }
+}
+
+void ParseLayouts(const Json& root, std::vector<LevelData>& levels, const Where& file) {
+    if (!root.is_object() || !root.contains("levels") || !root["levels"].is_array()) {
+        file.Fail("levels", "must be a list of the levels' layouts");
+    }
+    std::map<std::string, const Json*> entries;
+    for (std::size_t i = 0; i < root["levels"].size(); ++i) {
+        const Json& entry = root["levels"][i];
+        const Where where = file.Level(Indexed("levels", i));
+        if (!entry.is_object()) {
+            where.Fail("", "must be an object with a name and the tablet, phone and wide layouts");
+        }
+        const std::string name = Text(entry, "name", where);
+        const bool known = std::any_of(levels.begin(), levels.end(),
+                                       [&](const LevelData& level) { return level.name == name; });
+        if (!known) {
+            file.Level(name).Fail("name",
+                                  "no level of levels.json has this name; remove these "
+                                  "layouts or rename them after their level");
+        }
+        if (!entries.emplace(name, &entry).second) {
+            file.Level(name).Fail("name", "has layouts twice; keep one");
+        }
+    }
+    for (LevelData& level : levels) {
+        const Where where = file.Level(level.name);
+        const auto found = entries.find(level.name);
+        if (found == entries.end()) {
+            where.Fail("", "has no layouts; run tandora_layout to make them (tools/layout)");
+        }
+        for (const Shape& shape : Shapes) {
+            const auto layoutJson = found->second->find(shape.name);
+            if (layoutJson == found->second->end() || !layoutJson->is_object()) {
+                where.Fail(shape.name,
+                           "missing: every level needs a tablet, phone and wide "
+                           "layout");
+            }
+            LevelLayout layout;
+            layout.pictures = level.pictures;
+            layout.sources = ParseRects(*layoutJson, shape.name, "sources", nullptr,
+                                        static_cast<std::size_t>(level.slotCount),
+                                        "the level's slots are", where);
+            layout.destinations =
+                ParseRects(*layoutJson, shape.name, "destinations", &level.pictures,
+                           level.pictures.size(), "the level's pictures are", where);
+            CheckGeometry(layout, shape.shape, shape.name, where);
+            switch (shape.shape) {
+                case BoardShape::TABLET:
+                    level.tablet = std::move(layout);
+                    break;
+                case BoardShape::PHONE:
+                    level.phone = std::move(layout);
+                    break;
+                case BoardShape::WIDE:
+                    level.wide = std::move(layout);
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+engine::Vec2 LevelLayout::BoardSize(BoardShape shape) {
+    switch (shape) {
+        case BoardShape::TABLET:
+            return {BoardHeight * 4 / 3, BoardHeight};
+        case BoardShape::PHONE:
+            return {BoardHeight * 16 / 9, BoardHeight};
+        case BoardShape::WIDE:
+            return {BoardHeight * 2172 / 1062, BoardHeight};
+    }
+    return {BoardHeight, BoardHeight};
+}
+
+engine::Rect LevelLayout::ReturnButtonRect(BoardShape shape) {
+    const engine::Vec2 board = BoardSize(shape);
+    return {-board.x / 2, board.y / 2 - ReturnButtonSize, ReturnButtonSize, ReturnButtonSize};
+}
+
+const LevelLayout& LevelData::layout(BoardShape shape) const {
+    switch (shape) {
+        case BoardShape::TABLET:
+            return tablet;
+        case BoardShape::PHONE:
+            return phone;
+        case BoardShape::WIDE:
+            return wide;
+    }
+    return tablet;
+}
+
+std::vector<std::string> LevelCatalog::CollectionPictures() const {
+    std::vector<std::string> pictures;
+    for (const LevelData& level : levels) {
+        pictures.insert(pictures.end(), level.pictures.begin(), level.pictures.end());
+    }
+    return pictures;
+}
+
+LevelCatalog LevelCatalog::Load(const std::filesystem::path& contentDirectory) {
+    const std::filesystem::path levelsFile = contentDirectory / "levels.json";
+    const std::filesystem::path layoutsFile = contentDirectory / "layouts.json";
+    const Where levelsWhere(levelsFile.generic_string());
+    const Where layoutsWhere(layoutsFile.generic_string());
+
+    LevelCatalog catalog;
+    catalog.levels = ParseLevels(ReadJson(levelsFile, levelsWhere), levelsWhere);
+    ParseLayouts(ReadJson(layoutsFile, layoutsWhere), catalog.levels, layoutsWhere);
+    return catalog;
+}
