@@ -1,15 +1,91 @@
-// Tandora's entry point: reads the command line, then runs the game. Until the window arrives
-// the game runs headless for the frames asked for.
+// Tandora's entry point: reads the command line, loads the content and runs the game in a
+// window, or headless for a number of frames (saving the last one as a picture).
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/LaunchOptions.h"
+#include "app/UiDump.h"
 #include "backends/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessRenderer.h"
 #include "backends/headless/RecordingAudioDevice.h"
+#include "backends/sdl/SdlAudioDevice.h"
 #include "backends/sdl/SdlPaths.h"
+#include "backends/sdl/SdlPlatform.h"
+#include "backends/sdl/SdlWindow.h"
 #include "scenes/Game.h"
+
+namespace {
+
+// The extras the command line may add to every frame.
+struct FrameExtras {
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    std::unique_ptr<UiDump> uiDump;
+
+    void Before(Game& game) {
+        if (autoPlayer) {
+            autoPlayer->Update(game);
+        }
+    }
+    void After(Game& game) {
+        if (uiDump) {
+            uiDump->Update(game);
+        }
+    }
+};
+
+int RunHeadless(const LaunchOptions& options, const std::filesystem::path& assets,
+                const std::filesystem::path& data, const GameContent& content,
+                FrameExtras& extras) {
+    headless::HeadlessPlatform platform;
+    headless::RecordingAudioDevice audio;
+    headless::HeadlessRenderer renderer({options.screen.width, options.screen.height},
+                                        assets / "pictures");
+    Game game(platform, audio, data, content);
+    game.engine().setScreen(options.screen);
+    game.OpenLevelWhenReady(options.level);
+    constexpr float FrameTime = 1.0f / 60.0f;
+    for (int i = 0; i < options.frames; ++i) {
+        extras.Before(game);
+        game.Step(FrameTime);
+        game.engine().Render(renderer);
+        extras.After(game);
+    }
+    if (!options.screenshot.empty() && !renderer.Screenshot(options.screenshot)) {
+        std::fprintf(stderr, "tandora: could not save the screenshot %s\n",
+                     options.screenshot.string().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
+              const std::filesystem::path& data, const GameContent& content, FrameExtras& extras) {
+    sdl::SdlWindow::Options windowOptions;
+    windowOptions.device = options.screen;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.assetRoot = assets / "pictures";
+    auto window = sdl::SdlWindow::Open(windowOptions);
+    if (!window) {
+        return 1;
+    }
+    sdl::SdlPlatform platform;
+    sdl::SdlAudioDevice audio(assets);
+    Game game(platform, audio, data, content);
+    game.OpenLevelWhenReady(options.level);
+    window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo&) {
+        extras.After(game);
+        extras.Before(game);
+        game.AfterStep();
+        return true;
+    });
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     LaunchOptions options;
@@ -25,19 +101,31 @@ int main(int argc, char** argv) {
         case LaunchOptions::Outcome::RUN:
             break;
     }
+    const std::filesystem::path assets = sdl::BasePath() / "assets";
+    GameContent content;
+    try {
+        content = GameContent::Load(assets);
+    } catch (const ContentError& error) {
+        std::fprintf(stderr, "tandora: %s\n", error.what());
+        return 1;
+    }
+    if (options.level >= static_cast<int>(content.levels.size())) {
+        std::fprintf(stderr, "tandora: --level: the game has levels 1 to %zu\n",
+                     content.levels.size());
+        return 2;
+    }
     const std::filesystem::path data =
         options.dataDirectory.empty() ? sdl::PreferencePath() : options.dataDirectory;
     if (data.empty()) {
         return 1;
     }
-    headless::HeadlessPlatform platform;
-    headless::RecordingAudioDevice audio;
-    Game game(platform, audio, data, GameContent::Default());
-    game.engine().setScreen(options.screen);
-    for (int i = 0; i < options.frames; ++i) {
-        game.Step(1.0f / 60.0f);
+    FrameExtras extras;
+    if (options.autoplay) {
+        extras.autoPlayer = std::make_unique<AutoPlayer>();
     }
-    std::printf("Ran %d frames headless; open scene: %s\n", options.frames,
-                game.engine().scenes().activeSceneName().c_str());
-    return 0;
+    if (!options.uiDump.empty()) {
+        extras.uiDump = std::make_unique<UiDump>(options.uiDump);
+    }
+    return options.headless ? RunHeadless(options, assets, data, content, extras)
+                            : RunWindow(options, assets, data, content, extras);
 }

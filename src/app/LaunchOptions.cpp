@@ -67,6 +67,15 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     app.add_option("--frames", options.frames, "Frames of 1/60 s to run headless")
         ->check(CLI::Range(1, 10000000));
     app.add_option("--screenshot", screenshot, "Save the last headless frame as this PNG file");
+    int level = 0;
+    std::string uiDump;
+    app.add_option("--level", level, "Open level N (1-based) at once, as the map would")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay", options.autoplay,
+                 "The game plays itself at a child's pace, level after level");
+    app.add_option("--ui-dump", uiDump,
+                   "Keep FILE (JSON) listing the open screen and its buttons, pictures, slots "
+                   "and silhouettes in window pixels");
     app.set_version_flag("--version", Version());
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -121,6 +130,8 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
         message = "tandora: --screenshot: only with --headless";
         return Outcome::EXIT_USAGE;
     }
+    options.level = level - 1;
+    options.uiDump = uiDump;
     options.dataDirectory = dataDir;
     options.screenshot = screenshot;
     return Outcome::RUN;

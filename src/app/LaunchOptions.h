@@ -26,6 +26,10 @@ struct LaunchOptions {
     bool headless = false;
     int frames = 3;
     std::filesystem::path screenshot;
+    // 0-based index of the level to open at once; -1 for the map.
+    int level = -1;
+    bool autoplay = false;
+    std::filesystem::path uiDump;
 
     static std::string Version();
 

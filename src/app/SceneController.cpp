@@ -32,6 +32,13 @@ GameController* SceneController::level(int index) const {
     return index >= 0 && index < levelCount() ? m_levels[index].get() : nullptr;
 }
 
+MainMenu* SceneController::mainMenu() const {
+    return m_mainMenu.get();
+}
+GameFinishController* SceneController::finishMenu() const {
+    return m_finishMenu.get();
+}
+
 void SceneController::setMainMenu(MainMenu& menu) {
     m_mainMenu = menu;
 }
@@ -78,6 +85,15 @@ void SceneController::OnFirstFrame() {
             board->Init(*this);
         }
     }
+    m_ready = true;
+}
+
+void SceneController::OpenLevel(int level) {
+    if (level < 0 || level >= levelCount()) {
+        return;
+    }
+    MainMenu* menu = m_mainMenu.get();
+    GoToLevel(level, menu != nullptr ? menu->ReplacePoint(level) : engine::Color{1, 1, 1, 1});
 }
 
 // ---- Navigation -----------------------------------------------------------------------------

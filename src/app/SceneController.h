@@ -35,8 +35,14 @@ public:
     void HideCollection();
 
     int currentLevel() const { return m_currentLevel; }
+    // Every screen has its back-reference (the navigator's first frame is over).
+    bool ready() const { return m_ready; }
+    // Opens a level as a tap on its map button would (the command line's --level).
+    void OpenLevel(int level);
     int levelCount() const { return static_cast<int>(m_levels.size()); }
     GameController* level(int index) const;
+    MainMenu* mainMenu() const;
+    GameFinishController* finishMenu() const;
 
     // ---- Scene fields
     void setMainMenu(MainMenu& menu);
@@ -64,4 +70,5 @@ private:
     std::vector<engine::Ref<GameController>> m_levels;
     engine::Ref<engine::Camera> m_camera;
     int m_currentLevel = -1;
+    bool m_ready = false;
 };

@@ -1,9 +1,288 @@
 #include "game/GameController.h"
 
+#include "app/Application.h"
 #include "app/SceneController.h"
+#include "engine/core/World.h"
+#include "game/DestinationPosition.h"
+#include "game/GameControllerSettings.h"
+#include "game/GameImage.h"
+#include "game/GamePositionsController.h"
+#include "game/SourcePosition.h"
+#include "game/UIGameTutorial.h"
+#include "persistence/PrefsController.h"
+#include "ui/CanvasSafeAreaExtender.h"
+#include "utility/GameElementExtension.h"
+
+// ---- Scene fields ---------------------------------------------------------------------------
+
+void GameController::setGamePositionsPhone(GamePositionsController& layout) {
+    m_gamePositionsPhone = layout;
+}
+void GameController::setGamePositionsTab(GamePositionsController& layout) {
+    m_gamePositionsTab = layout;
+}
+void GameController::setGamePositionsWide(GamePositionsController& layout) {
+    m_gamePositionsWide = layout;
+}
+void GameController::setTutorial(UIGameTutorial& tutorial) {
+    m_Tutorial = tutorial;
+}
+
+// ---- Layout choice --------------------------------------------------------------------------
+
+UI::CanvasSafeAreaExtender* GameController::canvasSafeArea() {
+    if (!m_canvasSafeArea) {
+        m_canvasSafeArea = object().GetComponentInParent<UI::CanvasSafeAreaExtender>();
+    }
+    return m_canvasSafeArea.get();
+}
+
+engine::Rect GameController::safeAreaRect() {
+    const engine::Rect local = rect().rect();
+    UI::CanvasSafeAreaExtender* scaler = canvasSafeArea();
+    return scaler != nullptr ? scaler->safeArea().Remove(local) : local;
+}
+
+GamePositionsController* GameController::gamePositions() {
+    if (!m_gamePositions) {
+        const engine::Rect area = safeAreaRect();
+        const float aspect = area.width / area.height;
+        const float ratio = m_gameSettings ? m_gameSettings->ratio() : 1.6f;
+        const float ratioWide = m_gameSettings ? m_gameSettings->ratioWide() : 1.9f;
+        if (aspect < ratio) {
+            m_gamePositions = m_gamePositionsTab;
+        } else if (aspect < ratioWide) {
+            m_gamePositions = m_gamePositionsPhone;
+        } else {
+            m_gamePositions = m_gamePositionsWide;
+        }
+    }
+    return m_gamePositions.get();
+}
+
+// ---- Set-up and tear-down -------------------------------------------------------------------
+
+engine::Vec2 GameController::ToBoard(engine::Vec2 worldPosition) const {
+    return engine::Vec2(rect().InverseTransformPoint(engine::Vec3(worldPosition, 0.0f)));
+}
+
+void GameController::OnEnable() {
+    GamePositionsController* layout = gamePositions();
+    if (layout == nullptr || !m_gameSettings) {
+        return;
+    }
+    // On the first showing this runs the layout's enable step, which darkens its silhouettes;
+    // on later showings they still hold the same pictures from the earlier showing.
+    layout->object().SetActive(true);
+    for (const auto& destination : layout->destinations()) {
+        if (DestinationPosition* silhouette = destination.get()) {
+            m_inGameTargets[silhouette->sprite().name] = *silhouette;
+        }
+    }
+    const auto& sprites = layout->sprites();
+    for (const auto& source : layout->sources()) {
+        SourcePosition* slot = source.get();
+        if (slot == nullptr || m_currentSpriteID >= static_cast<int>(sprites.size())) {
+            continue;
+        }
+        // A replayed level looks like the first play: slots retired last time come back.
+        slot->setActive(true);
+        engine::SceneObject& made =
+            world().Instantiate(m_gameSettings->gameImageTemplate(), object());
+        GameImage* picture = made.GetComponent<GameImage>();
+        if (picture == nullptr) {
+            continue;
+        }
+        m_gameImages.emplace_back(*picture);
+        ChangeSourceImageInstant(*picture, *slot, m_currentSpriteID);
+        m_inGame[sprites[m_currentSpriteID].name] = *slot;
+        ++m_currentSpriteID;
+    }
+    if (m_gameImages.empty()) {
+        return;
+    }
+    GameImage& first = *m_gameImages.front();
+    SourcePosition* slot = SlotOf(first.sprite());
+    DestinationPosition* silhouette = SilhouetteOf(first.sprite());
+    if (UIGameTutorial* tutorial = m_Tutorial.get(); tutorial && slot && silhouette) {
+        const engine::Vec2 from = slot->worldPosition();
+        const engine::Vec2 to = silhouette->worldPosition();
+        tutorial->StartTutorial(first.sprite(), first.size(), {from, 0}, {to, 0});
+    }
+}
+
+void GameController::OnDisable() {
+    if (UIGameTutorial* tutorial = m_Tutorial.get()) {
+        tutorial->StopTutorial();
+    }
+    for (const auto& picture : m_gameImages) {
+        if (GameImage* gameImage = picture.get()) {
+            world().Destroy(gameImage->object());
+        }
+    }
+    m_gameImages.clear();
+    m_inGameTargets.clear();
+    m_inGame.clear();
+    m_currentSpriteID = 0;
+}
+
+// ---- Dealing --------------------------------------------------------------------------------
+
+SourcePosition* GameController::SlotOf(const engine::Sprite& picture) const {
+    const auto it = m_inGame.find(picture.name);
+    return it != m_inGame.end() ? it->second.get() : nullptr;
+}
+
+DestinationPosition* GameController::SilhouetteOf(const engine::Sprite& picture) const {
+    const auto it = m_inGameTargets.find(picture.name);
+    return it != m_inGameTargets.end() ? it->second.get() : nullptr;
+}
+
+void GameController::ChangeSourceImageInstant(GameImage& gameImage, SourcePosition& sourcePosition,
+                                              int id) {
+    DestinationPosition* silhouette = SilhouetteOf(gamePositions()->sprites()[id]);
+    if (silhouette == nullptr) {
+        return;
+    }
+    InitGameImage(gameImage, sourcePosition, *silhouette);
+    InitSourceImage(sourcePosition, *silhouette);
+}
+
+void GameController::InitGameImage(GameImage& gameImage, SourcePosition& sourcePosition,
+                                   DestinationPosition& destinationPosition) {
+    gameImage.Init(destinationPosition.sprite());
+    gameImage.setPosition(ToBoard(sourcePosition.worldPosition()));
+    gameImage.setSize(destinationPosition.size());
+}
+
+void GameController::InitSourceImage(SourcePosition& sourcePosition,
+                                     DestinationPosition& destinationPosition) {
+    sourcePosition.Init(destinationPosition.sprite());
+    sourcePosition.setSize(destinationPosition.size());
+}
+
+// ---- Play -----------------------------------------------------------------------------------
 
 void GameController::OnReturnClick() {
     if (SceneController* navigator = sceneController()) {
         navigator->GoToMenu();
+    }
+}
+
+void GameController::ImageBeginDrag(GameImage&) {
+    if (UIGameTutorial* tutorial = m_Tutorial.get()) {
+        tutorial->StopTutorial();
+    }
+}
+
+bool GameController::ImageDropped(GameImage& gameImage) {
+    DestinationPosition* silhouette = SilhouetteOf(gameImage.sprite());
+    if (silhouette != nullptr && silhouette->Contains(gameImage)) {
+        ImageApply(gameImage, *silhouette);
+        return true;
+    }
+    PlaySound(false);
+    if (SourcePosition* slot = SlotOf(gameImage.sprite())) {
+        MoveImage(gameImage, ToBoard(slot->worldPosition()), BackDuration, {});
+    }
+    return false;
+}
+
+void GameController::PlaySound(bool accepted) const {
+    AudioController* audio = Application::AudioController();
+    if (audio != nullptr && m_gameSettings) {
+        audio->PlaySound(accepted ? m_gameSettings->acceptSound() : m_gameSettings->wrongSound());
+    }
+}
+
+void GameController::MoveImage(GameImage& gameImage, engine::Vec2 sourcePosition, float duration,
+                               std::function<void()> onComplete) {
+    gameImage.setInteractable(false);
+    const engine::Ref<GameImage> picture(gameImage);
+    StartRoutine(GameElementExtension::MoveTo(gameImage, sourcePosition, duration,
+                                              [picture, done = std::move(onComplete)] {
+                                                  if (GameImage* image = picture.get()) {
+                                                      image->setInteractable(true);
+                                                  }
+                                                  if (done) {
+                                                      done();
+                                                  }
+                                              }));
+}
+
+void GameController::ImageApply(GameImage& gameImage, DestinationPosition& destinationPosition) {
+    auto& collection = PrefsController::Instance().Collection();
+    if (const auto entry = collection.find(gameImage.sprite().name); entry != collection.end()) {
+        if (entry->second.value() != CollectionItemState::SHOWED) {
+            entry->second.setValue(CollectionItemState::OPENED);
+        }
+        entry->second.Save();
+    }
+    const engine::Ref<GameController> board(*this);
+    const engine::Ref<GameImage> picture(gameImage);
+    const engine::Ref<DestinationPosition> silhouette(destinationPosition);
+    MoveImage(gameImage, ToBoard(destinationPosition.worldPosition()), ApplyDuration,
+              [board, picture, silhouette] {
+                  if (board && picture && silhouette) {
+                      board->ImageApplied(*picture, *silhouette);
+                  }
+              });
+}
+
+void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& destinationPosition) {
+    PlaySound(true);
+    const auto placed = m_inGame.find(gameImage.sprite().name);
+    if (placed == m_inGame.end()) {
+        return;
+    }
+    const engine::Ref<SourcePosition> slot = placed->second;
+    m_inGame.erase(placed);
+    const auto& sprites = gamePositions()->sprites();
+    if (m_currentSpriteID < static_cast<int>(sprites.size())) {
+        StartRoutine(ChangeSourceImage(*this, gameImage, slot, m_currentSpriteID));
+        m_inGame[sprites[m_currentSpriteID].name] = slot;
+        ++m_currentSpriteID;
+    } else {
+        std::erase(m_gameImages, engine::Ref<GameImage>(gameImage));
+        world().Destroy(gameImage.object());
+        if (SourcePosition* retired = slot.get()) {
+            StartRoutine(retired->Hide([slot] {
+                if (SourcePosition* s = slot.get()) {
+                    s->setActive(false);
+                }
+            }));
+        }
+    }
+    if (m_inGame.empty()) {
+        if (SceneController* navigator = sceneController()) {
+            navigator->CurrentLevelCompleted();
+            navigator->ShowFinishMenu();
+        }
+    }
+    destinationPosition.Complete();
+}
+
+engine::Routine GameController::ChangeSourceImage(engine::Ref<GameController> board,
+                                                  engine::Ref<GameImage> gameImage,
+                                                  engine::Ref<SourcePosition> sourcePosition,
+                                                  int id) {
+    DestinationPosition* silhouette = board->SilhouetteOf(board->gamePositions()->sprites()[id]);
+    if (silhouette == nullptr || !gameImage || !sourcePosition) {
+        co_return;
+    }
+    const engine::Ref<DestinationPosition> target(*silhouette);
+    board->InitGameImage(*gameImage, *sourcePosition, *silhouette);
+    gameImage->setActive(false);
+    co_await sourcePosition->Hide();
+
+    if (!gameImage || !sourcePosition || !target) {
+        co_return;
+    }
+    InitSourceImage(*sourcePosition, *target);
+    gameImage->setActive(true);
+    co_await gameImage->Show();
+
+    if (SourcePosition* slot = sourcePosition.get()) {
+        slot->ShowNow();
     }
 }

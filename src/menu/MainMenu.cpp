@@ -1,6 +1,32 @@
 #include "menu/MainMenu.h"
 
 #include "app/SceneController.h"
+#include "engine/core/SceneObject.h"
+#include "persistence/PrefsController.h"
+
+void MainMenu::OnEnable() {
+    const auto& levels = PrefsController::Instance().levels();
+    for (std::size_t i = 0; i < m_levelButtons.size(); ++i) {
+        const LevelCompletion state =
+            i < levels.size() ? levels[i].value() : LevelCompletion::CLOSED;
+        const LevelButton& entry = m_levelButtons[i];
+        if (engine::Button* button = entry.button.get()) {
+            button->setInteractable(state != LevelCompletion::CLOSED);
+        }
+        if (engine::SceneObject* locked = entry.locked.get()) {
+            locked->SetActive(state == LevelCompletion::CLOSED);
+        }
+        if (engine::SceneObject* completed = entry.completed.get()) {
+            completed->SetActive(state == LevelCompletion::COMPLETED);
+        }
+    }
+}
+
+void MainMenu::OnLevelClick(int level) {
+    if (SceneController* navigator = sceneController()) {
+        navigator->GoToLevel(level, ReplacePoint(level));
+    }
+}
 
 engine::Color MainMenu::ReplacePoint(int level) {
     m_markerLevel = level;

@@ -1,5 +1,6 @@
 #include "scenes/Game.h"
 
+#include "app/SceneController.h"
 #include "persistence/PrefsController.h"
 #include "scenes/GameScenes.h"
 
@@ -19,4 +20,26 @@ Game::~Game() {
     PrefsController::ReleaseInstance();
     m_store.Flush();
     engine::KeyValueStore::SetCurrent(nullptr);
+}
+
+void Game::Step(float deltaTime) {
+    m_engine->Step(deltaTime);
+    AfterStep();
+}
+
+void Game::AfterStep() {
+    if (m_levelToOpen >= 0) {
+        SceneController* controller = navigator();
+        if (controller != nullptr && controller->ready()) {
+            controller->OpenLevel(m_levelToOpen);
+            m_levelToOpen = -1;
+        }
+    }
+}
+
+SceneController* Game::navigator() {
+    if (!m_navigator && m_engine->scenes().activeScene() == GameScenes::MainScene) {
+        m_navigator = m_engine->world().FindComponent<SceneController>();
+    }
+    return m_navigator.get();
 }

@@ -11,6 +11,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "scenes/GameContent.h"
 
+class SceneController;
+
 class Game {
 public:
     Game(engine::Platform& platform, engine::AudioDevice& audio,
@@ -19,7 +21,15 @@ public:
     Game& operator=(const Game&) = delete;
     ~Game();
 
-    void Step(float deltaTime) { m_engine->Step(deltaTime); }
+    // One frame of the engine, then AfterStep.
+    void Step(float deltaTime);
+    // The game's own work after a frame: opens the level asked for as soon as the main scene
+    // is ready. A window's frame loop, which steps the engine itself, calls it after each frame.
+    void AfterStep();
+    // Opens level `index` (0-based) once the main scene runs, as the map would.
+    void OpenLevelWhenReady(int index) { m_levelToOpen = index; }
+    // The navigator of the main scene, or nullptr before it runs.
+    SceneController* navigator();
     engine::Engine& engine() { return *m_engine; }
     engine::World& world() { return m_engine->world(); }
     engine::KeyValueStore& store() { return m_store; }
@@ -27,4 +37,6 @@ public:
 private:
     engine::KeyValueStore m_store;
     std::unique_ptr<engine::Engine> m_engine;
+    int m_levelToOpen = -1;
+    engine::Ref<SceneController> m_navigator;
 };

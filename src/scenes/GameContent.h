@@ -1,23 +1,36 @@
-// What the scenes are assembled from: the levels in order of play (each one's saved name and
-// colour), the collection's pictures in order of play, and the sounds.
+// What the scenes are assembled from: the levels in order of play (each one's saved name,
+// colour and layouts), the collection's pictures in order of play, the sounds and the pictures
+// of the game's own buttons. Loaded from the assets folder the build makes (content/,
+// pictures/, sounds/); a broken content file stops the game with one message naming it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Geometry.h"
-
-struct LevelContent {
-    std::string name;
-    engine::Color color;
-};
+#include "engine/ui/Sprite.h"
+#include "scenes/LevelData.h"
 
 struct GameContent {
-    std::vector<LevelContent> levels;
+    std::vector<LevelData> levels;
     std::vector<std::string> pictures;
-    engine::AudioClip music;
 
-    // The game's own content.
-    static GameContent Default();
+    engine::AudioClip music{"sounds/music.wav"};
+    engine::AudioClip acceptSound{"sounds/accept.wav"};
+    engine::AudioClip wrongSound{"sounds/wrong.wav"};
+    engine::AudioClip wonSound{"sounds/won.wav"};
+    engine::AudioClip clickSound{"sounds/click.wav"};
+
+    // The pictures of the game's own buttons and of the demonstration's hand.
+    static constexpr const char* ReturnIcon = "reverse-button";
+    static constexpr const char* HomeIcon = "house";
+    static constexpr const char* ReplayIcon = "counterclockwise-arrows-button";
+    static constexpr const char* NextIcon = "play-button";
+    static constexpr const char* HandIcon = "backhand-index-pointing-up-default";
+    static constexpr const char* CompletedIcon = "glowing-star";
+    static constexpr const char* LockedIcon = "locked";
+
+    // The game's content in `assetDirectory`; throws ContentError when a file is broken.
+    static GameContent Load(const std::filesystem::path& assetDirectory);
 };

@@ -9,10 +9,14 @@
 #include "engine/core/World.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/GameController.h"
+#include "game/GameControllerSettings.h"
 #include "game/GameFinishController.h"
 #include "menu/MainMenu.h"
+#include "scenes/Assembly.h"
 #include "settings/SettingsController.h"
+#include "ui/CanvasSafeAreaExtender.h"
 
 namespace GameScenes {
 
@@ -39,26 +43,24 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
     application.setAudioController(audio);
 
     auto& camera = world.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.setBackgroundColor({0.99f, 0.93f, 0.80f, 1});
 
     engine::SceneObject& canvas = world.CreateObject("Canvas");
-    auto& menu = world.CreateObject("MainMenu", &canvas).AddComponent<MainMenu>();
-    std::vector<engine::Color> colors;
-    std::vector<GameController*> boards;
-    for (const LevelContent& level : content.levels) {
-        engine::SceneObject& board = world.CreateObject(level.name, &canvas);
-        board.SetActive(false);
-        boards.push_back(&board.AddComponent<GameController>());
-        colors.push_back(level.color);
-    }
-    menu.setLevelColors(std::move(colors));
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<UI::CanvasSafeAreaExtender>().setReferenceResolution({1138, 640});
 
-    engine::SceneObject& finishObject = world.CreateObject("LevelFinished", &canvas);
-    finishObject.SetActive(false);
-    auto& finish = finishObject.AddComponent<GameFinishController>();
-    engine::SceneObject& settingsObject = world.CreateObject("Settings", &canvas);
+    MainMenu& menu = Assembly::Map(canvas, content);
+    const auto settings = Assembly::BoardSettings(content);
+    std::vector<GameController*> boards;
+    for (const LevelData& level : content.levels) {
+        boards.push_back(&Assembly::Board(canvas, level, settings, content));
+    }
+    GameFinishController& finish = Assembly::FinishOverlay(canvas, content);
+
+    engine::SceneObject& settingsObject = Assembly::Stretched(canvas, "Settings");
     settingsObject.SetActive(false);
-    auto& settings = settingsObject.AddComponent<SettingsController>();
-    engine::SceneObject& collectionObject = world.CreateObject("Collection", &canvas);
+    auto& settingsScreen = settingsObject.AddComponent<SettingsController>();
+    engine::SceneObject& collectionObject = Assembly::Stretched(canvas, "Collection");
     collectionObject.SetActive(false);
     auto& collection = collectionObject.AddComponent<CollectionController>();
     std::vector<engine::Sprite> pictures;
@@ -70,7 +72,7 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
     auto& navigator = world.CreateObject("SceneController").AddComponent<SceneController>();
     navigator.setMainMenu(menu);
     navigator.setFinishMenu(finish);
-    navigator.setSettingMenu(settings);
+    navigator.setSettingMenu(settingsScreen);
     navigator.setCollection(collection);
     navigator.setLevels(boards);
     navigator.setCamera(camera);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     headless::HeadlessPlatform platform;
     headless::RecordingAudioDevice audio;
-    const GameContent content = GameContent::Default();
+    const GameContent content = GameContent::Load(TANDORA_ASSET_DIR);
     Game game(platform, audio, argv[2], content);
     while (game.engine().scenes().activeScene() != GameScenes::MainScene) {
         game.Step(1.0f / 60.0f);

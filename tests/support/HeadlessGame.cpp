@@ -4,6 +4,15 @@
 
 namespace test {
 
+std::filesystem::path AssetDirectory() {
+    return TANDORA_ASSET_DIR;
+}
+
+const GameContent& ShippedContent() {
+    static const GameContent content = GameContent::Load(AssetDirectory());
+    return content;
+}
+
 HeadlessGame::HeadlessGame(GameContent content)
     : m_tempDir(std::make_unique<TempDir>()), m_dataDirectory(m_tempDir->path()) {
     m_game = std::make_unique<Game>(m_platform, m_audio, m_dataDirectory, content);

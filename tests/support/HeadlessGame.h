@@ -14,11 +14,16 @@
 
 namespace test {
 
+// The assets folder of the build (content, pictures, sounds).
+std::filesystem::path AssetDirectory();
+// The game's own content, loaded once per test run.
+const GameContent& ShippedContent();
+
 class HeadlessGame {
 public:
     // Over a new temporary data folder, or over `dataDirectory` (to play a second run on the
     // first one's saved progress).
-    explicit HeadlessGame(GameContent content = GameContent::Default());
+    explicit HeadlessGame(GameContent content = ShippedContent());
     HeadlessGame(const std::filesystem::path& dataDirectory, GameContent content);
 
     // Steps frames until the main scene runs and its first frame is over.

@@ -136,7 +136,7 @@ TEST(StartUpVolumesTest, AGameMutedInTheLastRunStartsSilentAndOneTurnedDownStart
             store.SetFloat("sounds_volume", 0.0f);
             ASSERT_TRUE(store.Flush());
         }
-        test::HeadlessGame game(data.path(), GameContent::Default());
+        test::HeadlessGame game(data.path(), test::ShippedContent());
         game.StartMainScene();
         AudioController& audio = *Application::AudioController();
 

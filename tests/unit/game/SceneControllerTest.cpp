@@ -13,9 +13,11 @@ namespace {
 
 // 22 levels, so that the routing past index 19 shows too.
 GameContent TwentyTwoLevels() {
-    GameContent content = GameContent::Default();
+    GameContent content = test::ShippedContent();
     for (int i = static_cast<int>(content.levels.size()); i < 22; ++i) {
-        content.levels.push_back({"level-" + std::to_string(i + 1), {0.9f, 0.9f, 0.5f, 1}});
+        LevelData extra = content.levels[i % 20];
+        extra.name = "level-" + std::to_string(i + 1);
+        content.levels.push_back(extra);
     }
     return content;
 }

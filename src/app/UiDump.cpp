@@ -1,0 +1,122 @@
+#include "app/UiDump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/SceneController.h"
+#include "app/ScreenGeometry.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/DestinationPosition.h"
+#include "game/GameController.h"
+#include "game/GameFinishController.h"
+#include "game/GameImage.h"
+#include "game/GamePositionsController.h"
+#include "game/SourcePosition.h"
+#include "scenes/Game.h"
+
+namespace {
+
+nlohmann::json Entry(const char* kind, const std::string& name, const char* state,
+                     const engine::SceneObject& object, int height) {
+    const engine::Rect r = ScreenGeometry::WindowRect(object, height);
+    return {
+        {"kind", kind}, {"name", name}, {"state", state}, {"rect", {r.x, r.y, r.width, r.height}}};
+}
+
+std::string OpenScreen(SceneController& navigator) {
+    if (navigator.currentLevel() >= 0) {
+        GameFinishController* overlay = navigator.finishMenu();
+        return overlay != nullptr && overlay->isActiveAndEnabled() ? "level-finished" : "level";
+    }
+    return "map";
+}
+
+}  // namespace
+
+std::string UiDump::Describe(Game& game) {
+    nlohmann::json view = {
+        {"screen", "loading"}, {"level", nullptr}, {"elements", nlohmann::json::array()}};
+    SceneController* navigator = game.navigator();
+    if (navigator == nullptr) {
+        return view.dump(1);
+    }
+    const int height = game.engine().screen().height;
+    view["screen"] = OpenScreen(*navigator);
+    auto& elements = view["elements"];
+
+    std::vector<engine::Button*> buttons;
+    for (engine::SceneObject* root : game.world().roots()) {
+        root->GetComponentsInChildren(buttons, false);
+    }
+    for (engine::Button* button : buttons) {
+        if (button->isActiveAndEnabled()) {
+            elements.push_back(Entry("button", button->object().name(),
+                                     button->interactable() ? "ready" : "locked", button->object(),
+                                     height));
+        }
+    }
+
+    GameController* board = navigator->level(navigator->currentLevel());
+    if (board != nullptr && board->isActiveAndEnabled()) {
+        view["level"] = board->object().name();
+        for (const auto& picture : board->gameImages()) {
+            const GameImage* image = picture.get();
+            if (image == nullptr || !image->isActiveAndEnabled()) {
+                continue;
+            }
+            const char* state = image->isDragging()      ? "dragging"
+                                : !image->interactable() ? "flying"
+                                                         : "resting";
+            elements.push_back(
+                Entry("picture", image->sprite().name, state, image->object(), height));
+        }
+        if (GamePositionsController* layout = board->gamePositions()) {
+            for (const auto& source : layout->sources()) {
+                if (const SourcePosition* slot = source.get(); slot && slot->isActiveAndEnabled()) {
+                    elements.push_back(
+                        Entry("slot", slot->object().name(), "open", slot->object(), height));
+                }
+            }
+            for (const auto& destination : layout->destinations()) {
+                const DestinationPosition* silhouette = destination.get();
+                if (silhouette == nullptr || !silhouette->isActiveAndEnabled()) {
+                    continue;
+                }
+                const engine::Image* image = silhouette->image();
+                const bool placed = image != nullptr && image->color().a >= 1.0f;
+                elements.push_back(Entry("silhouette", silhouette->sprite().name,
+                                         placed ? "placed" : "waiting", silhouette->object(),
+                                         height));
+            }
+        }
+    }
+    return view.dump(1);
+}
+
+void UiDump::Update(Game& game) {
+    const std::string text = Describe(game);
+    if (text == m_written) {
+        return;
+    }
+    const std::filesystem::path temporary = m_file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << text << '\n';
+        if (!out.good()) {
+            engine::Log::Error("Cannot write the UI view " + temporary.string() +
+                               ": check that its folder exists and is writable");
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, m_file, error);
+    if (error) {
+        engine::Log::Error("Cannot replace the UI view " + m_file.string() + ": " +
+                           error.message());
+        return;
+    }
+    m_written = text;
+}

@@ -1,0 +1,25 @@
+// The automation view for outside test drivers: a JSON file listing the open screen and, for
+// every active button, draggable picture, slot and silhouette, its name (the picture's name for
+// pictures and silhouettes), its state and its rectangle in window pixels (x, y, width, height,
+// y downwards, as a mouse sees it). The file is replaced atomically, and only when its content
+// changes, so a reader never sees half a file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class Game;
+
+class UiDump {
+public:
+    explicit UiDump(std::filesystem::path file) : m_file(std::move(file)) {}
+
+    // Called once per frame after the game stepped.
+    void Update(Game& game);
+    // The view as it stands, as JSON text.
+    static std::string Describe(Game& game);
+
+private:
+    std::filesystem::path m_file;
+    std::string m_written;
+};

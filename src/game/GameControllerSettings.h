@@ -1,0 +1,32 @@
+// The settings every level board shares: the two aspect-ratio thresholds of the layout choice,
+// the template of the draggable picture, and the accept and wrong sounds. One instance is made
+// by the scene assembly and handed to every board; boards only read it.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Template.h"
+
+class GameControllerSettings {
+public:
+    // Width-to-height ratio below which the tablet layout is used.
+    float ratio() const { return m_ratio; }
+    // Width-to-height ratio from which the wide layout is used.
+    float ratioWide() const { return m_ratioWide; }
+    const engine::Template& gameImageTemplate() const { return m_gameImageTemplate; }
+    const engine::AudioClip& acceptSound() const { return m_acceptSound; }
+    const engine::AudioClip& wrongSound() const { return m_wrongSound; }
+
+    // ---- Asset fields
+    void setRatio(float value) { m_ratio = value; }
+    void setRatioWide(float value) { m_ratioWide = value; }
+    void setGameImageTemplate(engine::Template value) { m_gameImageTemplate = std::move(value); }
+    void setAcceptSound(engine::AudioClip clip) { m_acceptSound = std::move(clip); }
+    void setWrongSound(engine::AudioClip clip) { m_wrongSound = std::move(clip); }
+
+private:
+    float m_ratio = 1.6f;
+    float m_ratioWide = 1.9f;
+    engine::Template m_gameImageTemplate;
+    engine::AudioClip m_acceptSound;
+    engine::AudioClip m_wrongSound;
+};

@@ -1,0 +1,85 @@
+#include "game/GameImage.h"
+
+#include "engine/Engine.h"
+#include "game/GameController.h"
+#include "ui/CanvasSafeAreaExtender.h"
+#include "utility/GameElementExtension.h"
+#include "utility/ImageExtension.h"
+
+void GameImage::Init(const engine::Sprite& spriteImage) {
+    setScale({1, 1});
+    if (engine::Image* image = m_image.get()) {
+        image->setSprite(spriteImage);
+        image->setPreserveAspect(true);
+    }
+}
+
+engine::Routine GameImage::Show(std::function<void()> onComplete) {
+    m_image->setColor({1, 1, 1, 0});
+    return Utility::ImageExtension::ChangeColor(*m_image, {1, 1, 1, 1}, ShowDuration,
+                                                std::move(onComplete));
+}
+
+const engine::Sprite& GameImage::sprite() const {
+    static const engine::Sprite none;
+    const engine::Image* image = m_image.get();
+    return image != nullptr ? image->sprite() : none;
+}
+
+GameController* GameImage::gameController() {
+    if (!m_gameController) {
+        m_gameController = object().GetComponentInParent<GameController>();
+    }
+    return m_gameController.get();
+}
+
+UI::CanvasSafeAreaExtender* GameImage::canvasSafeArea() {
+    if (!m_canvasSafeArea) {
+        m_canvasSafeArea = object().GetComponentInParent<UI::CanvasSafeAreaExtender>();
+    }
+    return m_canvasSafeArea.get();
+}
+
+void GameImage::StartScaleRoutine(engine::Vec2 scaleTo) {
+    if (m_scaleRoutine) {
+        StopRoutine(m_scaleRoutine);
+    }
+    m_scaleRoutine = StartRoutine(GameElementExtension::ScaleTo(*this, scaleTo, ScaleDuration));
+}
+
+void GameImage::OnBeginDrag(engine::PointerEventData&) {
+    if (!m_interactable) {
+        return;
+    }
+    m_isDragging = true;
+    // The held picture passes over the other pictures, not under them.
+    object().SetAsLastSibling();
+    StartScaleRoutine({HeldScale, HeldScale});
+    if (GameController* board = gameController()) {
+        board->ImageBeginDrag(*this);
+    }
+}
+
+void GameImage::OnDrag(engine::PointerEventData& eventData) {
+    if (!m_isDragging) {
+        return;
+    }
+    const engine::Vec2 movement = eventData.delta;
+    float factor = 1.0f;
+    if (UI::CanvasSafeAreaExtender* scaler = canvasSafeArea()) {
+        const float screenHeight = static_cast<float>(engine::Engine::Current().screen().height);
+        factor = scaler->referenceResolution().y / screenHeight;
+    }
+    setPosition(position() + movement * factor);
+}
+
+void GameImage::OnEndDrag(engine::PointerEventData&) {
+    if (!m_isDragging) {
+        return;
+    }
+    m_isDragging = false;
+    StartScaleRoutine({1, 1});
+    if (GameController* board = gameController()) {
+        board->ImageDropped(*this);
+    }
+}

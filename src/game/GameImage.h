@@ -1,0 +1,56 @@
+// A draggable picture of a level board, made from the board's picture template once per source
+// slot each time the board is shown. It grows a little while held, follows the finger by its
+// relative movement (in canvas units, whatever the screen's pixel density), and on release
+// asks its board to judge the drop. While the board flies it, it is not interactable and a
+// new drag is ignored from its beginning to its end.
+#pragma once
+
+#include "engine/routine/Scheduler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerHandlers.h"
+#include "utility/GameElement.h"
+
+class GameController;
+namespace UI {
+class CanvasSafeAreaExtender;
+}
+
+class GameImage : public GameElement,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IEndDragHandler {
+public:
+    static constexpr float HeldScale = 1.2f;
+    static constexpr float ScaleDuration = 0.15f;
+    static constexpr float ShowDuration = 0.2f;
+
+    // Shows the picture at scale (1, 1), keeping its shape; the colour is left as it is.
+    void Init(const engine::Sprite& spriteImage);
+    // Turns the picture invisible at once and returns the fade back in (not started).
+    [[nodiscard]] engine::Routine Show(std::function<void()> onComplete = {});
+    const engine::Sprite& sprite() const;
+
+    bool interactable() const { return m_interactable; }
+    void setInteractable(bool value) { m_interactable = value; }
+    bool isDragging() const { return m_isDragging; }
+
+    void OnBeginDrag(engine::PointerEventData& eventData) override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnEndDrag(engine::PointerEventData& eventData) override;
+
+    // ---- Template fields
+    void setImage(engine::Image& image) { m_image = image; }
+    engine::Image* image() const { return m_image.get(); }
+
+private:
+    void StartScaleRoutine(engine::Vec2 scaleTo);
+    GameController* gameController();
+    UI::CanvasSafeAreaExtender* canvasSafeArea();
+
+    engine::Ref<engine::Image> m_image;
+    engine::Ref<UI::CanvasSafeAreaExtender> m_canvasSafeArea;
+    engine::RoutineHandle m_scaleRoutine;
+    engine::Ref<GameController> m_gameController;
+    bool m_isDragging = false;
+    bool m_interactable = true;
+};

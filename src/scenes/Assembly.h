@@ -1,0 +1,50 @@
+// The assembly of the main scene from content: what an editor would have stored for each
+// screen (which objects exist, their components and fields). Every function builds inside the
+// world's open build, so nothing runs until the whole scene is there.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "scenes/GameContent.h"
+
+class GameController;
+class GameControllerSettings;
+class GameFinishController;
+class MainMenu;
+
+namespace Assembly {
+
+// ---- Elements
+// An element anchored at its parent's centre, at `position` with `size` (pivot at its centre).
+engine::SceneObject& Element(engine::SceneObject& parent, std::string name, engine::Vec2 position,
+                             engine::Vec2 size);
+// An element covering its parent.
+engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name);
+engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,
+                          bool raycastTarget = false);
+// A picture button that clicks softly and then runs `action`.
+engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
+                                const std::string& icon, engine::Vec2 position, engine::Vec2 size,
+                                const engine::AudioClip& clickSound, std::function<void()> action);
+
+// ---- Effects
+// The burst of colour when a picture lands on its silhouette.
+void AddLandingBurst(engine::SceneObject& silhouette, int seed);
+// The celebration's firework over the whole screen.
+void AddFirework(engine::SceneObject& fireWork);
+
+// ---- Screens
+std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content);
+GameController& Board(engine::SceneObject& canvas, const LevelData& level,
+                      std::shared_ptr<const GameControllerSettings> settings,
+                      const GameContent& content);
+GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameContent& content);
+MainMenu& Map(engine::SceneObject& canvas, const GameContent& content);
+
+}  // namespace Assembly

@@ -1,0 +1,121 @@
+#include "engine/core/World.h"
+#include "game/DestinationPosition.h"
+#include "game/GameController.h"
+#include "game/GameControllerSettings.h"
+#include "game/GameImage.h"
+#include "game/GamePositionsController.h"
+#include "game/SourcePosition.h"
+#include "game/UIGameTutorial.h"
+#include "scenes/Assembly.h"
+#include "ui/SafeAreaFitter.h"
+
+namespace Assembly {
+
+namespace {
+
+// Where the hand rests between demonstrations, in the board's coordinates.
+constexpr engine::Vec2 CursorRest{230, -230};
+constexpr engine::Vec2 HandSize{110, 110};
+
+engine::Template PictureTemplate() {
+    return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
+        engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
+        auto& image = object.AddComponent<engine::Image>();
+        image.setPreserveAspect(true);
+        object.AddComponent<GameImage>().setImage(image);
+        return object;
+    });
+}
+
+GamePositionsController& Layout(engine::SceneObject& board, const char* name,
+                                const LevelLayout& layout, int seed) {
+    engine::SceneObject& object = Stretched(board, name);
+    object.SetActive(false);
+    auto& positions = object.AddComponent<GamePositionsController>();
+    std::vector<engine::Sprite> sprites;
+    for (const std::string& picture : layout.pictures) {
+        sprites.push_back(engine::Sprite{picture});
+    }
+    positions.setSprites(std::move(sprites));
+
+    std::vector<SourcePosition*> sources;
+    for (std::size_t i = 0; i < layout.sources.size(); ++i) {
+        const LayoutRect& r = layout.sources[i];
+        engine::SceneObject& slot =
+            Element(object, "Slot" + std::to_string(i + 1), r.center(), r.size());
+        auto& image = slot.AddComponent<engine::Image>();
+        image.setRaycastTarget(false);
+        auto& source = slot.AddComponent<SourcePosition>();
+        source.setImage(image);
+        sources.push_back(&source);
+    }
+    positions.setSources(sources);
+
+    std::vector<DestinationPosition*> destinations;
+    for (std::size_t i = 0; i < layout.destinations.size(); ++i) {
+        const LayoutRect& r = layout.destinations[i];
+        engine::SceneObject& silhouette = Element(object, layout.pictures[i], r.center(), r.size());
+        auto& image = silhouette.AddComponent<engine::Image>();
+        image.setRaycastTarget(false);
+        auto& destination = silhouette.AddComponent<DestinationPosition>();
+        destination.setImage(image);
+        AddLandingBurst(silhouette, seed + static_cast<int>(i));
+        destination.setParticles(*silhouette.Find("Burst")->GetComponent<engine::ParticleSystem>());
+        destinations.push_back(&destination);
+    }
+    positions.setDestinations(destinations);
+    return positions;
+}
+
+}  // namespace
+
+std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content) {
+    auto settings = std::make_shared<GameControllerSettings>();
+    settings->setGameImageTemplate(PictureTemplate());
+    settings->setAcceptSound(content.acceptSound);
+    settings->setWrongSound(content.wrongSound);
+    return settings;
+}
+
+GameController& Board(engine::SceneObject& canvas, const LevelData& level,
+                      std::shared_ptr<const GameControllerSettings> settings,
+                      const GameContent& content) {
+    engine::SceneObject& board = Stretched(canvas, level.name);
+    board.SetActive(false);
+    board.AddComponent<UI::SafeAreaFitter>();
+    // The demonstration sits on the board itself and before the board's controller, so that its
+    // reset on being enabled runs before the board's set-up starts it.
+    auto& tutorial = board.AddComponent<UIGameTutorial>();
+    auto& controller = board.AddComponent<GameController>();
+    controller.setGameSettings(std::move(settings));
+    controller.setTutorial(tutorial);
+
+    const int seed = static_cast<int>(std::hash<std::string>{}(level.name) % 1000) * 10;
+    controller.setGamePositionsTab(Layout(board, "Tablet", level.tablet, seed));
+    controller.setGamePositionsPhone(Layout(board, "Phone", level.phone, seed));
+    controller.setGamePositionsWide(Layout(board, "Wide", level.wide, seed));
+
+    engine::SceneObject& back =
+        IconButton(board, "Return", GameContent::ReturnIcon, {0, 0}, {100, 100}, content.clickSound,
+                   [board = engine::Ref<GameController>(controller)] {
+                       if (board) {
+                           board->OnReturnClick();
+                       }
+                   });
+    back.rect().setAnchors({0, 1}, {0, 1});
+    back.rect().setPivot({0, 1});
+    back.rect().setAnchoredPosition({10, -10});
+
+    engine::SceneObject& cursor = Element(board, "Cursor", CursorRest, {0, 0});
+    cursor.SetActive(false);
+    engine::SceneObject& carried = Element(cursor, "Carried", {0, 0}, {100, 100});
+    tutorial.setImage(AddPicture(carried, ""));
+    // The fingertip is the cursor's point: the hand hangs below and a little to the right.
+    engine::SceneObject& hand =
+        Element(cursor, "Hand", {HandSize.x * 0.12f, -HandSize.y * 0.5f}, HandSize);
+    AddPicture(hand, GameContent::HandIcon);
+    tutorial.setTutorialCursor(cursor);
+    return controller;
+}
+
+}  // namespace Assembly

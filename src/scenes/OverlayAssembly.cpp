@@ -1,0 +1,50 @@
+#include "engine/core/World.h"
+#include "game/GameFinishController.h"
+#include "scenes/Assembly.h"
+#include "ui/SafeAreaFitter.h"
+
+namespace Assembly {
+
+GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameContent& content) {
+    engine::SceneObject& overlay = Stretched(canvas, "LevelFinished");
+    overlay.SetActive(false);
+    auto& controller = overlay.AddComponent<GameFinishController>();
+    const engine::Ref<GameFinishController> self(controller);
+
+    // The dim layer also keeps fingers off the finished board while the overlay shows.
+    engine::SceneObject& dimObject = Stretched(overlay, "Dim");
+    dimObject.SetActive(false);
+    auto& dim = dimObject.AddComponent<engine::Image>();
+    dim.setColor({0, 0, 0, 0});
+    controller.setDim(dim);
+
+    engine::SceneObject& fireWork = Element(overlay, "Firework", {0, 0}, {10, 10});
+    fireWork.SetActive(false);
+    AddFirework(fireWork);
+    controller.setFireWork(fireWork);
+
+    engine::SceneObject& menu = Stretched(overlay, "Menu");
+    menu.SetActive(false);
+    menu.AddComponent<UI::SafeAreaFitter>();
+    const engine::Vec2 size{170, 170};
+    IconButton(menu, "Home", GameContent::HomeIcon, {-230, 0}, size, content.clickSound, [self] {
+        if (self) {
+            self->OnHomeClick();
+        }
+    });
+    IconButton(menu, "Replay", GameContent::ReplayIcon, {0, 0}, size, content.clickSound, [self] {
+        if (self) {
+            self->OnRestartClick();
+        }
+    });
+    IconButton(menu, "Next", GameContent::NextIcon, {230, 0}, size, content.clickSound, [self] {
+        if (self) {
+            self->OnNextClick();
+        }
+    });
+    controller.setMenuNode(menu);
+    controller.setWonSound(content.wonSound);
+    return controller;
+}
+
+}  // namespace Assembly
