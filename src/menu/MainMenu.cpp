@@ -13,6 +13,9 @@ void MainMenu::OnEnable() {
         if (engine::Button* button = entry.button.get()) {
             button->setInteractable(state != LevelCompletion::CLOSED);
         }
+        if (engine::SceneObject* picture = entry.picture.get()) {
+            picture->SetActive(state != LevelCompletion::CLOSED);
+        }
         if (engine::SceneObject* locked = entry.locked.get()) {
             locked->SetActive(state == LevelCompletion::CLOSED);
         }

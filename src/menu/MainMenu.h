@@ -27,9 +27,11 @@ public:
 
     // ---- Scene fields
     void setLevelColors(std::vector<engine::Color> colors) { m_levelColors = std::move(colors); }
-    // One button per level, in order of play, each with its lock and star pictures.
+    // One button per level, in order of play: an open level shows one of its pictures, a
+    // locked one a lock, a completed one a star as well.
     struct LevelButton {
         engine::Ref<engine::Button> button;
+        engine::Ref<engine::SceneObject> picture;
         engine::Ref<engine::SceneObject> locked;
         engine::Ref<engine::SceneObject> completed;
     };

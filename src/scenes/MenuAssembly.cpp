@@ -13,7 +13,7 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& area = Stretched(object, "Levels");
     area.AddComponent<UI::SafeAreaFitter>();
 
-    // Five levels a row, a chapter of four... laid out as rows of five big buttons.
+    // Rows of five big buttons, in order of play.
     constexpr int Columns = 5;
     constexpr float Cell = 150;
     const int count = static_cast<int>(content.levels.size());
@@ -40,11 +40,13 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
                 self->OnLevelClick(i);
             }
         });
+        engine::SceneObject& picture = Element(cell, "Picture", {0, 0}, {96, 96});
+        AddPicture(picture, level.pictures.empty() ? std::string() : level.pictures.front());
         engine::SceneObject& locked = Element(cell, "Locked", {0, 0}, {70, 70});
         AddPicture(locked, GameContent::LockedIcon);
         engine::SceneObject& star = Element(cell, "Star", {40, 40}, {60, 60});
         AddPicture(star, GameContent::CompletedIcon);
-        buttons.push_back({button, locked, star});
+        buttons.push_back({button, picture, locked, star});
     }
     menu.setLevelColors(std::move(colors));
     menu.setLevelButtons(std::move(buttons));
