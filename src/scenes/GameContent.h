@@ -31,6 +31,9 @@ struct GameContent {
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";
 
+    static constexpr const char* AboutLine =
+        "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";
+
     // The game's content in `assetDirectory`; throws ContentError when a file is broken.
     static GameContent Load(const std::filesystem::path& assetDirectory);
 };

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "menu/MainMenu.h"
 #include "scenes/Assembly.h"
 #include "ui/SafeAreaFitter.h"
@@ -48,6 +49,17 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
         AddPicture(star, GameContent::CompletedIcon);
         buttons.push_back({button, picture, locked, star});
     }
+    // The about line: the pictures' credit, small, where a parent looks and a child does not.
+    engine::SceneObject& about = area.world().CreateObject("About", &area);
+    about.rect().setAnchors({0, 0}, {1, 0});
+    about.rect().setPivot({0.5f, 0});
+    about.rect().setSizeDelta({0, 22});
+    about.rect().setAnchoredPosition({0, 4});
+    auto& credit = about.AddComponent<engine::Text>();
+    credit.setText(GameContent::AboutLine);
+    credit.setFontSize(13);
+    credit.setColor({0.35f, 0.30f, 0.25f, 0.8f});
+    credit.setRaycastTarget(false);
     menu.setLevelColors(std::move(colors));
     menu.setLevelButtons(std::move(buttons));
     return menu;
