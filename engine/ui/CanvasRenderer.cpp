@@ -51,18 +51,7 @@ void CanvasRenderer::Walk(SceneObject& object, const glm::mat4& parentToWorld, C
             const TextureHandle texture = graphic->PrepareTexture(*m_renderer, pixelsPerUnit);
             Append(toWorld, graphic->mesh(), texture, clip);
         } else if (dynamic_cast<RectMask*>(component.get()) != nullptr) {
-            const Rect r = object.rect().rect();
-            const Vec4 a = toWorld * Vec4(r.x, r.y, 0, 1);
-            const Vec4 b = toWorld * Vec4(r.xMax(), r.yMax(), 0, 1);
-            Clip mask{true, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)};
-            if (clip.active) {
-                mask.xMin = std::max(mask.xMin, clip.xMin);
-                mask.yMin = std::max(mask.yMin, clip.yMin);
-                mask.xMax = std::min(mask.xMax, clip.xMax);
-                mask.yMax = std::min(mask.yMax, clip.yMax);
-            }
-            clip = mask;
+            clip = clip.NarrowedTo(object, toWorld);
         }
     }
     for (SceneObject* child : object.children()) {

@@ -4,6 +4,8 @@
 // keeps its storage between frames, so building a steady frame allocates nothing.
 #pragma once
 
+#include "engine/ui/Clip.h"
+
 #include <vector>
 
 #include "engine/backend/Renderer.h"
@@ -20,10 +22,6 @@ public:
     void Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
 
 private:
-    struct Clip {
-        bool active = false;
-        float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    };
     void Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip);
     void Append(const glm::mat4& toWorld, const class MeshBuilder& mesh, TextureHandle texture,
                 const Clip& clip);

@@ -300,21 +300,9 @@ void EventSystem::Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip
                 m_rayHit = &object;
             }
         } else if (dynamic_cast<RectMask*>(component.get()) != nullptr) {
-            const Rect r = object.rect().rect();
-            const Vec4 a = toWorld * Vec4(r.x, r.y, 0, 1);
-            const Vec4 b = toWorld * Vec4(r.xMax(), r.yMax(), 0, 1);
-            Clip mask{true, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)};
-            if (clip.active) {
-                mask.xMin = std::max(mask.xMin, clip.xMin);
-                mask.yMin = std::max(mask.yMin, clip.yMin);
-                mask.xMax = std::min(mask.xMax, clip.xMax);
-                mask.yMax = std::min(mask.yMax, clip.yMax);
-            }
-            clip = mask;
+            clip = clip.NarrowedTo(object, toWorld);
             // Nothing below a mask that excludes the point can be hit.
-            if (m_rayPoint.x < clip.xMin || m_rayPoint.x >= clip.xMax || m_rayPoint.y < clip.yMin ||
-                m_rayPoint.y >= clip.yMax) {
+            if (!clip.Contains(m_rayPoint)) {
                 return;
             }
         }

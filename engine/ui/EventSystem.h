@@ -13,6 +13,8 @@
 // end-drag. Targets are held as Refs: a handler destroyed mid-drag simply gets no more events.
 #pragma once
 
+#include "engine/ui/Clip.h"
+
 #include <vector>
 
 #include "engine/backend/Input.h"
@@ -55,11 +57,6 @@ private:
         bool down = false;
         PointerEventData data;
     };
-    struct Clip {
-        bool active = false;
-        float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    };
-
     Pointer* FindPointer(int pointerId);
     const Pointer* FindPointer(int pointerId) const;
     Pointer& AcquirePointer(int pointerId);

@@ -2,6 +2,8 @@
 // same code as the window, so these pixel facts hold on screen too.
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,22 +36,7 @@ constexpr const char* WideFlag = R"(<svg xmlns="http://www.w3.org/2000/svg" view
 const engine::Color Background{0.2f, 0.4f, 0.6f, 1.0f};
 const Color32 BackgroundPixel{51, 102, 153, 255};
 
-class LogCapture {
-public:
-    LogCapture()
-        : m_previous(engine::Log::SetSink([this](LogLevel level, std::string_view message) {
-              lines.push_back({level, std::string(message)});
-          })) {}
-    ~LogCapture() { engine::Log::SetSink(std::move(m_previous)); }
-    struct Line {
-        LogLevel level;
-        std::string message;
-    };
-    std::vector<Line> lines;
-
-private:
-    engine::Log::Sink m_previous;
-};
+using test::LogCapture;
 
 // A quad from (x0, y0) to (x1, y1) in pixels, y downwards, uv 0..1 over it.
 void AddQuad(DrawList& list, float x0, float y0, float x1, float y1, TextureHandle texture,

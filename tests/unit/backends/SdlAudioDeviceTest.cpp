@@ -2,6 +2,8 @@
 // the silent run when no device can be opened.
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <stdlib.h>
 
 #include <cmath>
@@ -65,22 +67,7 @@ private:
     std::optional<std::string> m_previous;
 };
 
-class LogCapture {
-public:
-    LogCapture()
-        : m_previous(engine::Log::SetSink([this](LogLevel level, std::string_view message) {
-              lines.push_back({level, std::string(message)});
-          })) {}
-    ~LogCapture() { engine::Log::SetSink(std::move(m_previous)); }
-    struct Line {
-        LogLevel level;
-        std::string message;
-    };
-    std::vector<Line> lines;
-
-private:
-    engine::Log::Sink m_previous;
-};
+using test::LogCapture;
 
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:

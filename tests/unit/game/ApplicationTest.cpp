@@ -8,24 +8,11 @@
 #include "persistence/PrefsController.h"
 #include "scenes/GameScenes.h"
 #include "support/HeadlessGame.h"
+#include "support/LogCapture.h"
 
 using Action = headless::RecordingAudioDevice::Action;
 
 namespace {
-
-// Captures warnings and errors while alive.
-class LogCapture {
-public:
-    LogCapture()
-        : m_previous(engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-              lines.push_back(std::string(engine::ToString(level)) + ": " + std::string(line));
-          })) {}
-    ~LogCapture() { engine::Log::SetSink(m_previous); }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink m_previous;
-};
 
 int Count(const headless::RecordingAudioDevice& audio, Action action) {
     int count = 0;
@@ -100,7 +87,7 @@ TEST_F(ApplicationTest, TheAudioChangesBeforeTheStoreTakesTheNewVolume) {
 }
 
 TEST_F(ApplicationTest, ASecondRootLogsOnceAndTakesOver) {
-    LogCapture log;
+    test::LogCapture log;
     engine::SceneObject& other = game.world().CreateObject("Second Application");
     other.SetActive(false);
     auto& second = other.AddComponent<Application>();
@@ -108,12 +95,12 @@ TEST_F(ApplicationTest, ASecondRootLogsOnceAndTakesOver) {
     second.setAudioController(secondAudio);
     other.SetActive(true);
 
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"error: Second Application Instance"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"error: Second Application Instance"}));
     EXPECT_EQ(Application::AudioController(), &secondAudio);
 }
 
 TEST(RatingControllerTest, TheDeviceVariantDoesNothingAndTheDevelopmentOneOnlyLogs) {
-    LogCapture log;
+    test::LogCapture log;
     auto device = Rating::RatingController::Init();
     EXPECT_NE(dynamic_cast<Rating::RatingANDROID*>(device.get()), nullptr);
     device->OpenStore();
@@ -123,8 +110,9 @@ TEST(RatingControllerTest, TheDeviceVariantDoesNothingAndTheDevelopmentOneOnlyLo
     Rating::RatingEDITOR editor;
     editor.OpenStore();
     editor.RateUs();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"warning: Opening in Store",
-                                                   "warning: Show rate us dialog or open store"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"warning: Opening in Store",
+                                        "warning: Show rate us dialog or open store"}));
 }
 
 TEST(StartUpVolumesTest, AGameMutedInTheLastRunStartsSilentAndOneTurnedDownStartsQuiet) {
