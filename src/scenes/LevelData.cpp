@@ -293,6 +293,29 @@ std::string Size(const LayoutRect& r) {
 // The rules a board relies on while it is played: every rectangle on the board, a finger's
 // room on every silhouette, nothing covering anything else, and slots big enough for whatever
 // picture is dealt to them (a slot takes the size of its picture's silhouette).
+
+// A rectangle inside the board and clear of the return button.
+void CheckOnBoard(const Where& where, const std::string& field, const engine::Rect& rect,
+                  engine::Vec2 board, const engine::Rect& returnButton) {
+    if (!Inside(rect, board)) {
+        where.Fail(field,
+                   "reaches outside the " + Number(board.x) + " x " + Number(board.y) + " board");
+    }
+    if (Overlap(rect, returnButton)) {
+        where.Fail(field, "overlaps the return button in the top-left corner");
+    }
+}
+
+// A rectangle clear of the first `count` rectangles of `others`.
+void CheckApart(const Where& where, const std::string& field, const engine::Rect& rect,
+                const std::vector<LayoutRect>& others, std::size_t count, const char* name) {
+    for (std::size_t j = 0; j < count; ++j) {
+        if (Overlap(rect, others[j].rect())) {
+            where.Fail(field, "overlaps " + Indexed(name, j));
+        }
+    }
+}
+
 void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::string& name,
                    const Where& where) {
     const engine::Vec2 board = LevelLayout::BoardSize(shape);
@@ -307,23 +330,9 @@ void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::strin
                                   "shorter side at least " +
                                   Number(LevelLayout::MinSilhouetteSize));
         }
-        if (!Inside(rect, board)) {
-            where.Fail(field, "reaches outside the " + Number(board.x) + " x " + Number(board.y) +
-                                  " board");
-        }
-        if (Overlap(rect, returnButton)) {
-            where.Fail(field, "overlaps the return button in the top-left corner");
-        }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Overlap(rect, layout.destinations[j].rect())) {
-                where.Fail(field, "overlaps " + Indexed("destinations", j));
-            }
-        }
-        for (std::size_t j = 0; j < layout.sources.size(); ++j) {
-            if (Overlap(rect, layout.sources[j].rect())) {
-                where.Fail(field, "overlaps " + Indexed("sources", j));
-            }
-        }
+        CheckOnBoard(where, field, rect, board, returnButton);
+        CheckApart(where, field, rect, layout.destinations, i, "destinations");
+        CheckApart(where, field, rect, layout.sources, layout.sources.size(), "sources");
     }
     float neededW = 0, neededH = 0;
     for (const LayoutRect& silhouette : layout.destinations) {
@@ -339,18 +348,8 @@ void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::strin
                                   Number(neededW) + " x " + Number(neededH) +
                                   "); a slot takes the size of the picture dealt to it");
         }
-        if (!Inside(rect, board)) {
-            where.Fail(field, "reaches outside the " + Number(board.x) + " x " + Number(board.y) +
-                                  " board");
-        }
-        if (Overlap(rect, returnButton)) {
-            where.Fail(field, "overlaps the return button in the top-left corner");
-        }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Overlap(rect, layout.sources[j].rect())) {
-                where.Fail(field, "overlaps " + Indexed("sources", j));
-            }
-        }
+        CheckOnBoard(where, field, rect, board, returnButton);
+        CheckApart(where, field, rect, layout.sources, i, "sources");
     }
 }
 
