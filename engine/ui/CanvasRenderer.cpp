@@ -1,6 +1,5 @@
 #include "engine/ui/CanvasRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -28,9 +27,16 @@ void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
             m_canvases.push_back(canvas);
         }
     }
-    std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder() < b->sortOrder();
-    });
+    // A stable insertion sort, as in the event system: there are a handful of canvases, and
+    // std::stable_sort would allocate a buffer on every frame.
+    for (std::size_t i = 1; i < m_canvases.size(); ++i) {
+        Canvas* canvas = m_canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && m_canvases[j - 1]->sortOrder() > canvas->sortOrder(); --j) {
+            m_canvases[j] = m_canvases[j - 1];
+        }
+        m_canvases[j] = canvas;
+    }
     for (Canvas* canvas : m_canvases) {
         Walk(canvas->object(), glm::mat4(1.0f), Clip{});
     }

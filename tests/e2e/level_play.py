@@ -1,0 +1,60 @@
+"""Level 1 played to the end in the real window with a real mouse, as a child would: each
+picture dragged from its slot onto the silhouette of the same name, one after the other, until
+the level-finished screen opens. The game saves at completion, so the data folder's prefs.json
+then holds the level as done with three stars and the next level as open, while the game still
+runs, and again after the window is closed."""
+
+from xsession import XSession, centre, check, element, main
+
+
+def test(binary, out_dir):
+    with XSession(binary, out_dir) as x:
+        x.start_game("--level", "1")
+        view = x.wait_for("level 1", lambda v: v["screen"] == "level" and v)
+        check(view["level"] == "level-01", f"--level 1 opened {view['level']}")
+
+        def next_move(v):
+            """A resting picture and the waiting silhouette of its name, or the finished
+            screen."""
+            if v["screen"] == "level-finished":
+                return v
+            for picture in v["elements"]:
+                if picture["kind"] == "picture" and picture["state"] == "resting":
+                    silhouette = element(v, "silhouette", picture["name"], "waiting")
+                    if silhouette:
+                        return v, picture, silhouette
+            return None
+
+        placed = []
+        while True:
+            found = x.wait_for("a picture to drag, or the level-finished screen", next_move)
+            if isinstance(found, dict):
+                break
+            _, picture, silhouette = found
+            name = picture["name"]
+            check(name not in placed, f"{name} is offered again after it was placed")
+            x.drag(centre(picture["rect"]), centre(silhouette["rect"]))
+            x.wait_for(f"the {name} silhouette to be placed",
+                       lambda v, n=name: element(v, "silhouette", n, "placed"))
+            placed.append(name)
+        print(f"placed {', '.join(placed)}")
+        check(len(placed) >= 3, f"the level finished after only {placed}")
+        x.wait_for("the overlay's next button", lambda v: element(v, "button", "Next", "ready"))
+        x.screenshot("level-finished.png")
+
+        def saved(prefs):
+            levels = (prefs or {}).get("int", {})
+            return levels.get("level-01") == 3 and levels.get("level-02") == 2
+
+        # The save at completion is on disk while the game still runs.
+        x.wait_for("prefs.json to record level 1 as done", lambda v: saved(x.prefs()), timeout=5)
+        code = x.stop_game()
+        check(code == 0, f"the game exited with code {code} when closed")
+        prefs = x.prefs()
+        check(saved(prefs), f"after closing, prefs.json holds {prefs}")
+        for name in placed:
+            check(name in prefs["int"], f"the placed picture {name} is not saved: {prefs}")
+
+
+if __name__ == "__main__":
+    main(test)

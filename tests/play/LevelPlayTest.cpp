@@ -1,0 +1,656 @@
+// Whole levels played headless with scripted fingers through the event system, on the phone
+// screen: drops that are right, wrong, on the edges and on other silhouettes, drags during a
+// flight, two fingers at once, refills and retired slots, the level-finished overlay and its
+// buttons, the drag demonstration, and what is saved after each.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "app/SceneController.h"
+#include "engine/scene/Camera.h"
+#include "game/GameFinishController.h"
+#include "game/UIGameTutorial.h"
+#include "menu/MainMenu.h"
+#include "persistence/PrefsController.h"
+#include "play/OpenBoard.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr const char* AcceptSound = "sounds/accept.wav";
+constexpr const char* WrongSound = "sounds/wrong.wav";
+constexpr const char* WonSound = "sounds/won.wav";
+constexpr float Frame = 1.0f / 60.0f;
+
+// The first level: cow, pig and rooster, one slot each.
+constexpr int FirstLevel = 0;
+// The sixth level: three slots for five pictures.
+constexpr int RefillLevel = 5;
+
+class LevelPlayTest : public ::testing::Test {
+protected:
+    LevelPlayTest() {
+        game.game().engine().setScreen(*LaunchOptions::DeviceScreen("phone"));
+        game.StartMainScene();
+    }
+
+    SceneController& navigator() { return game.navigator(); }
+    GameFinishController& overlay() { return game.Get<GameFinishController>(); }
+    UIGameTutorial& demonstration() {
+        return *board.controller().object().GetComponent<UIGameTutorial>();
+    }
+
+    void Tap(const std::string& path) { mouse.Click(std::string_view(path)); }
+    // Opens a level by tapping its button on the map, as a child does.
+    void TapLevelOnMap(int level) {
+        Tap("Canvas/MainMenu/Levels/Level" + std::to_string(level + 1));
+    }
+    // Opens a level the map would not offer yet, as the command line's --level does.
+    void OpenLevel(int level) {
+        navigator().OpenLevel(level);
+        game.Step();
+    }
+
+    int Sounds(const char* clip) { return game.audio().PlayCount(clip); }
+    LevelCompletion LevelState(int level) {
+        return PrefsController::Instance().levels()[level].value();
+    }
+    CollectionItemState PictureState(const std::string& picture) {
+        return PrefsController::Instance().Collection().at(picture).value();
+    }
+    // What the store holds for a key (not yet flushed to the file), or -1.
+    int Stored(const std::string& key) { return game.game().store().GetInt(key, -1); }
+    int Saved(const std::string& key) {
+        const nlohmann::json prefs = test::SavedPrefs(game);
+        return prefs.is_null() ? -1 : prefs["int"].value(key, -1);
+    }
+    // Steps frames until `done` holds; returns the game time it took, or a negative value after
+    // `limit` seconds.
+    float StepUntil(const std::function<bool()>& done, float limit = 10) {
+        const double start = game.world().time().time();
+        while (!done()) {
+            if (game.world().time().time() - start > limit) {
+                return -1;
+            }
+            game.Step(Frame);
+        }
+        return static_cast<float>(game.world().time().time() - start);
+    }
+    // Places every picture of the open level, one after the other, until the level completes.
+    void PlayToTheEnd() {
+        const std::vector<engine::Sprite> pictures = board.layout().sprites();
+        for (const engine::Sprite& picture : pictures) {
+            StepUntil([&] {
+                GameImage* image = board.Picture(picture.name);
+                return image != nullptr && image->isActiveAndEnabled() && image->interactable();
+            });
+            board.Place(finger, picture.name);
+        }
+        StepUntil([&] { return overlay().object().activeSelf(); }, 2);
+    }
+    // Completes the open level and waits for the overlay's buttons.
+    void CompleteAndWaitForButtons() {
+        PlayToTheEnd();
+        StepUntil([&] { return overlay().menuNode()->activeSelf(); });
+    }
+
+    test::HeadlessGame game;
+    test::OpenBoard board{game};
+    test::ScriptedPointer mouse = board.Finger(engine::PointerInput::MouseId);
+    test::ScriptedPointer finger = board.Finger();
+};
+
+// ---- Drops ----------------------------------------------------------------------------------
+
+TEST_F(LevelPlayTest, ACorrectDropFliesThePictureHomeTurnsItsSilhouetteToColourAndGainsIt) {
+    TapLevelOnMap(FirstLevel);
+    DestinationPosition& silhouette = board.Silhouette("cow");
+    ASSERT_TRUE(test::SameColor(silhouette.image()->color(), DestinationPosition::Dark));
+    ASSERT_EQ(PictureState("cow"), CollectionItemState::CLOSED);
+
+    // Let go a little off the silhouette's centre, so that the flight home shows.
+    const Vec2 home = silhouette.position();
+    const Vec2 dropAt = home + silhouette.size() * 0.3f;
+    board.Drag(finger, "cow", board.BoardToWindow(dropAt));
+    GameImage* cow = board.Picture("cow");
+    ASSERT_NE(cow, nullptr);
+    EXPECT_FALSE(cow->interactable());
+    EXPECT_EQ(Sounds(AcceptSound), 0) << "the accept sound waits for the landing";
+    EXPECT_EQ(PictureState("cow"), CollectionItemState::OPENED);
+    EXPECT_EQ(Stored("cow"), static_cast<int>(CollectionItemState::OPENED))
+        << "the gained picture is handed to the store at the drop";
+
+    game.Steps(4);
+    const Vec2 midFlight = board.Picture("cow")->position();
+    EXPECT_LT(glm::length(midFlight - home), glm::length(dropAt - home) * 0.9f);
+    EXPECT_GT(glm::length(midFlight - home), 1.0f);
+
+    const float landing = StepUntil([&] { return Sounds(AcceptSound) == 1; });
+    EXPECT_NEAR(landing + 4 * Frame, GameController::ApplyDuration, 2.5f * Frame);
+    EXPECT_TRUE(test::SameColor(silhouette.image()->color(), {1, 1, 1, 1}));
+    EXPECT_EQ(Sounds(WrongSound), 0);
+    // Level 1 has a slot per picture: nothing is left to deal, so the picture and its slot go.
+    EXPECT_EQ(board.Picture("cow"), nullptr);
+    SourcePosition& slot = board.Slot(0);
+    game.Run(SourcePosition::FadeDuration + 2 * Frame);
+    EXPECT_FALSE(slot.active());
+    EXPECT_EQ(slot.image()->color().a, 0.0f);
+    EXPECT_EQ(LevelState(FirstLevel), LevelCompletion::CURRENT);
+    EXPECT_FALSE(overlay().object().activeSelf());
+}
+
+struct WrongDrop {
+    const char* name;
+    // Where the cow is let go, in window pixels.
+    std::function<Vec2(const test::OpenBoard&)> where;
+};
+
+void PrintTo(const WrongDrop& drop, std::ostream* out) {
+    *out << drop.name;
+}
+
+class WrongDropTest : public LevelPlayTest, public ::testing::WithParamInterface<WrongDrop> {};
+
+TEST_P(WrongDropTest, AWrongDropSoundsAndFliesThePictureBackToItsSlotOverAFifthOfASecond) {
+    TapLevelOnMap(FirstLevel);
+    GameImage& cow = *board.Picture("cow");
+    const Vec2 slot = cow.position();
+
+    board.Drag(finger, "cow", GetParam().where(board));
+    const Vec2 dropped = cow.position();
+    ASSERT_GT(glm::length(dropped - slot), 50.0f);
+    EXPECT_EQ(Sounds(WrongSound), 1);
+    EXPECT_FALSE(cow.interactable());
+
+    const float back = StepUntil([&] { return cow.interactable(); });
+    EXPECT_NEAR(back, GameController::BackDuration, 2.5f * Frame);
+    EXPECT_FLOAT_EQ(cow.position().x, slot.x);
+    EXPECT_FLOAT_EQ(cow.position().y, slot.y);
+    EXPECT_EQ(cow.scale(), Vec2(1, 1));
+
+    game.Run(1);
+    EXPECT_EQ(Sounds(AcceptSound), 0);
+    EXPECT_EQ(Sounds(WrongSound), 1);
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        EXPECT_TRUE(
+            test::SameColor(board.Silhouette(picture).image()->color(), DestinationPosition::Dark))
+            << picture;
+        EXPECT_EQ(PictureState(picture), CollectionItemState::CLOSED) << picture;
+        EXPECT_EQ(Stored(picture), -1) << picture;
+    }
+    EXPECT_EQ(board.SlotOf("cow"), &board.Slot(0)) << "the cow is still to be placed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelPlay, WrongDropTest,
+    ::testing::Values(WrongDrop{"OnAnotherPicturesSilhouette",
+                                [](const test::OpenBoard& b) {
+                                    return b.WindowCenter(b.Silhouette("pig").object());
+                                }},
+                      WrongDrop{"OnTheEmptyBoard",
+                                [](const test::OpenBoard& b) {
+                                    return b.BoardToWindow({0, 20});
+                                }},
+                      WrongDrop{"BeyondTheScreensEdge",
+                                [](const test::OpenBoard& b) {
+                                    return Vec2(-150,
+                                                b.WindowCenter(b.Silhouette("cow").object()).y);
+                                }}),
+    [](const ::testing::TestParamInfo<WrongDrop>& param) { return param.param.name; });
+
+struct EdgeDrop {
+    const char* name;
+    // The picture's position at the release, from the silhouette's rectangle in board units.
+    std::function<Vec2(const engine::Rect&)> at;
+    bool accepted;
+};
+
+void PrintTo(const EdgeDrop& drop, std::ostream* out) {
+    *out << drop.name;
+}
+
+class EdgeDropTest : public LevelPlayTest, public ::testing::WithParamInterface<EdgeDrop> {};
+
+float Below(float value) {
+    return std::nextafter(value, -std::numeric_limits<float>::infinity());
+}
+
+TEST_P(EdgeDropTest, OnlyTheLeftAndBottomEdgesOfASilhouetteBelongToIt) {
+    TapLevelOnMap(FirstLevel);
+    const engine::Rect rect = board.Silhouette("cow").rect();
+    const Vec2 at = GetParam().at(rect);
+    GameImage& cow = *board.Picture("cow");
+
+    finger.Press(board.WindowCenter(cow.object()));
+    finger.MoveTo(board.BoardToWindow(at), 10);
+    // The finger's pixels bring the picture to the point up to float rounding; the last hundredth
+    // of a unit is set directly, between the last movement and the release.
+    ASSERT_NEAR(cow.position().x, at.x, 0.05f);
+    ASSERT_NEAR(cow.position().y, at.y, 0.05f);
+    cow.setPosition(at);
+    finger.Release();
+    game.Run(0.5f);
+
+    EXPECT_EQ(Sounds(AcceptSound), GetParam().accepted ? 1 : 0);
+    EXPECT_EQ(Sounds(WrongSound), GetParam().accepted ? 0 : 1);
+    EXPECT_EQ(PictureState("cow"),
+              GetParam().accepted ? CollectionItemState::OPENED : CollectionItemState::CLOSED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelPlay, EdgeDropTest,
+    ::testing::Values(
+        EdgeDrop{"LeftEdge", [](const engine::Rect& r) { return Vec2(r.xMin(), r.center().y); },
+                 true},
+        EdgeDrop{"BottomEdge", [](const engine::Rect& r) { return Vec2(r.center().x, r.yMin()); },
+                 true},
+        EdgeDrop{"LowerLeftCorner", [](const engine::Rect& r) { return r.min(); }, true},
+        EdgeDrop{"JustInsideTheRightEdge",
+                 [](const engine::Rect& r) { return Vec2(Below(r.xMax()), r.center().y); }, true},
+        EdgeDrop{"JustInsideTheTopEdge",
+                 [](const engine::Rect& r) { return Vec2(r.center().x, Below(r.yMax())); }, true},
+        EdgeDrop{"RightEdge", [](const engine::Rect& r) { return Vec2(r.xMax(), r.center().y); },
+                 false},
+        EdgeDrop{"TopEdge", [](const engine::Rect& r) { return Vec2(r.center().x, r.yMax()); },
+                 false},
+        EdgeDrop{"JustLeftOfTheLeftEdge",
+                 [](const engine::Rect& r) { return Vec2(Below(r.xMin()), r.center().y); }, false},
+        EdgeDrop{"JustBelowTheBottomEdge",
+                 [](const engine::Rect& r) { return Vec2(r.center().x, Below(r.yMin())); }, false}),
+    [](const ::testing::TestParamInfo<EdgeDrop>& param) { return param.param.name; });
+
+TEST_F(LevelPlayTest, ADragBegunWhileThePictureFliesIsIgnoredToItsEnd) {
+    TapLevelOnMap(FirstLevel);
+    GameImage& cow = *board.Picture("cow");
+    const Vec2 slot = cow.position();
+    board.Drag(finger, "cow", board.WindowCenter(board.Silhouette("pig").object()));
+    ASSERT_FALSE(cow.interactable());
+
+    // A second finger catches the cow on its way back and drags it onto its own silhouette.
+    test::ScriptedPointer second = board.Finger(engine::PointerInput::FirstFingerId + 1);
+    second.Press(board.WindowCenter(cow.object()));
+    second.MoveTo(board.WindowCenter(board.Silhouette("cow").object()), 30);
+    EXPECT_FALSE(cow.isDragging());
+    EXPECT_FLOAT_EQ(cow.position().x, slot.x) << "the flight ended where it was going";
+    EXPECT_FLOAT_EQ(cow.position().y, slot.y);
+    second.Release();
+    game.Run(0.5f);
+
+    EXPECT_EQ(Sounds(WrongSound), 1) << "the ignored drag was not judged";
+    EXPECT_EQ(Sounds(AcceptSound), 0);
+    EXPECT_FLOAT_EQ(cow.position().x, slot.x);
+    EXPECT_EQ(PictureState("cow"), CollectionItemState::CLOSED);
+    // Landed, the cow can be dragged again.
+    board.Place(finger, "cow");
+    game.Run(0.5f);
+    EXPECT_EQ(Sounds(AcceptSound), 1);
+}
+
+TEST_F(LevelPlayTest, TwoFingersDragTwoPicturesAtOnceAndEachIsJudgedOnItsOwn) {
+    TapLevelOnMap(FirstLevel);
+    GameImage& cow = *board.Picture("cow");
+    GameImage& pig = *board.Picture("pig");
+    const Vec2 pigSlot = pig.position();
+    test::ScriptedPointer second = board.Finger(engine::PointerInput::FirstFingerId + 1);
+
+    finger.PushDown(cow.object());
+    second.PushDown(pig.object());
+    finger.StepFrame();
+    test::ScriptedPointer::MoveTogether({{finger, board.Silhouette("cow").object()},
+                                         {second, board.Silhouette("rooster").object()}},
+                                        20);
+    EXPECT_TRUE(cow.isDragging());
+    EXPECT_TRUE(pig.isDragging());
+    EXPECT_NEAR(glm::length(cow.position() - board.Silhouette("cow").position()), 0, 0.1f);
+    EXPECT_NEAR(glm::length(pig.position() - board.Silhouette("rooster").position()), 0, 0.1f);
+    finger.PushUp();
+    second.PushUp();
+    finger.StepFrame();
+    game.Run(0.5f);
+
+    EXPECT_EQ(Sounds(AcceptSound), 1);
+    EXPECT_EQ(Sounds(WrongSound), 1);
+    EXPECT_TRUE(test::SameColor(board.Silhouette("cow").image()->color(), {1, 1, 1, 1}));
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("rooster").image()->color(), DestinationPosition::Dark));
+    EXPECT_EQ(PictureState("cow"), CollectionItemState::OPENED);
+    EXPECT_EQ(PictureState("pig"), CollectionItemState::CLOSED);
+    EXPECT_FLOAT_EQ(pig.position().x, pigSlot.x);
+    EXPECT_FLOAT_EQ(pig.position().y, pigSlot.y);
+}
+
+// A held picture stays under the finger on every screen, whatever its pixel density and safe
+// area, and comes home when let go over nothing.
+class FollowTheFingerTest : public ::testing::TestWithParam<const char*> {
+protected:
+    FollowTheFingerTest() {
+        game.game().engine().setScreen(*LaunchOptions::DeviceScreen(GetParam()));
+        game.StartMainScene();
+        test::ScriptedPointer mouse = board.Finger(engine::PointerInput::MouseId);
+        mouse.Click("Canvas/MainMenu/Levels/Level1");
+    }
+
+    test::HeadlessGame game;
+    test::OpenBoard board{game};
+};
+
+TEST_P(FollowTheFingerTest, AHeldPictureStaysUnderTheFinger) {
+    GameImage& pig = *board.Picture("pig");
+    test::ScriptedPointer finger = board.Finger();
+    const Vec2 start = board.WindowCenter(pig.object());
+    finger.Press(start);
+    for (const Vec2 offset : {Vec2(40, -30), Vec2(260, -340), Vec2(-310, -120)}) {
+        finger.MoveTo(start + offset, 5);
+        const Vec2 under = board.WindowCenter(pig.object());
+        EXPECT_NEAR(under.x, finger.position().x, 0.05f) << offset.x << ", " << offset.y;
+        EXPECT_NEAR(under.y, finger.position().y, 0.05f) << offset.x << ", " << offset.y;
+    }
+    EXPECT_NEAR(pig.scale().x, GameImage::HeldScale, 1e-4f) << "held, it is a little bigger";
+    finger.Release();
+    game.Run(0.5f);
+    EXPECT_EQ(board.WindowCenter(pig.object()), start);
+    EXPECT_EQ(pig.scale(), Vec2(1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FollowTheFingerTest, ::testing::Values("phone", "tablet", "wide"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+// ---- Refills and retired slots ----------------------------------------------------------------
+
+TEST_F(LevelPlayTest, ThreeSlotsDealFivePicturesInOrderThenRetireOneByOne) {
+    OpenLevel(RefillLevel);
+    const std::vector<engine::Sprite> pictures = board.layout().sprites();
+    ASSERT_EQ(pictures.size(), 5u);
+    ASSERT_EQ(board.layout().sources().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SourcePosition& slot = board.Slot(i);
+        EXPECT_EQ(slot.image()->sprite(), pictures[i]) << i;
+        EXPECT_TRUE(test::SameColor(slot.image()->color(), SourcePosition::normal)) << i;
+        GameImage& picture = *board.Picture(pictures[i].name);
+        EXPECT_EQ(picture.size(), board.Silhouette(pictures[i].name).size()) << i;
+        EXPECT_EQ(slot.size(), picture.size()) << "the slot takes its silhouette's size too";
+    }
+    for (const engine::Sprite& picture : pictures) {
+        EXPECT_TRUE(test::SameColor(board.Silhouette(picture.name).image()->color(),
+                                    DestinationPosition::Dark))
+            << picture.name;
+    }
+    EXPECT_EQ(board.controller().currentSpriteID(), 3);
+
+    // The first placed picture's slot takes picture 3: first the old faint copy fades out with
+    // the picture element hidden, then the new picture fades in over the slot.
+    board.Place(finger, pictures[0].name);
+    StepUntil([&] { return Sounds(AcceptSound) == 1; });
+    GameImage* refill = board.Picture(pictures[3].name);
+    ASSERT_NE(refill, nullptr);
+    EXPECT_FALSE(refill->active());
+    EXPECT_EQ(board.SlotOf(pictures[3].name), &board.Slot(0));
+    // While the slot fades, a press on it finds nothing to drag.
+    finger.Drag(board.WindowCenter(board.Slot(0).object()),
+                board.WindowCenter(board.Silhouette(pictures[3].name).object()), 0.1f);
+    EXPECT_EQ(Sounds(WrongSound) + Sounds(AcceptSound), 1);
+    StepUntil([&] { return refill->active(); });
+    EXPECT_EQ(board.Slot(0).image()->sprite(), pictures[3]);
+    EXPECT_LT(refill->image()->color().a, 1.0f) << "the new picture fades in";
+    game.Run(GameImage::ShowDuration + 2 * Frame);
+    EXPECT_EQ(refill->image()->color(), engine::Color(1, 1, 1, 1));
+    EXPECT_TRUE(test::SameColor(board.Slot(0).image()->color(), SourcePosition::normal));
+    EXPECT_EQ(refill->size(), board.Silhouette(pictures[3].name).size());
+    EXPECT_EQ(board.Slot(0).size(), refill->size());
+    EXPECT_EQ(refill->scale(), Vec2(1, 1));
+    EXPECT_NEAR(glm::length(board.WindowCenter(refill->object()) -
+                            board.WindowCenter(board.Slot(0).object())),
+                0, 0.01f);
+
+    board.Place(finger, pictures[1].name);
+    game.Run(0.6f);
+    EXPECT_EQ(board.SlotOf(pictures[4].name), &board.Slot(1));
+    EXPECT_EQ(board.controller().currentSpriteID(), 5);
+
+    // Nothing is left to deal: each placed picture now retires its slot.
+    const int retiredInOrder[] = {2, 3, 4};
+    const int slotOf[] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& name = pictures[retiredInOrder[i]].name;
+        StepUntil([&] {
+            GameImage* image = board.Picture(name);
+            return image != nullptr && image->isActiveAndEnabled() && image->interactable();
+        });
+        board.Place(finger, name);
+        const int accepted = Sounds(AcceptSound);
+        StepUntil([&] { return Sounds(AcceptSound) == accepted + 1; });
+        EXPECT_EQ(board.Picture(name), nullptr) << name;
+        const bool last = i == 2;
+        EXPECT_EQ(overlay().object().activeSelf(), last)
+            << "the level completes in the step the fifth picture lands";
+        EXPECT_EQ(LevelState(RefillLevel) == LevelCompletion::COMPLETED, last);
+        game.Run(SourcePosition::FadeDuration + 2 * Frame);
+        EXPECT_FALSE(board.Slot(slotOf[i]).active()) << name;
+    }
+    EXPECT_TRUE(board.controller().gameImages().empty());
+    EXPECT_EQ(Sounds(AcceptSound), 5);
+    EXPECT_EQ(Sounds(WrongSound), 0);
+    for (const engine::Sprite& picture : pictures) {
+        EXPECT_EQ(Saved(picture.name), static_cast<int>(CollectionItemState::OPENED))
+            << picture.name;
+    }
+}
+
+TEST_F(LevelPlayTest, LeavingALevelMidwayAndComingBackDealsAfresh) {
+    TapLevelOnMap(FirstLevel);
+    board.Place(finger, "cow");
+    game.Run(0.5f);
+    ASSERT_FALSE(board.Slot(0).active());
+
+    Tap("Canvas/level-01/Return");
+    EXPECT_EQ(navigator().currentLevel(), -1);
+    EXPECT_TRUE(game.Get<MainMenu>().object().activeSelf());
+    EXPECT_FALSE(navigator().level(FirstLevel)->object().activeSelf());
+    EXPECT_EQ(Stored("cow"), static_cast<int>(CollectionItemState::OPENED));
+
+    TapLevelOnMap(FirstLevel);
+    ASSERT_NE(board.Picture("cow"), nullptr);
+    EXPECT_TRUE(board.Slot(0).active()) << "the retired slot is back";
+    EXPECT_TRUE(test::SameColor(board.Slot(0).image()->color(), SourcePosition::normal));
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), DestinationPosition::Dark));
+    EXPECT_EQ(board.controller().gameImages().size(), 3u);
+    EXPECT_EQ(board.controller().currentSpriteID(), 3);
+    EXPECT_EQ(PictureState("cow"), CollectionItemState::OPENED) << "what was gained stays gained";
+}
+
+// ---- Completion and the overlay's buttons -----------------------------------------------------
+
+TEST_F(LevelPlayTest,
+       CompletingALevelSavesItAndOpensTheNextThenOffersTheButtonsAfterTheCelebration) {
+    TapLevelOnMap(FirstLevel);
+    PlayToTheEnd();
+    ASSERT_TRUE(overlay().object().activeSelf());
+    const double completed = game.world().time().time();
+
+    EXPECT_EQ(LevelState(FirstLevel), LevelCompletion::COMPLETED);
+    EXPECT_EQ(LevelState(FirstLevel + 1), LevelCompletion::CURRENT);
+    EXPECT_EQ(test::SavedPrefs(game)["int"], nlohmann::json::parse(R"({"level-01": 3, "level-02": 2,
+                                        "cow": 1, "pig": 1, "rooster": 1})"));
+    EXPECT_EQ(Sounds(WonSound), 1);
+    EXPECT_TRUE(overlay().fireWork()->activeSelf());
+    EXPECT_FALSE(overlay().menuNode()->activeSelf());
+    EXPECT_TRUE(navigator().level(FirstLevel)->object().activeSelf()) << "the board stays under it";
+
+    StepUntil([&] { return overlay().menuNode()->activeSelf(); });
+    const double buttons = game.world().time().time() - completed;
+    EXPECT_NEAR(buttons,
+                GameFinishController::CelebrationDuration + GameFinishController::DimDuration,
+                3 * Frame);
+    EXPECT_FALSE(overlay().fireWork()->activeSelf());
+    EXPECT_TRUE(test::SameColor(overlay().dim()->color(), GameFinishController::DimColor));
+    for (const char* button : {"Home", "Replay", "Next"}) {
+        EXPECT_TRUE(game.world()
+                        .Find(std::string("Canvas/LevelFinished/Menu/") + button)
+                        ->activeInHierarchy())
+            << button;
+    }
+}
+
+TEST_F(LevelPlayTest, ReplayDealsTheLevelAfreshWithItsRetiredSlotsBackAndChangesNoSavedState) {
+    TapLevelOnMap(FirstLevel);
+    CompleteAndWaitForButtons();
+    const nlohmann::json saved = test::SavedPrefs(game);
+
+    Tap("Canvas/LevelFinished/Menu/Replay");
+    EXPECT_FALSE(overlay().object().activeSelf());
+    EXPECT_TRUE(test::SameColor(overlay().dim()->color(), {0, 0, 0, 0}));
+    EXPECT_EQ(navigator().currentLevel(), FirstLevel);
+    EXPECT_EQ(board.controller().gameImages().size(), 3u);
+    EXPECT_EQ(board.controller().currentSpriteID(), 3);
+    const char* pictures[] = {"cow", "pig", "rooster"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(board.Slot(i).active()) << i;
+        EXPECT_TRUE(test::SameColor(board.Slot(i).image()->color(), SourcePosition::normal)) << i;
+        EXPECT_TRUE(test::SameColor(board.Silhouette(pictures[i]).image()->color(),
+                                    DestinationPosition::Dark));
+        GameImage* picture = board.Picture(pictures[i]);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NEAR(glm::length(board.WindowCenter(picture->object()) -
+                                board.WindowCenter(board.Slot(i).object())),
+                    0, 0.01f);
+    }
+
+    CompleteAndWaitForButtons();
+    EXPECT_EQ(Sounds(WonSound), 2);
+    EXPECT_EQ(test::SavedPrefs(game), saved);
+    EXPECT_EQ(LevelState(FirstLevel + 1), LevelCompletion::CURRENT);
+}
+
+TEST_F(LevelPlayTest, HomeReturnsToTheMapWhereTheLevelWearsItsStarAndTheNextOneOpens) {
+    TapLevelOnMap(FirstLevel);
+    CompleteAndWaitForButtons();
+
+    Tap("Canvas/LevelFinished/Menu/Home");
+    EXPECT_EQ(navigator().currentLevel(), -1);
+    EXPECT_FALSE(overlay().object().activeSelf());
+    EXPECT_FALSE(navigator().level(FirstLevel)->object().activeSelf());
+    EXPECT_TRUE(navigator().level(FirstLevel)->gameImages().empty());
+    EXPECT_TRUE(game.world().Find("Canvas/MainMenu/Levels/Level1/Star")->activeSelf());
+    EXPECT_FALSE(game.world().Find("Canvas/MainMenu/Levels/Level2/Locked")->activeSelf());
+    EXPECT_TRUE(game.world().Find("Canvas/MainMenu/Levels/Level3/Locked")->activeSelf());
+
+    TapLevelOnMap(FirstLevel + 2);
+    EXPECT_EQ(navigator().currentLevel(), -1) << "a locked level does not open";
+    TapLevelOnMap(FirstLevel + 1);
+    EXPECT_EQ(navigator().currentLevel(), FirstLevel + 1);
+    EXPECT_NE(board.Picture("banana"), nullptr);
+}
+
+TEST_F(LevelPlayTest, NextGoesStraightOnExceptIntoTheFifthLevelWhichItReachesThroughTheMap) {
+    const auto& levels = test::ShippedContent().levels;
+    TapLevelOnMap(FirstLevel);
+    for (int level = 0; level < 5; ++level) {
+        ASSERT_EQ(navigator().currentLevel(), level);
+        CompleteAndWaitForButtons();
+        EXPECT_EQ(LevelState(level), LevelCompletion::COMPLETED) << level;
+        EXPECT_EQ(Saved(levels[level].name), static_cast<int>(LevelCompletion::COMPLETED));
+        EXPECT_EQ(Saved(levels[level + 1].name), static_cast<int>(LevelCompletion::CURRENT));
+
+        Tap("Canvas/LevelFinished/Menu/Next");
+        EXPECT_FALSE(overlay().object().activeSelf());
+        EXPECT_FALSE(navigator().level(level)->object().activeSelf());
+        EXPECT_EQ(navigator().currentLevel(), level + 1);
+        MainMenu& map = game.Get<MainMenu>();
+        if (level + 1 == 4) {
+            // The walk along the map to the fifth level, which then opens by itself.
+            EXPECT_TRUE(map.object().activeSelf());
+            EXPECT_FALSE(navigator().level(4)->object().activeSelf());
+            const float walk =
+                StepUntil([&] { return navigator().level(4)->object().activeSelf(); });
+            EXPECT_NEAR(walk, MainMenu::WalkDuration, 2.5f * Frame);
+        }
+        EXPECT_FALSE(map.object().activeSelf()) << level;
+        EXPECT_TRUE(navigator().level(level + 1)->object().activeSelf());
+        EXPECT_EQ(map.markerLevel(), level + 1);
+        EXPECT_EQ(game.Get<engine::Camera>().backgroundColor(), levels[level + 1].color);
+    }
+    EXPECT_EQ(Sounds(WrongSound), 0);
+}
+
+// ---- The drag demonstration -------------------------------------------------------------------
+
+TEST_F(LevelPlayTest, TheDemonstrationCarriesTheFirstPictureAfterFiveSecondsAndStopsAtADrag) {
+    TapLevelOnMap(FirstLevel);
+    engine::SceneObject& cursor = *demonstration().cursor();
+    engine::SceneObject& carried = demonstration().image()->object();
+    const engine::Vec3 rest = cursor.rect().localPosition();
+    EXPECT_EQ(demonstration().image()->sprite().name, "cow");
+    EXPECT_EQ(carried.rect().sizeDelta(), board.Picture("cow")->size());
+
+    const double shown = game.world().time().time();
+    game.Run(UIGameTutorial::StartDelay - 0.1f);
+    EXPECT_FALSE(cursor.activeSelf());
+    game.Run(0.2f);
+    EXPECT_TRUE(cursor.activeSelf());
+    EXPECT_FALSE(carried.activeSelf());
+
+    // At the slot it picks the picture up; at the silhouette it lets it go.
+    StepUntil([&] { return carried.activeSelf(); });
+    EXPECT_NEAR(game.world().time().time() - shown,
+                UIGameTutorial::StartDelay + UIGameTutorial::ApproachDuration, 2.5f * Frame);
+    const Vec2 slot = board.Slot(0).position();
+    EXPECT_NEAR(cursor.rect().localPosition().x, slot.x, 0.01f);
+    EXPECT_NEAR(cursor.rect().localPosition().y, slot.y, 0.01f);
+    game.Steps(6);
+    EXPECT_LT(cursor.rect().localScale().x, 1.0f) << "pressed, the hand shrinks a little";
+    EXPECT_GT(cursor.rect().localEulerAngles().z, 0.0f) << "and tilts";
+    StepUntil([&] { return !carried.activeSelf(); });
+    const Vec2 silhouette = board.Silhouette("cow").position();
+    EXPECT_NEAR(cursor.rect().localPosition().x, silhouette.x, 0.01f);
+    EXPECT_NEAR(cursor.rect().localPosition().y, silhouette.y, 0.01f);
+    EXPECT_EQ(cursor.rect().localPosition().z, rest.z);
+    game.Run(0.3f);
+
+    // A drag in the middle of the motion: the hand goes back to rest at once and stays there.
+    board.Place(finger, "pig");
+    EXPECT_FALSE(demonstration().running());
+    EXPECT_EQ(cursor.rect().localPosition(), rest);
+    EXPECT_EQ(cursor.rect().localScale(), engine::Vec3(1, 1, 1));
+    EXPECT_EQ(cursor.rect().localEulerAngles(), engine::Vec3(0, 0, 0));
+    EXPECT_FALSE(carried.activeSelf());
+    EXPECT_TRUE(cursor.activeSelf());
+    game.Run(3);
+    EXPECT_EQ(cursor.rect().localPosition(), rest);
+}
+
+TEST_F(LevelPlayTest, ADragWithinFiveSecondsMeansTheDemonstrationNeverShows) {
+    TapLevelOnMap(FirstLevel);
+    game.Run(2);
+    board.Drag(finger, "cow", board.WindowCenter(board.Silhouette("pig").object()));
+    for (int i = 0; i < 10 * 60; ++i) {
+        game.Step(Frame);
+        ASSERT_FALSE(demonstration().cursor()->activeSelf()) << i;
+    }
+}
+
+TEST_F(LevelPlayTest, AFinishedDemonstrationHidesTheHandAndEachShowingOfTheBoardRunsItOnceMore) {
+    TapLevelOnMap(FirstLevel);
+    game.Run(7.6f + 0.1f);
+    EXPECT_FALSE(demonstration().running());
+    EXPECT_FALSE(demonstration().cursor()->activeSelf());
+    EXPECT_FALSE(demonstration().image()->object().activeSelf());
+    game.Run(10);
+    EXPECT_FALSE(demonstration().cursor()->activeSelf()) << "it is not repeated";
+
+    CompleteAndWaitForButtons();
+    Tap("Canvas/LevelFinished/Menu/Replay");
+    EXPECT_TRUE(demonstration().running());
+    game.Run(UIGameTutorial::StartDelay + 0.1f);
+    EXPECT_TRUE(demonstration().cursor()->activeSelf());
+}
+
+}  // namespace

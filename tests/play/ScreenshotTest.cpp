@@ -1,0 +1,209 @@
+// What a child sees of the first level on each device shape, rasterised by the headless renderer
+// and written to screenshots/ in the build folder: dark silhouettes where the silhouettes are,
+// the level's colour everywhere else, each picture in full colour over its slot, a placed
+// picture in full colour on its silhouette, and after the celebration the board dimmed under
+// the overlay's three buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "app/SceneController.h"
+#include "backends/headless/HeadlessRenderer.h"
+#include "game/GameFinishController.h"
+#include "play/OpenBoard.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Vec2;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+std::filesystem::path ScreenshotDirectory() {
+    const std::filesystem::path directory = test::AssetDirectory().parent_path() / "screenshots";
+    std::filesystem::create_directories(directory);
+    return directory;
+}
+
+Color32 Scaled(Color32 color, float factor) {
+    return engine::ToColor32(engine::Color(color.r / 255.0f * factor, color.g / 255.0f * factor,
+                                           color.b / 255.0f * factor, 1));
+}
+
+int Distance(Color32 a, Color32 b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+std::string Describe(Color32 c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+class LevelScreenshotTest : public ::testing::TestWithParam<const char*> {
+protected:
+    LevelScreenshotTest()
+        : screen(*LaunchOptions::DeviceScreen(GetParam())),
+          renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures") {
+        game.game().engine().setScreen(screen);
+        game.StartMainScene();
+        mouse.Click("Canvas/MainMenu/Levels/Level1");
+        background = engine::ToColor32(test::ShippedContent().levels[0].color);
+    }
+
+    // Draws the frame as it stands and writes it as screenshots/<name>-<device>.png.
+    void Shoot(const std::string& name) {
+        game.game().engine().Render(renderer, true);
+        const std::filesystem::path file =
+            ScreenshotDirectory() / (name + "-" + GetParam() + ".png");
+        ASSERT_TRUE(renderer.Screenshot(file)) << file;
+    }
+    Color32 At(Vec2 window) {
+        return renderer.Pixel(static_cast<int>(window.x), static_cast<int>(window.y));
+    }
+    Color32 CenterOf(const engine::SceneObject& object) { return At(board.WindowCenter(object)); }
+
+    // Window pixels on a grid over the whole screen that no slot, silhouette, picture or
+    // button covers (with a margin for the pictures' soft edges).
+    std::vector<Vec2> EmptyPoints() {
+        std::vector<engine::Rect> covered;
+        const auto cover = [&](const engine::SceneObject& object) {
+            engine::Rect r = board.WindowRect(object);
+            covered.push_back({r.x - 3, r.y - 3, r.width + 6, r.height + 6});
+        };
+        for (const auto& slot : board.layout().sources()) {
+            cover(slot->object());
+        }
+        for (const auto& silhouette : board.layout().destinations()) {
+            cover(silhouette->object());
+        }
+        for (const auto& picture : board.controller().gameImages()) {
+            cover(picture->object());
+        }
+        cover(*game.world().Find("Canvas/level-01/Return"));
+        std::vector<Vec2> points;
+        for (int row = 0; row < 30; ++row) {
+            for (int column = 0; column < 50; ++column) {
+                const Vec2 p{(column + 0.5f) * screen.width / 50.0f,
+                             (row + 0.5f) * screen.height / 30.0f};
+                if (std::none_of(covered.begin(), covered.end(),
+                                 [&](const engine::Rect& r) { return r.Contains(p); })) {
+                    points.push_back(p);
+                }
+            }
+        }
+        return points;
+    }
+
+    engine::Screen screen;
+    headless::HeadlessRenderer renderer;
+    test::HeadlessGame game;
+    test::OpenBoard board{game};
+    test::ScriptedPointer mouse = board.Finger(engine::PointerInput::MouseId);
+    Color32 background;
+};
+
+TEST_P(LevelScreenshotTest, TheFirstLevelShowsDarkSilhouettesAndColourfulPicturesOnItsColour) {
+    game.Run(1);
+    Shoot("level-01");
+
+    const std::vector<Vec2> empty = EmptyPoints();
+    ASSERT_GT(empty.size(), 300u);
+    int stray = 0;
+    for (const Vec2& p : empty) {
+        if (Distance(At(p), background) > 1 && ++stray <= 5) {
+            ADD_FAILURE() << "at (" << p.x << ", " << p.y << "): " << Describe(At(p))
+                          << " instead of the level's colour " << Describe(background);
+        }
+    }
+    EXPECT_EQ(stray, 0);
+
+    // The silhouettes are black at 0.8 over the level's colour; the pictures over their slots
+    // are drawn whole, the faint copy under them hidden.
+    const Color32 dark = Scaled(background, 0.2f);
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        EXPECT_LE(Distance(CenterOf(board.Silhouette(picture).object()), dark), 2)
+            << picture << "'s silhouette is "
+            << Describe(CenterOf(board.Silhouette(picture).object()));
+        const Color32 atSlot = CenterOf(board.Picture(picture)->object());
+        EXPECT_GT(Distance(atSlot, background), 40)
+            << picture << " at its slot: " << Describe(atSlot);
+        EXPECT_GT(Distance(atSlot, dark), 40) << picture << " at its slot: " << Describe(atSlot);
+    }
+    const Color32 pig = CenterOf(board.Picture("pig")->object());
+    EXPECT_GT(pig.r, pig.g + 60) << "the pig is pink: " << Describe(pig);
+    EXPECT_GT(pig.r, pig.b + 60) << "the pig is pink: " << Describe(pig);
+}
+
+TEST_P(LevelScreenshotTest, APlacedPictureShowsOnItsSilhouetteAsItShowedOverItsSlot) {
+    game.Run(1);
+    game.game().engine().Render(renderer, true);
+    const engine::SceneObject& pig = board.Picture("pig")->object();
+    const Vec2 corner = board.WindowRect(pig).min();
+    const Vec2 size = board.WindowRect(pig).size();
+    // A few points over the picture, relative to its rectangle.
+    const Vec2 offsets[] = {{0.5f, 0.5f}, {0.3f, 0.6f}, {0.7f, 0.4f}, {0.5f, 0.8f}};
+    std::vector<Color32> atSlot;
+    for (const Vec2& offset : offsets) {
+        atSlot.push_back(At(corner + size * offset));
+    }
+
+    test::ScriptedPointer finger = board.Finger();
+    board.Place(finger, "pig");
+    // Long enough for the burst to fade.
+    game.Run(3);
+    Shoot("level-01-pig-placed");
+    const engine::Rect placed = board.WindowRect(board.Silhouette("pig").object());
+    for (std::size_t i = 0; i < atSlot.size(); ++i) {
+        const Color32 now = At(placed.min() + placed.size() * offsets[i]);
+        EXPECT_LE(Distance(now, atSlot[i]), 2)
+            << "point " << i << ": " << Describe(now) << " on the silhouette, "
+            << Describe(atSlot[i]) << " over the slot";
+    }
+}
+
+TEST_P(LevelScreenshotTest, AfterTheCelebrationTheBoardIsDimmedUnderTheThreeButtons) {
+    const std::vector<Vec2> empty = EmptyPoints();
+    test::ScriptedPointer finger = board.Finger();
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        board.Place(finger, picture);
+        game.Run(0.5f);
+    }
+    GameFinishController& overlay = game.Get<GameFinishController>();
+    ASSERT_TRUE(overlay.object().activeSelf());
+    while (!overlay.menuNode()->activeSelf()) {
+        game.Step(Frame);
+    }
+    game.Run(0.5f);
+    Shoot("level-01-finished");
+
+    const Color32 dimmed = Scaled(background, 0.3f);
+    for (const Vec2& p : empty) {
+        const engine::Rect home =
+            board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Home"));
+        const engine::Rect next =
+            board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Next"));
+        const bool underButtons =
+            p.y >= home.yMin() && p.y <= home.yMax() && p.x >= home.xMin() && p.x <= next.xMax();
+        if (!underButtons) {
+            ASSERT_LE(Distance(At(p), dimmed), 2)
+                << "at (" << p.x << ", " << p.y << "): " << Describe(At(p));
+        }
+    }
+    for (const char* button : {"Home", "Replay", "Next"}) {
+        const Color32 c =
+            CenterOf(*game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button));
+        EXPECT_GT(Distance(c, dimmed), 60) << button << " is " << Describe(c);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LevelScreenshotTest, ::testing::Values("phone", "tablet", "wide"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+}  // namespace
