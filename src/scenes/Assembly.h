@@ -33,6 +33,11 @@ engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
                                 const std::string& icon, engine::Vec2 position, engine::Vec2 size,
                                 const engine::AudioClip& clickSound, std::function<void()> action);
 
+// The same on a white disc: the level-finished overlay's big round buttons.
+engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
+                                const std::string& icon, engine::Vec2 position, float diameter,
+                                const engine::AudioClip& clickSound, std::function<void()> action);
+
 // ---- Effects
 // The burst of colour when a picture lands on its silhouette.
 void AddLandingBurst(engine::SceneObject& silhouette, int seed);

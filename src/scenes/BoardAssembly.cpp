@@ -13,8 +13,10 @@ namespace Assembly {
 
 namespace {
 
-// Where the hand rests between demonstrations, in the board's coordinates.
-constexpr engine::Vec2 CursorRest{230, -230};
+// Where the hand rests between demonstrations, in the board's coordinates: beyond the bottom
+// right corner of every screen shape, so that it glides in from the corner and a stopped
+// demonstration leaves no hand parked on the board.
+constexpr engine::Vec2 CursorRest{720, -420};
 constexpr engine::Vec2 HandSize{110, 110};
 
 engine::Template PictureTemplate() {

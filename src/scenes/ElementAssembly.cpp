@@ -45,4 +45,15 @@ engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
     return object;
 }
 
+engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
+                                const std::string& icon, engine::Vec2 position, float diameter,
+                                const engine::AudioClip& clickSound, std::function<void()> action) {
+    engine::SceneObject& object =
+        IconButton(parent, std::move(name), GameContent::ButtonDisc, position, {diameter, diameter},
+                   clickSound, std::move(action));
+    const float inner = diameter * 0.62f;
+    AddPicture(Element(object, "Icon", {0, 0}, {inner, inner}), icon);
+    return object;
+}
+
 }  // namespace Assembly

@@ -30,6 +30,7 @@ struct GameContent {
     static constexpr const char* HandIcon = "backhand-index-pointing-up-default";
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";
+    static constexpr const char* ButtonDisc = "white-circle";
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

@@ -26,22 +26,27 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
     engine::SceneObject& menu = Stretched(overlay, "Menu");
     menu.SetActive(false);
     menu.AddComponent<UI::SafeAreaFitter>();
-    const engine::Vec2 size{170, 170};
-    IconButton(menu, "Home", GameContent::HomeIcon, {-230, 0}, size, content.clickSound, [self] {
-        if (self) {
-            self->OnHomeClick();
-        }
-    });
-    IconButton(menu, "Replay", GameContent::ReplayIcon, {0, 0}, size, content.clickSound, [self] {
-        if (self) {
-            self->OnRestartClick();
-        }
-    });
-    IconButton(menu, "Next", GameContent::NextIcon, {230, 0}, size, content.clickSound, [self] {
-        if (self) {
-            self->OnNextClick();
-        }
-    });
+    // Along the bottom, where the slots were: every one is empty once the level is done.
+    constexpr float Diameter = 180;
+    constexpr float Row = -170;
+    DiscButton(menu, "Home", GameContent::HomeIcon, {-240, Row}, Diameter, content.clickSound,
+               [self] {
+                   if (self) {
+                       self->OnHomeClick();
+                   }
+               });
+    DiscButton(menu, "Replay", GameContent::ReplayIcon, {0, Row}, Diameter, content.clickSound,
+               [self] {
+                   if (self) {
+                       self->OnRestartClick();
+                   }
+               });
+    DiscButton(menu, "Next", GameContent::NextIcon, {240, Row}, Diameter, content.clickSound,
+               [self] {
+                   if (self) {
+                       self->OnNextClick();
+                   }
+               });
     controller.setMenuNode(menu);
     controller.setWonSound(content.wonSound);
     return controller;
