@@ -8,7 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 
+#include <vector>
+
 namespace engine {
+
+class World;
 
 class Canvas : public Component {
 public:
@@ -16,6 +20,9 @@ public:
     // Places the root over a screen of `screenSize` pixels at the given scale.
     void Apply(Vec2 screenSize, float scaleFactor);
     int sortOrder() const { return m_sortOrder; }
+    // The world's active canvases in the order they draw (and are hit): by sort order, then
+    // hierarchy order. `out` keeps its storage, so a steady frame allocates nothing.
+    static void CollectInDrawOrder(const World& world, std::vector<Canvas*>& out);
     void setSortOrder(int order) { m_sortOrder = order; }
 
 private:

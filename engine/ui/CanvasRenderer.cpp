@@ -15,7 +15,6 @@ void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
     m_renderer = &renderer;
     m_out = &out;
     m_screenHeight = static_cast<float>(screenHeight);
-    m_canvases.clear();
     for (SceneObject* root : world.roots()) {
         if (!root->activeSelf()) {
             continue;
@@ -23,20 +22,8 @@ void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
         if (auto* camera = root->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) {
             out.clearColor = camera->backgroundColor();
         }
-        if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
-            m_canvases.push_back(canvas);
-        }
     }
-    // A stable insertion sort, as in the event system: there are a handful of canvases, and
-    // std::stable_sort would allocate a buffer on every frame.
-    for (std::size_t i = 1; i < m_canvases.size(); ++i) {
-        Canvas* canvas = m_canvases[i];
-        std::size_t j = i;
-        for (; j > 0 && m_canvases[j - 1]->sortOrder() > canvas->sortOrder(); --j) {
-            m_canvases[j] = m_canvases[j - 1];
-        }
-        m_canvases[j] = canvas;
-    }
+    Canvas::CollectInDrawOrder(world, m_canvases);
     for (Canvas* canvas : m_canvases) {
         Walk(canvas->object(), glm::mat4(1.0f), Clip{});
     }

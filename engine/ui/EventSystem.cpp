@@ -259,25 +259,7 @@ void EventSystem::Scroll(int pointerId, Vec2 position, Vec2 wheel) {
 SceneObject* EventSystem::Raycast(World& world, Vec2 screenPoint) {
     // The same canvases in the same order as the canvas renderer draws them; the last graphic
     // hit in that order is the one drawn on top.
-    m_canvases.clear();
-    for (SceneObject* root : world.roots()) {
-        if (!root->activeSelf()) {
-            continue;
-        }
-        if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
-            m_canvases.push_back(canvas);
-        }
-    }
-    // A stable insertion sort: there are a handful of canvases, and std::stable_sort would
-    // allocate a buffer on every press.
-    for (std::size_t i = 1; i < m_canvases.size(); ++i) {
-        Canvas* canvas = m_canvases[i];
-        std::size_t j = i;
-        for (; j > 0 && m_canvases[j - 1]->sortOrder() > canvas->sortOrder(); --j) {
-            m_canvases[j] = m_canvases[j - 1];
-        }
-        m_canvases[j] = canvas;
-    }
+    Canvas::CollectInDrawOrder(world, m_canvases);
     m_rayPoint = screenPoint;
     m_rayHit = nullptr;
     for (Canvas* canvas : m_canvases) {
