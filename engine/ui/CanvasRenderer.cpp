@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 
@@ -24,32 +25,15 @@ void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
         }
     }
     Canvas::CollectInDrawOrder(world, m_canvases);
-    for (Canvas* canvas : m_canvases) {
-        Walk(canvas->object(), glm::mat4(1.0f), Clip{});
-    }
-}
-
-void CanvasRenderer::Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip) {
-    if (!object.activeSelf()) {
-        return;
-    }
-    const glm::mat4 toWorld = parentToWorld * object.rect().localMatrix();
-    for (const auto& component : object.components()) {
-        if (!component->isActiveAndEnabled()) {
-            continue;
-        }
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+    WalkCanvases(
+        m_canvases,
+        [this](Graphic& graphic, const glm::mat4& toWorld, const Clip& clip) {
             const float pixelsPerUnit =
                 std::sqrt(toWorld[0][0] * toWorld[0][0] + toWorld[0][1] * toWorld[0][1]);
-            const TextureHandle texture = graphic->PrepareTexture(*m_renderer, pixelsPerUnit);
-            Append(toWorld, graphic->mesh(), texture, clip);
-        } else if (dynamic_cast<RectMask*>(component.get()) != nullptr) {
-            clip = clip.NarrowedTo(object, toWorld);
-        }
-    }
-    for (SceneObject* child : object.children()) {
-        Walk(*child, toWorld, clip);
-    }
+            const TextureHandle texture = graphic.PrepareTexture(*m_renderer, pixelsPerUnit);
+            Append(toWorld, graphic.mesh(), texture, clip);
+        },
+        [](const Clip&) { return true; });
 }
 
 void CanvasRenderer::Append(const glm::mat4& toWorld, const MeshBuilder& mesh,

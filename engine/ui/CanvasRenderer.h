@@ -22,7 +22,6 @@ public:
     void Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
 
 private:
-    void Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip);
     void Append(const glm::mat4& toWorld, const class MeshBuilder& mesh, TextureHandle texture,
                 const Clip& clip);
 

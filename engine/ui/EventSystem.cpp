@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 
@@ -260,38 +261,18 @@ SceneObject* EventSystem::Raycast(World& world, Vec2 screenPoint) {
     // The same canvases in the same order as the canvas renderer draws them; the last graphic
     // hit in that order is the one drawn on top.
     Canvas::CollectInDrawOrder(world, m_canvases);
-    m_rayPoint = screenPoint;
-    m_rayHit = nullptr;
-    for (Canvas* canvas : m_canvases) {
-        Walk(canvas->object(), glm::mat4(1.0f), Clip{});
-    }
-    return m_rayHit;
-}
-
-void EventSystem::Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip) {
-    if (!object.activeSelf()) {
-        return;
-    }
-    const glm::mat4 toWorld = parentToWorld * object.rect().localMatrix();
-    for (const auto& component : object.components()) {
-        if (!component->isActiveAndEnabled()) {
-            continue;
-        }
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            if (graphic->raycastTarget() && ContainsPoint(object, toWorld, m_rayPoint)) {
-                m_rayHit = &object;
+    SceneObject* hit = nullptr;
+    WalkCanvases(
+        m_canvases,
+        [&](Graphic& graphic, const glm::mat4& toWorld, const Clip&) {
+            // Later graphics draw on top, so the last one under the point wins.
+            if (graphic.raycastTarget() && ContainsPoint(graphic.object(), toWorld, screenPoint)) {
+                hit = &graphic.object();
             }
-        } else if (dynamic_cast<RectMask*>(component.get()) != nullptr) {
-            clip = clip.NarrowedTo(object, toWorld);
-            // Nothing below a mask that excludes the point can be hit.
-            if (!clip.Contains(m_rayPoint)) {
-                return;
-            }
-        }
-    }
-    for (SceneObject* child : object.children()) {
-        Walk(*child, toWorld, clip);
-    }
+        },
+        // Nothing below a mask that excludes the point can be hit.
+        [&](const Clip& clip) { return clip.Contains(screenPoint); });
+    return hit;
 }
 
 }  // namespace engine

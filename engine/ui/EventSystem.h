@@ -64,7 +64,6 @@ private:
     void Move(Pointer& pointer, Vec2 position);
     void Release(Pointer& pointer, bool mayClick);
     void Scroll(int pointerId, Vec2 position, Vec2 wheel);
-    void Walk(SceneObject& object, const glm::mat4& parentToWorld, Clip clip);
 
     float m_dragThreshold = 10.0f;
     float m_pixelDensity = 1.0f;
@@ -74,8 +73,6 @@ private:
     PointerEventData m_scrollData;
     // Raycast scratch, kept so that a press allocates nothing.
     std::vector<Canvas*> m_canvases;
-    Vec2 m_rayPoint{0, 0};
-    SceneObject* m_rayHit = nullptr;
 };
 
 }  // namespace engine
