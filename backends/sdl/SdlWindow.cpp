@@ -136,6 +136,12 @@ void SdlWindow::UpdateScreen(engine::Engine& engine) {
     if (drawable != m_drawable) {
         m_drawable = drawable;
         engine.setScreen(ScreenFor(m_device, drawable));
+        // On a high-density display a finger's small wobble covers more pixels; the drag
+        // threshold follows the drawable's pixels per window point.
+        if (window.x > 0) {
+            engine.eventSystem().setPixelDensity(static_cast<float>(drawable.x) /
+                                                 static_cast<float>(window.x));
+        }
         m_redraw = true;
     }
 }
