@@ -47,11 +47,12 @@ GamePositionsController* GameController::gamePositions() {
     if (!m_gamePositions) {
         const engine::Rect area = safeAreaRect();
         const float aspect = area.width / area.height;
-        const float ratio = m_gameSettings ? m_gameSettings->ratio() : 1.6f;
-        const float ratioWide = m_gameSettings ? m_gameSettings->ratioWide() : 1.9f;
-        if (aspect < ratio) {
+        // A board without its settings asset still chooses by the asset's default thresholds.
+        static const GameControllerSettings defaults;
+        const GameControllerSettings& settings = m_gameSettings ? *m_gameSettings : defaults;
+        if (aspect < settings.ratio()) {
             m_gamePositions = m_gamePositionsTab;
-        } else if (aspect < ratioWide) {
+        } else if (aspect < settings.ratioWide()) {
             m_gamePositions = m_gamePositionsPhone;
         } else {
             m_gamePositions = m_gamePositionsWide;
