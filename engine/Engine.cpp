@@ -34,23 +34,53 @@ bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
 
+void Engine::setScreen(const Screen& screen) {
+    if (screen != m_screen) {
+        m_screen = screen;
+        m_world.activity().MarkChanged();
+    }
+}
+
 void Engine::Step(float deltaTime) {
+    ++m_counts.stepped;
+    m_world.activity().BeginFrame();
     m_scenes.CompletePendingLoad();
+    m_world.BeginFrame(deltaTime);
     if (m_input.TakeBack()) {
         m_onBack.Invoke();
     }
     m_eventSystem.Process(m_input, m_world, m_screen.height);
-    m_world.Step(deltaTime);
+    m_world.EndFrame();
+}
+
+double Engine::NextFrameTime() const {
+    if (m_scenes.loadPending() || !m_input.empty() || m_input.backPending()) {
+        return m_world.time().time();
+    }
+    return m_world.NextFrameTime();
 }
 
 bool Engine::Render(Renderer& renderer, bool force) {
-    m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
+    const std::uint64_t changes = m_world.activity().changes();
+    if (!force && m_hasBuilt && changes == m_builtChanges) {
+        return false;
+    }
+    // Read before building: a picture that changes shape while it is drawn marks a change,
+    // which the next frame builds.
+    m_builtChanges = changes;
+    m_hasBuilt = true;
+    ++m_counts.built;
+    const bool showsScene = m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
+    if (!m_hasDrawn && !showsScene) {
+        return false;
+    }
     if (!force && m_hasDrawn && m_drawList == m_drawnList) {
         return false;
     }
     renderer.Draw(m_drawList);
     m_drawnList = m_drawList;
     m_hasDrawn = true;
+    ++m_counts.drawn;
     return true;
 }
 

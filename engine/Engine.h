@@ -3,6 +3,8 @@
 // backends it chose; while it lives, Engine::Current() reaches it. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/backend/AudioDevice.h"
 #include "engine/backend/Input.h"
 #include "engine/backend/Platform.h"
@@ -32,7 +34,7 @@ public:
     AudioDevice& audio() { return m_audio; }
     // The screen the game is shown on; the backend updates it when the window changes.
     const Screen& screen() const { return m_screen; }
-    void setScreen(const Screen& screen) { m_screen = screen; }
+    void setScreen(const Screen& screen);
 
     // Where the backend pushes pointer input; the next Step hands it to the event system.
     InputQueue& input() { return m_input; }
@@ -41,15 +43,34 @@ public:
     // Delivers the pointer input to the handlers of the scene (drag threshold, pixel density).
     EventSystem& eventSystem() { return m_eventSystem; }
 
-    // One frame of `deltaTime` seconds: a pending scene load completes first, then "back" and
-    // the pointer input that arrived since the last frame are delivered, then the world steps
-    // (see World.h for the order inside a frame).
+    // One frame of `deltaTime` seconds, the same on every backend: a pending scene load
+    // completes, game time advances and first-frame steps run, then "back" and the pointer input
+    // that arrived since the last frame are delivered, then updates, routines and layout run
+    // (see World.h). Render follows, so a tween started from a tap is drawn at its start value.
     void Step(float deltaTime);
-    // Builds the frame's draw list and hands it to the renderer when it differs from the last
-    // one drawn (an idle screen costs no drawing). Returns whether it drew.
+    // The game time at which the next frame is wanted: now when input waits, a scene is to
+    // load or something moves; later when only timed waits are pending; Activity::Never when
+    // nothing will change without input. A window sleeps until then or until input arrives.
+    double NextFrameTime() const;
+    // Builds the frame's draw list, unless nothing drawn changed since the last build, and
+    // hands it to the renderer when it differs from the last one drawn; `force` (a window
+    // exposed or resized) builds and draws in any case. A frame with nothing of the scene
+    // (no camera, no graphic) is not drawn before the first one that has something, so no
+    // blank frame shows at start-up. Returns
+    // whether it drew.
     bool Render(Renderer& renderer, bool force = false);
+    // Whether a frame was handed to the renderer yet.
+    bool hasDrawn() const { return m_hasDrawn; }
     // The draw list of the last Render.
     const DrawList& drawList() const { return m_drawList; }
+
+    // ---- What the frames cost, for figures
+    struct Counts {
+        std::uint64_t stepped = 0;  // frames stepped
+        std::uint64_t built = 0;    // draw lists built
+        std::uint64_t drawn = 0;    // draw lists handed to the renderer
+    };
+    const Counts& counts() const { return m_counts; }
 
 private:
     Platform& m_platform;
@@ -62,6 +83,9 @@ private:
     DrawList m_drawList;
     DrawList m_drawnList;
     bool m_hasDrawn = false;
+    bool m_hasBuilt = false;
+    std::uint64_t m_builtChanges = 0;
+    Counts m_counts;
     World m_world;
     SceneManager m_scenes;
     Engine* m_previous = nullptr;

@@ -76,12 +76,16 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     sdl::SdlAudioDevice audio(assets);
     Game game(platform, audio, data, content);
     game.OpenLevelWhenReady(options.level);
-    window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo&) {
-        extras.After(game);
-        extras.Before(game);
-        game.AfterStep();
-        return true;
-    });
+    // The level asked for opens in the frame the main scene is ready, before it is drawn, so
+    // the map is never shown first.
+    window->Run(
+        game.engine(),
+        [&](const sdl::SdlWindow::FrameInfo&) {
+            extras.After(game);
+            extras.Before(game);
+            return true;
+        },
+        [&] { game.AfterStep(); });
     return 0;
 }
 

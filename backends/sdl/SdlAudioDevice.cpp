@@ -13,7 +13,8 @@ namespace sdl {
 SdlAudioDevice::SdlAudioDevice(std::filesystem::path assetRoot)
     : m_assetRoot(std::move(assetRoot)) {
     m_audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (m_audioStarted && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    if (m_audioStarted &&
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, BufferFrames) == 0) {
         m_open = true;
         m_channelCount = Mix_AllocateChannels(OneShotChannels);
         Mix_ReserveChannels(0);

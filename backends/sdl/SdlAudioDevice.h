@@ -20,6 +20,9 @@ namespace sdl {
 class SdlAudioDevice : public engine::AudioDevice {
 public:
     // Channels kept free for one-shots at first; more are added, up to MaxChannels in all.
+    // Frames per mixing buffer: 2,048 at 44.1 kHz wakes the sound thread about 21 times a
+    // second, and a sound starts at most 46 ms after the tap that plays it.
+    static constexpr int BufferFrames = 2048;
     static constexpr int OneShotChannels = 16;
     static constexpr int MaxChannels = 64;
 

@@ -121,8 +121,10 @@ void SdlWindow::setFullscreen(bool fullscreen) {
 
 bool SdlWindow::SaveScreenshot(const engine::DrawList& list, const std::filesystem::path& path) {
     m_renderer->Draw(list);
-    m_present = true;
-    return m_renderer->SavePng(path);
+    const bool saved = m_renderer->SavePng(path);
+    // The back buffer now holds the list: presenting keeps the screen and what was saved alike.
+    SDL_RenderPresent(&m_renderer->native());
+    return saved;
 }
 
 void SdlWindow::UpdateScreen(engine::Engine& engine) {
@@ -146,66 +148,101 @@ void SdlWindow::UpdateScreen(engine::Engine& engine) {
     }
 }
 
-void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
+void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHook& afterStep) {
     m_quit = false;
     m_redraw = true;
     m_drawable = {0, 0};
     UpdateScreen(engine);
-    const int rate = engine.platform().targetFrameRate();
-    double last = Seconds() - 1.0 / (rate > 0 ? rate : DefaultFrameRate);
-    m_nextFrame = Seconds();
+    double last = Seconds() - Period(engine.platform().targetFrameRate());
+    bool moving = true;  // whether the last frame was one of a run of moving frames
     for (int frame = 0; !m_quit; ++frame) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            switch (m_translator.Translate(event, engine.input())) {
-                case SdlEventTranslator::Action::QUIT:
-                    m_quit = true;
-                    break;
-                case SdlEventTranslator::Action::TOGGLE_FULLSCREEN:
-                    setFullscreen(!fullscreen());
-                    break;
-                case SdlEventTranslator::Action::REDRAW:
-                    m_redraw = true;
-                    break;
-                case SdlEventTranslator::Action::NONE:
-                    break;
-            }
-        }
+        WaitForEvents(engine, WakeTime(engine, last, moving));
         if (m_quit) {
             break;
         }
         UpdateScreen(engine);
 
         const double now = Seconds();
-        const float deltaTime = std::clamp(static_cast<float>(now - last), 0.0f, MaxDeltaTime);
+        // While things move, a stall (a dragged window, a breakpoint) must not jump tweens to
+        // their end; after a sleep the whole time slept passes, so timed waits end on time.
+        float deltaTime = static_cast<float>(std::max(0.0, now - last));
+        if (moving) {
+            deltaTime = std::min(deltaTime, MaxDeltaTime);
+        }
         last = now;
         engine.Step(deltaTime);
+        if (afterStep) {
+            afterStep();
+        }
         const bool drew = engine.Render(*m_renderer, m_redraw);
-        m_redraw = false;
-        m_present = m_present || drew;
+        // A redraw asked for before the scene had anything to show waits for a frame that has.
+        m_redraw = m_redraw && !drew && !engine.hasDrawn();
+        if (drew) {
+            SDL_RenderPresent(&m_renderer->native());
+        }
+        // After presenting, so that what the hook reports (a UI dump) is on the screen.
         if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
             m_quit = true;
         }
-        if (m_present) {
-            SDL_RenderPresent(&m_renderer->native());
-            m_present = false;
-        }
-        Pace(engine.platform().targetFrameRate());
+        moving = engine.NextFrameTime() <= engine.world().time().time();
+        m_nextFrame = now + Period(engine.platform().targetFrameRate());
     }
 }
 
-void SdlWindow::Pace(int targetFrameRate) {
-    const double period = 1.0 / (targetFrameRate > 0 ? targetFrameRate : DefaultFrameRate);
-    m_nextFrame += period;
-    const double now = Seconds();
-    if (now > m_nextFrame + period) {
-        m_nextFrame = now;  // late (a stall, a slow frame): start afresh instead of racing
-        return;
+double SdlWindow::Period(int targetFrameRate) {
+    return 1.0 / (targetFrameRate > 0 ? targetFrameRate : DefaultFrameRate);
+}
+
+double SdlWindow::WakeTime(engine::Engine& engine, double lastFrame, bool moving) const {
+    if (m_redraw || m_quit) {
+        return 0;
     }
-    // Presenting with vsync may already have waited; what is left of the frame is slept.
-    const double wait = m_nextFrame - now;
-    if (wait > 0.001) {
-        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    if (moving) {
+        return m_nextFrame;
+    }
+    const double due = engine.NextFrameTime();
+    if (due == engine::Activity::Never) {
+        return due;
+    }
+    // Game time runs with the wall clock between frames; a millisecond more, so that the
+    // wait is over when the frame runs.
+    return lastFrame + (due - engine.world().time().time()) + 0.001;
+}
+
+void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime) {
+    SDL_Event event;
+    bool have = SDL_PollEvent(&event) != 0;
+    // Nothing pending: sleep in the event wait until input arrives or the frame is due, so
+    // that input is answered at once and a still screen costs nothing.
+    while (!have) {
+        const double now = Seconds();
+        if (wakeTime <= now) {
+            return;
+        }
+        const double wait = wakeTime - now;
+        const int milliseconds =
+            wait > 86400.0 ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
+        have = (milliseconds < 0 ? SDL_WaitEvent(&event)
+                                 : SDL_WaitEventTimeout(&event, milliseconds)) != 0;
+    }
+    do {
+        Handle(event, engine);
+    } while (!m_quit && SDL_PollEvent(&event) != 0);
+}
+
+void SdlWindow::Handle(const SDL_Event& event, engine::Engine& engine) {
+    switch (m_translator.Translate(event, engine.input())) {
+        case SdlEventTranslator::Action::QUIT:
+            m_quit = true;
+            break;
+        case SdlEventTranslator::Action::TOGGLE_FULLSCREEN:
+            setFullscreen(!fullscreen());
+            break;
+        case SdlEventTranslator::Action::REDRAW:
+            m_redraw = true;
+            break;
+        case SdlEventTranslator::Action::NONE:
+            break;
     }
 }
 

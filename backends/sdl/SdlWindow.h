@@ -1,12 +1,14 @@
 // The game's window and its frame loop. Open makes a resizable high-DPI window shaped like the
-// simulated device's screen (scaled down to fit the desktop), an accelerated renderer with
-// vsync where there is one (else SDL's software renderer) and the SdlRenderer drawing to it.
-// Run then loops until the window closes: it polls events into the engine's input, hands a
-// changed drawable size to the engine's screen within the same frame, steps the engine by the
-// measured frame time, renders, lets the caller's hook do its work, presents only frames that
-// were drawn, and paces frames at the platform's target frame rate, so that an idle screen
-// sleeps most of the time. Escape is "back", F11 toggles fullscreen. Create one window, after
-// nothing else of SDL's video; it quits SDL's video when it goes.
+// simulated device's screen (scaled down to fit the desktop) and a renderer: SDL's software
+// renderer where GL would be a software rasteriser anyway (see RendererChoice), else an
+// accelerated one with vsync, and the SdlRenderer drawing to it. Run then loops until the
+// window closes. While something moves, frames are paced at the platform's target frame rate;
+// when nothing does, the loop sleeps in the event wait until input arrives or the engine's
+// next wanted frame is due (a timed wait ending), and the frame after a sleep is given the
+// whole time slept. Input is handled as it arrives, its frame drawn and presented at once; a
+// changed drawable size reaches the engine's screen within the same frame; only frames that
+// were drawn are presented. Escape is "back", F11 toggles fullscreen. Create one window,
+// after nothing else of SDL's video; it quits SDL's video when it goes.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "backends/sdl/SdlPtr.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/backend/Screen.h"
+
+union SDL_Event;
 
 namespace engine {
 class Engine;
@@ -41,9 +45,12 @@ public:
         float deltaTime = 0;
         bool drew = false;
     };
-    // Called once per frame after the engine rendered and before presenting; returning false
-    // ends the loop after this frame.
+    // Called once per frame after the frame was rendered and presented; returning false ends
+    // the loop after this frame.
     using FrameHook = std::function<bool(const FrameInfo&)>;
+    // Called once per frame after the engine stepped and before it renders, for the caller's
+    // own work on the frame (what it changes is drawn in the same frame).
+    using StepHook = std::function<void()>;
 
     // The longest step the game is given, so that a stall (a dragged window, a breakpoint)
     // does not jump tweens to their end.
@@ -62,11 +69,11 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool fullscreen);
 
-    void Run(engine::Engine& engine, const FrameHook& hook = {});
+    void Run(engine::Engine& engine, const FrameHook& hook = {}, const StepHook& afterStep = {});
     // Ends the loop after the frame in progress.
     void Quit() { m_quit = true; }
-    // Draws `list` (the engine's latest frame, drawn or not) and writes it as a PNG; call it
-    // from the hook. The loop presents what it drew.
+    // Draws `list` (the engine's latest frame, drawn or not), writes it as a PNG and presents
+    // it; call it from the hook.
     bool SaveScreenshot(const engine::DrawList& list, const std::filesystem::path& path);
 
     // The device's size scaled down, keeping its shape, to fit in `available`; never bigger.
@@ -78,7 +85,13 @@ public:
 private:
     SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device);
     void UpdateScreen(engine::Engine& engine);
-    void Pace(int targetFrameRate);
+    static double Period(int targetFrameRate);
+    // When the next frame is due on the wall clock: at once, the next paced frame while things
+    // move, the engine's next wanted frame otherwise (infinity: only input wakes).
+    double WakeTime(engine::Engine& engine, double lastFrame, bool moving) const;
+    // Sleeps until an event arrives or `wakeTime`, then handles every pending event.
+    void WaitForEvents(engine::Engine& engine, double wakeTime);
+    void Handle(const SDL_Event& event, engine::Engine& engine);
 
     WindowPtr m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
@@ -87,7 +100,6 @@ private:
     glm::ivec2 m_drawable{0, 0};
     bool m_quit = false;
     bool m_redraw = true;
-    bool m_present = false;
     double m_nextFrame = 0;
 };
 

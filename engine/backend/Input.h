@@ -35,6 +35,7 @@ public:
 
     // "Back" (Escape on a desktop, the back button on a phone), taken once per frame.
     void PushBack() { m_back = true; }
+    bool backPending() const { return m_back; }
     bool TakeBack() {
         const bool back = m_back;
         m_back = false;

@@ -16,6 +16,14 @@ std::string_view Component::name() const {
     return m_object->name();
 }
 
+void Component::MarkChanged() const {
+    world().activity().MarkChanged();
+}
+
+void Component::RequestFrame() const {
+    world().activity().RequestFrame();
+}
+
 void Component::setEnabled(bool value) {
     if (m_enabled == value) {
         return;

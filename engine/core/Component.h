@@ -49,6 +49,11 @@ public:
     void StopAllRoutines();
 
 protected:
+    // What is drawn changed (a field that shapes a layout or a drawing), or this component
+    // keeps moving without input and wants the next frame: see Activity.h.
+    void MarkChanged() const;
+    void RequestFrame() const;
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnFirstFrame() {}

@@ -26,6 +26,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     m_activeSelf = active;
+    m_world.activity().MarkChanged();
     m_world.Refresh(*this);
 }
 
@@ -41,6 +42,7 @@ void SceneObject::SetParent(SceneObject* parent, int index) {
         }
     }
     m_world.Detach(*this);
+    m_world.activity().MarkChanged();
     m_parent = parent;
     auto& siblings = parent != nullptr ? parent->m_children : m_world.m_roots;
     if (index < 0 || index > static_cast<int>(siblings.size())) {
@@ -65,8 +67,9 @@ int SceneObject::siblingIndex() const {
 void SceneObject::SetAsLastSibling() {
     auto& siblings = m_parent != nullptr ? m_parent->m_children : m_world.m_roots;
     const auto it = std::find(siblings.begin(), siblings.end(), this);
-    if (it != siblings.end()) {
+    if (it != siblings.end() && it + 1 != siblings.end()) {
         std::rotate(it, it + 1, siblings.end());
+        m_world.activity().MarkChanged();
     }
 }
 

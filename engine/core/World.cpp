@@ -48,6 +48,7 @@ void World::Destroy(SceneObject& object) {
     }
     std::vector<SceneObject*> doomed;
     MarkDestroyed(object, doomed);
+    m_activity.MarkChanged();
     // Marked first, so that the refresh sees every component as no longer wanted.
     Refresh(object);
     for (SceneObject* dead : doomed) {
@@ -181,6 +182,7 @@ void World::Refresh(std::span<SceneObject* const> roots) {
     if (changes.empty()) {
         return;
     }
+    m_activity.MarkChanged();
     auto wanted = [](const Component& component) {
         return component.m_enabled && component.object().activeInHierarchy() &&
                !component.object().m_destroyed;
@@ -217,12 +219,27 @@ void World::QueueFirstFrame(Component& component) {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void World::Step(float deltaTime) {
+    BeginFrame(deltaTime);
+    EndFrame();
+}
+
+void World::BeginFrame(float deltaTime) {
     m_time.Advance(deltaTime);
     RunFirstFrames();
+}
+
+void World::EndFrame() {
     RunUpdates();
     m_scheduler.Step();
     RunLayout();
     Free();
+}
+
+double World::NextFrameTime() const {
+    if (!m_firstFrameQueue.empty() || m_activity.frameRequested()) {
+        return m_time.time();
+    }
+    return std::max(m_time.time(), std::min(m_scheduler.NextDue(), m_activity.requestedAt()));
 }
 
 void World::RunFirstFrames() {

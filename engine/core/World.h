@@ -2,10 +2,13 @@
 // the lifecycle steps of components and steps the frame. The frame, in order:
 //   1. game time advances by the frame's delta time
 //   2. first-frame steps of components enabled since the last frame
+//   (the engine delivers the frame's input here, between BeginFrame and EndFrame)
 //   3. update steps of active components, in hierarchy order
 //   4. routines whose wait is over take their next step
 //   5. layout pass: size-changed steps of objects whose rectangle changed size
 //   6. objects destroyed during the frame are freed
+// So whatever input starts sees this frame's time: a routine started from a tap takes its first
+// step in the tap's frame and its second in the next one.
 #pragma once
 
 #include <memory>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Activity.h"
 #include "engine/core/GameTime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -60,10 +64,21 @@ public:
     bool building() const { return m_buildDepth > 0; }
 
     // ---- Frame
+    // One whole frame: BeginFrame then EndFrame, with no input between them.
     void Step(float deltaTime);
+    // Steps 1 and 2 of the frame.
+    void BeginFrame(float deltaTime);
+    // Steps 3 to 6 of the frame.
+    void EndFrame();
     GameTime& time() { return m_time; }
     const GameTime& time() const { return m_time; }
     Scheduler& scheduler() { return m_scheduler; }
+    Activity& activity() { return m_activity; }
+    const Activity& activity() const { return m_activity; }
+    // The game time at which the scene next wants a frame: time() when one is wanted at once
+    // (something moves, changed, or has a first frame to run), a later time when only timed
+    // waits are pending, Activity::Never when nothing will change without input.
+    double NextFrameTime() const;
 
 private:
     friend class SceneObject;
@@ -88,6 +103,7 @@ private:
 
     GameTime m_time;
     Scheduler m_scheduler;
+    Activity m_activity;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;
     std::vector<std::unique_ptr<SceneObject>> m_graveyard;

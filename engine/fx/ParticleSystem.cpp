@@ -217,6 +217,7 @@ void ParticleSystem::PlaySelf() {
     m_emitting = true;
     m_time = 0;
     m_rateCarry = 0;
+    RequestFrame();
 }
 
 void ParticleSystem::StopSelf(bool clear) {
@@ -249,6 +250,9 @@ void ParticleSystem::OnUpdate() {
         return;
     }
     Simulate(world().time().deltaTime());
+    if (m_emitting || !m_particles.empty()) {
+        RequestFrame();
+    }
 }
 
 // ---- Simulation

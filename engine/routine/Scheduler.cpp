@@ -1,5 +1,8 @@
 #include "engine/routine/Scheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 
 // ---- Routine and its awaiters -------------------------------------------------------------
@@ -150,6 +153,20 @@ void Scheduler::Step() {
             Resume(state);
         }
     }
+}
+
+double Scheduler::NextDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& state : m_states) {
+        if (!state->alive || state->stopRequested) {
+            continue;
+        }
+        if (state->wait != RoutineState::Wait::SECONDS) {
+            return m_time.time();
+        }
+        due = std::min(due, state->waitStart + static_cast<double>(state->waitSeconds));
+    }
+    return due;
 }
 
 void Scheduler::Resume(RoutineState& state) {

@@ -62,6 +62,11 @@ public:
     // One frame: every routine whose wait is over takes its next step.
     void Step();
 
+    // The game time at which a routine next takes a step: the current time when one waits for
+    // a frame or a condition, the end of the earliest timed wait otherwise, infinity when
+    // none runs.
+    double NextDue() const;
+
     std::size_t runningCount() const { return m_running; }
     const GameTime& time() const { return m_time; }
 

@@ -10,7 +10,12 @@ namespace engine {
 class Camera : public Component {
 public:
     Color backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(Color color) { m_backgroundColor = color; }
+    void setBackgroundColor(Color color) {
+        if (color != m_backgroundColor) {
+            m_backgroundColor = color;
+            MarkChanged();
+        }
+    }
 
 private:
     Color m_backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};

@@ -23,7 +23,10 @@ public:
     // The world's active canvases in the order they draw (and are hit): by sort order, then
     // hierarchy order. `out` keeps its storage, so a steady frame allocates nothing.
     static void CollectInDrawOrder(const World& world, std::vector<Canvas*>& out);
-    void setSortOrder(int order) { m_sortOrder = order; }
+    void setSortOrder(int order) {
+        m_sortOrder = order;
+        MarkChanged();
+    }
 
 private:
     float m_scaleFactor = 1.0f;

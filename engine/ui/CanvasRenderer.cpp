@@ -11,7 +11,8 @@
 
 namespace engine {
 
-void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, DrawList& out) {
+bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, DrawList& out) {
+    bool camera = false;
     out.Clear();
     m_renderer = &renderer;
     m_out = &out;
@@ -20,8 +21,9 @@ void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
         if (!root->activeSelf()) {
             continue;
         }
-        if (auto* camera = root->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) {
-            out.clearColor = camera->backgroundColor();
+        if (auto* found = root->GetComponent<Camera>(); found && found->isActiveAndEnabled()) {
+            out.clearColor = found->backgroundColor();
+            camera = true;
         }
     }
     Canvas::CollectInDrawOrder(world, m_canvases);
@@ -34,6 +36,7 @@ void CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
             Append(toWorld, graphic.mesh(), texture, clip);
         },
         [](const Clip&) { return true; });
+    return camera || !out.batches.empty();
 }
 
 void CanvasRenderer::Append(const glm::mat4& toWorld, const MeshBuilder& mesh,

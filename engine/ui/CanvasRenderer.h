@@ -19,7 +19,9 @@ class Canvas;
 
 class CanvasRenderer {
 public:
-    void Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
+    // Returns whether the frame shows anything of the scene: a camera's background or a
+    // graphic (the boot scene, with neither, has nothing to show).
+    bool Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
 
 private:
     void Append(const glm::mat4& toWorld, const class MeshBuilder& mesh, TextureHandle texture,

@@ -19,13 +19,25 @@ public:
     enum class ScreenMatchMode { MATCH_WIDTH_OR_HEIGHT };
 
     ScaleMode uiScaleMode() const { return m_uiScaleMode; }
-    void setUiScaleMode(ScaleMode mode) { m_uiScaleMode = mode; }
+    void setUiScaleMode(ScaleMode mode) {
+        m_uiScaleMode = mode;
+        MarkChanged();
+    }
     ScreenMatchMode screenMatchMode() const { return m_screenMatchMode; }
-    void setScreenMatchMode(ScreenMatchMode mode) { m_screenMatchMode = mode; }
+    void setScreenMatchMode(ScreenMatchMode mode) {
+        m_screenMatchMode = mode;
+        MarkChanged();
+    }
     float matchWidthOrHeight() const { return m_matchWidthOrHeight; }
-    void setMatchWidthOrHeight(float weight) { m_matchWidthOrHeight = weight; }
+    void setMatchWidthOrHeight(float weight) {
+        m_matchWidthOrHeight = weight;
+        MarkChanged();
+    }
     Vec2 referenceResolution() const { return m_referenceResolution; }
-    void setReferenceResolution(Vec2 resolution) { m_referenceResolution = resolution; }
+    void setReferenceResolution(Vec2 resolution) {
+        m_referenceResolution = resolution;
+        MarkChanged();
+    }
 
     // The scale the last recomputation gave.
     float scaleFactor() const { return m_scaleFactor; }

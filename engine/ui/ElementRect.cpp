@@ -3,8 +3,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
+
+void ElementRect::MarkChanged() {
+    m_object.world().activity().MarkChanged();
+}
 
 const ElementRect* ElementRect::parentRect() const {
     const SceneObject* parent = m_object.parent();
@@ -43,8 +48,8 @@ Vec3 ElementRect::localPosition() const {
 void ElementRect::setLocalPosition(Vec3 value) {
     const ElementRect* parent = parentRect();
     const Rect parentRectangle = parent != nullptr ? parent->rect() : Rect{};
-    m_anchoredPosition = Vec2{value.x, value.y} - AnchorReference(parentRectangle);
-    m_localZ = value.z;
+    Set(m_anchoredPosition, Vec2{value.x, value.y} - AnchorReference(parentRectangle));
+    Set(m_localZ, value.z);
 }
 
 glm::quat ElementRect::localRotation() const {

@@ -27,20 +27,20 @@ public:
 
     // ---- Anchoring (the editor's fields)
     Vec2 anchorMin() const { return m_anchorMin; }
-    void setAnchorMin(Vec2 value) { m_anchorMin = value; }
+    void setAnchorMin(Vec2 value) { Set(m_anchorMin, value); }
     Vec2 anchorMax() const { return m_anchorMax; }
-    void setAnchorMax(Vec2 value) { m_anchorMax = value; }
+    void setAnchorMax(Vec2 value) { Set(m_anchorMax, value); }
     // Sets both anchors to one point, so that the size equals the size delta.
     void setAnchors(Vec2 min, Vec2 max) {
-        m_anchorMin = min;
-        m_anchorMax = max;
+        Set(m_anchorMin, min);
+        Set(m_anchorMax, max);
     }
     Vec2 pivot() const { return m_pivot; }
-    void setPivot(Vec2 value) { m_pivot = value; }
+    void setPivot(Vec2 value) { Set(m_pivot, value); }
     Vec2 anchoredPosition() const { return m_anchoredPosition; }
-    void setAnchoredPosition(Vec2 value) { m_anchoredPosition = value; }
+    void setAnchoredPosition(Vec2 value) { Set(m_anchoredPosition, value); }
     Vec2 sizeDelta() const { return m_sizeDelta; }
-    void setSizeDelta(Vec2 value) { m_sizeDelta = value; }
+    void setSizeDelta(Vec2 value) { Set(m_sizeDelta, value); }
 
     // ---- Computed rectangle
     // The rectangle in its own space: its size placed around the pivot.
@@ -53,9 +53,9 @@ public:
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 value);
     Vec3 localScale() const { return m_localScale; }
-    void setLocalScale(Vec3 value) { m_localScale = value; }
+    void setLocalScale(Vec3 value) { Set(m_localScale, value); }
     Vec3 localEulerAngles() const { return m_localEuler; }
-    void setLocalEulerAngles(Vec3 degrees) { m_localEuler = degrees; }
+    void setLocalEulerAngles(Vec3 degrees) { Set(m_localEuler, degrees); }
     glm::quat localRotation() const;
 
     glm::mat4 localMatrix() const;
@@ -75,6 +75,15 @@ public:
 private:
     friend class World;
     const ElementRect* parentRect() const;
+    // Every write goes through here, so that the frame loop sees what moved.
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (field != value) {
+            field = value;
+            MarkChanged();
+        }
+    }
+    void MarkChanged();
     Vec2 AnchorReference(const Rect& parent) const;
 
     SceneObject& m_object;

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void Graphic::SetVerticesDirty() {
+    m_verticesDirty = true;
+    MarkChanged();
+}
+
 const MeshBuilder& Graphic::mesh() {
     if (m_verticesDirty) {
         m_verticesDirty = false;

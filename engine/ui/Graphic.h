@@ -26,7 +26,8 @@ public:
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool value) { m_raycastTarget = value; }
 
-    void SetVerticesDirty() { m_verticesDirty = true; }
+    // Also tells the frame loop that what is drawn changed.
+    void SetVerticesDirty();
     bool verticesDirty() const { return m_verticesDirty; }
 
     // The mesh in local space, filled first if it is out of date.

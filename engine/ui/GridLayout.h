@@ -28,18 +28,36 @@ public:
     enum class Alignment { LEFT, CENTER, RIGHT };
 
     Vec2 cellSize() const { return m_cellSize; }
-    void setCellSize(Vec2 size) { m_cellSize = size; }
+    void setCellSize(Vec2 size) {
+        m_cellSize = size;
+        MarkChanged();
+    }
     Vec2 spacing() const { return m_spacing; }
-    void setSpacing(Vec2 spacing) { m_spacing = spacing; }
+    void setSpacing(Vec2 spacing) {
+        m_spacing = spacing;
+        MarkChanged();
+    }
     int columns() const { return m_columns; }
     // At least 1.
-    void setColumns(int columns) { m_columns = columns > 0 ? columns : 1; }
+    void setColumns(int columns) {
+        m_columns = columns > 0 ? columns : 1;
+        MarkChanged();
+    }
     Padding padding() const { return m_padding; }
-    void setPadding(Padding padding) { m_padding = padding; }
+    void setPadding(Padding padding) {
+        m_padding = padding;
+        MarkChanged();
+    }
     Alignment alignment() const { return m_alignment; }
-    void setAlignment(Alignment alignment) { m_alignment = alignment; }
+    void setAlignment(Alignment alignment) {
+        m_alignment = alignment;
+        MarkChanged();
+    }
     bool fitHeight() const { return m_fitHeight; }
-    void setFitHeight(bool value) { m_fitHeight = value; }
+    void setFitHeight(bool value) {
+        m_fitHeight = value;
+        MarkChanged();
+    }
 
     // The height the rows of the active children need, padding included.
     float PreferredHeight() const;

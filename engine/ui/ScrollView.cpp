@@ -208,6 +208,10 @@ void ScrollView::OnUpdate() {
         UpdatePrevious();
         m_onValueChanged.Invoke(normalizedPosition());
     }
+    // Gliding or springing back goes on without input; half a unit from rest is rest.
+    if (!m_dragging && (m_velocity != 0 || std::fabs(CalculateOffset(0)) > 0.5f)) {
+        RequestFrame();
+    }
 }
 
 // ---- Pointer --------------------------------------------------------------------------------

@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
     bool saved = false;
     window->Run(engine, [&](const sdl::SdlWindow::FrameInfo& frame) {
         drawn += frame.drew ? 1 : 0;
-        if (frame.frame == Frames - 1) {
+        // A still scene is drawn once and then the window sleeps: the first drawn frame is
+        // the one to keep.
+        if (frame.drew || frame.frame == Frames - 1) {
             saved = window->SaveScreenshot(engine.drawList(), screenshot);
             return false;
         }
