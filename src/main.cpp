@@ -12,11 +12,13 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "backends/headless/RecordingAudioDevice.h"
+#include "backends/sdl/RunStats.h"
 #include "backends/sdl/SdlAudioDevice.h"
 #include "backends/sdl/SdlPaths.h"
 #include "backends/sdl/SdlPlatform.h"
 #include "backends/sdl/SdlWindow.h"
 #include "scenes/Game.h"
+#include "stats/AllocationCount.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     windowOptions.device = options.screen;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.assetRoot = assets / "pictures";
+    windowOptions.renderer =
+        sdl::RendererChoice::Parse(options.renderer).value_or(sdl::RendererChoice::Kind::AUTOMATIC);
     auto window = sdl::SdlWindow::Open(windowOptions);
     if (!window) {
         return 1;
@@ -78,14 +82,24 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     game.OpenLevelWhenReady(options.level);
     // The level asked for opens in the frame the main scene is ready, before it is drawn, so
     // the map is never shown first.
+    std::unique_ptr<sdl::RunStats> stats;
+    if (!options.stats.empty()) {
+        stats = std::make_unique<sdl::RunStats>(options.stats, &AllocationCount);
+    }
     window->Run(
         game.engine(),
-        [&](const sdl::SdlWindow::FrameInfo&) {
+        [&](const sdl::SdlWindow::FrameInfo& frame) {
+            if (stats) {
+                stats->Frame(frame, window->drawableSize());
+            }
             extras.After(game);
             extras.Before(game);
             return true;
         },
         [&] { game.AfterStep(); });
+    if (stats && !stats->Write(game.engine().counts(), window->rendererName())) {
+        return 1;
+    }
     return 0;
 }
 

@@ -303,6 +303,13 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
 }
 
 void SdlRenderer::Rasterise(const engine::DrawList& list) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    RasteriseBatches(list);
+    m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
     SDL_Renderer* renderer = m_renderer.get();
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
     SDL_RenderSetClipRect(renderer, nullptr);

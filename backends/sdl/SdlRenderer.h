@@ -72,6 +72,8 @@ public:
     SDL_Renderer& native() { return *m_renderer; }
     // How many times a vector picture was rasterised so far, for tests of the cache.
     int rasterisationCount() const { return m_rasterisations; }
+    // Wall-clock seconds spent rasterising frames so far, for figures.
+    double rasteriseSeconds() const { return m_rasteriseSeconds; }
     std::size_t cachedTextCount() const { return m_texts.size(); }
 
 private:
@@ -99,6 +101,7 @@ private:
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
     TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
     TTF_Font* Font(bool bold);
+    void RasteriseBatches(const engine::DrawList& list);
     void EvictTexts();
 
     RendererPtr m_renderer;
@@ -116,6 +119,7 @@ private:
     TextKey m_lookup;
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
+    double m_rasteriseSeconds = 0;
     std::vector<SDL_Vertex> m_vertices;
 };
 

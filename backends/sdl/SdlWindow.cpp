@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/RendererChoice.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 
@@ -79,9 +80,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window.get(), 160, 120);
-    RendererPtr renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    const RendererChoice::Kind kind = RendererChoice::Resolve(options.renderer);
+    bool software =
+        kind == RendererChoice::Kind::SOFTWARE ||
+        (kind == RendererChoice::Kind::AUTOMATIC && RendererChoice::GlIsSoftwareWithoutAsking());
+    RendererPtr renderer;
+    if (!software) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (renderer && kind == RendererChoice::Kind::AUTOMATIC &&
+            RendererChoice::IsSoftwareGl(*renderer)) {
+            renderer.reset();
+            software = true;
+        }
+    }
     if (!renderer) {
+        // The window's own surface, not a GL texture standing in for it: GL is what the
+        // software renderer is here to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer) {
@@ -104,6 +120,14 @@ SdlWindow::~SdlWindow() {
     m_renderer.reset();
     m_window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(&m_renderer->native(), &info) != 0 || info.name == nullptr) {
+        return "unknown";
+    }
+    return info.name;
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {
@@ -156,6 +180,9 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
     double last = Seconds() - Period(engine.platform().targetFrameRate());
     bool moving = true;  // whether the last frame was one of a run of moving frames
     for (int frame = 0; !m_quit; ++frame) {
+        FrameInfo info;
+        info.frame = frame;
+        const double awake = Seconds();
         WaitForEvents(engine, WakeTime(engine, last, moving));
         if (m_quit) {
             break;
@@ -163,6 +190,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
         UpdateScreen(engine);
 
         const double now = Seconds();
+        info.slept = now - awake;
         // While things move, a stall (a dragged window, a breakpoint) must not jump tweens to
         // their end; after a sleep the whole time slept passes, so timed waits end on time.
         float deltaTime = static_cast<float>(std::max(0.0, now - last));
@@ -174,14 +202,23 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
         if (afterStep) {
             afterStep();
         }
+        const double stepped = Seconds();
+        const double rasteriseBefore = m_renderer->rasteriseSeconds();
         const bool drew = engine.Render(*m_renderer, m_redraw);
+        const double rendered = Seconds();
         // A redraw asked for before the scene had anything to show waits for a frame that has.
         m_redraw = m_redraw && !drew && !engine.hasDrawn();
         if (drew) {
             SDL_RenderPresent(&m_renderer->native());
         }
+        info.deltaTime = deltaTime;
+        info.drew = drew;
+        info.step = stepped - now;
+        info.rasterise = m_renderer->rasteriseSeconds() - rasteriseBefore;
+        info.build = rendered - stepped - info.rasterise;
+        info.present = Seconds() - rendered;
         // After presenting, so that what the hook reports (a UI dump) is on the screen.
-        if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
+        if (hook && !hook(info)) {
             m_quit = true;
         }
         moving = engine.NextFrameTime() <= engine.world().time().time();

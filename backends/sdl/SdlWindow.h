@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/RendererChoice.h"
 #include "backends/sdl/SdlEventTranslator.h"
 #include "backends/sdl/SdlPtr.h"
 #include "backends/sdl/SdlRenderer.h"
@@ -39,11 +40,20 @@ public:
         std::string title = "Tandora";
         std::filesystem::path assetRoot;
         SdlRenderer::Fonts fonts = SdlRenderer::Fonts::Default();
+        RendererChoice::Kind renderer = RendererChoice::Kind::AUTOMATIC;
     };
     struct FrameInfo {
         int frame = 0;
         float deltaTime = 0;
         bool drew = false;
+        // What the frame cost on the wall clock, in seconds: the sleep before it, the engine's
+        // step (input, updates, routines, layout), building the draw list (the canvas walk),
+        // rasterising it, and presenting.
+        double slept = 0;
+        double step = 0;
+        double build = 0;
+        double rasterise = 0;
+        double present = 0;
     };
     // Called once per frame after the frame was rendered and presented; returning false ends
     // the loop after this frame.
@@ -65,6 +75,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SdlRenderer& renderer() { return *m_renderer; }
+    // SDL's name of the renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
     glm::ivec2 drawableSize() const;
     bool fullscreen() const;
     void setFullscreen(bool fullscreen);

@@ -24,8 +24,10 @@ public:
     // hierarchy order. `out` keeps its storage, so a steady frame allocates nothing.
     static void CollectInDrawOrder(const World& world, std::vector<Canvas*>& out);
     void setSortOrder(int order) {
-        m_sortOrder = order;
-        MarkChanged();
+        if (m_sortOrder != order) {
+            m_sortOrder = order;
+            MarkChanged();
+        }
     }
 
 private:

@@ -20,23 +20,31 @@ public:
 
     ScaleMode uiScaleMode() const { return m_uiScaleMode; }
     void setUiScaleMode(ScaleMode mode) {
-        m_uiScaleMode = mode;
-        MarkChanged();
+        if (m_uiScaleMode != mode) {
+            m_uiScaleMode = mode;
+            MarkChanged();
+        }
     }
     ScreenMatchMode screenMatchMode() const { return m_screenMatchMode; }
     void setScreenMatchMode(ScreenMatchMode mode) {
-        m_screenMatchMode = mode;
-        MarkChanged();
+        if (m_screenMatchMode != mode) {
+            m_screenMatchMode = mode;
+            MarkChanged();
+        }
     }
     float matchWidthOrHeight() const { return m_matchWidthOrHeight; }
     void setMatchWidthOrHeight(float weight) {
-        m_matchWidthOrHeight = weight;
-        MarkChanged();
+        if (m_matchWidthOrHeight != weight) {
+            m_matchWidthOrHeight = weight;
+            MarkChanged();
+        }
     }
     Vec2 referenceResolution() const { return m_referenceResolution; }
     void setReferenceResolution(Vec2 resolution) {
-        m_referenceResolution = resolution;
-        MarkChanged();
+        if (m_referenceResolution != resolution) {
+            m_referenceResolution = resolution;
+            MarkChanged();
+        }
     }
 
     // The scale the last recomputation gave.

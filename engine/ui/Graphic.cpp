@@ -29,11 +29,13 @@ void Graphic::OnPopulateMesh(MeshBuilder& builder) {
 void Graphic::FillQuad(MeshBuilder& builder, const Rect& r, const Rect& uv) const {
     const Color32 color = ToColor32(m_color);
     const int first = builder.vertexCount();
-    // uv y runs downwards in textures, so the top edge takes uv.y.
-    builder.AddVert({r.x, r.y, 0}, color, {uv.x, uv.yMax(), 0, 0});
+    // uv y runs downwards in textures, so the top edge takes uv.y. The quad starts at its
+    // top-left corner on screen and goes clockwise there: SDL's software renderer draws a quad
+    // in that order as a filtered copy, far faster than as two general triangles.
     builder.AddVert({r.x, r.yMax(), 0}, color, {uv.x, uv.y, 0, 0});
     builder.AddVert({r.xMax(), r.yMax(), 0}, color, {uv.xMax(), uv.y, 0, 0});
     builder.AddVert({r.xMax(), r.y, 0}, color, {uv.xMax(), uv.yMax(), 0, 0});
+    builder.AddVert({r.x, r.y, 0}, color, {uv.x, uv.yMax(), 0, 0});
     builder.AddTriangle(first, first + 1, first + 2);
     builder.AddTriangle(first + 2, first + 3, first);
 }

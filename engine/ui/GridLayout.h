@@ -23,40 +23,54 @@ public:
         float right = 0;
         float top = 0;
         float bottom = 0;
+        bool operator==(const Padding&) const = default;
     };
     // Where a row narrower than the padded width sits.
     enum class Alignment { LEFT, CENTER, RIGHT };
 
     Vec2 cellSize() const { return m_cellSize; }
     void setCellSize(Vec2 size) {
-        m_cellSize = size;
-        MarkChanged();
+        if (m_cellSize != size) {
+            m_cellSize = size;
+            MarkChanged();
+        }
     }
     Vec2 spacing() const { return m_spacing; }
     void setSpacing(Vec2 spacing) {
-        m_spacing = spacing;
-        MarkChanged();
+        if (m_spacing != spacing) {
+            m_spacing = spacing;
+            MarkChanged();
+        }
     }
     int columns() const { return m_columns; }
     // At least 1.
     void setColumns(int columns) {
-        m_columns = columns > 0 ? columns : 1;
-        MarkChanged();
+        const int wanted = columns > 0 ? columns : 1;
+        if (m_columns != wanted) {
+            m_columns = wanted;
+            MarkChanged();
+        }
     }
     Padding padding() const { return m_padding; }
     void setPadding(Padding padding) {
-        m_padding = padding;
-        MarkChanged();
+        if (m_padding != padding) {
+            m_padding = padding;
+            MarkChanged();
+        }
     }
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment) {
-        m_alignment = alignment;
-        MarkChanged();
+        if (m_alignment != alignment) {
+            m_alignment = alignment;
+            MarkChanged();
+        }
     }
     bool fitHeight() const { return m_fitHeight; }
     void setFitHeight(bool value) {
-        m_fitHeight = value;
-        MarkChanged();
+        if (m_fitHeight != value) {
+            m_fitHeight = value;
+            MarkChanged();
+        }
     }
 
     // The height the rows of the active children need, padding included.

@@ -76,6 +76,14 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     app.add_option("--ui-dump", uiDump,
                    "Keep FILE (JSON) listing the open screen and its buttons, pictures, slots "
                    "and silhouettes in window pixels");
+    std::string stats;
+    app.add_option("--renderer", options.renderer,
+                   "The window's renderer: auto (software where GL has no GPU), accelerated or "
+                   "software; also the TANDORA_RENDERER environment variable")
+        ->check(CLI::IsMember({"auto", "accelerated", "software"}));
+    app.add_option("--stats", stats,
+                   "Write the run's figures (frames drawn and skipped, time per frame, CPU, "
+                   "memory) to FILE as JSON at exit");
     app.set_version_flag("--version", Version());
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -132,6 +140,7 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     }
     options.level = level - 1;
     options.uiDump = uiDump;
+    options.stats = stats;
     options.dataDirectory = dataDir;
     options.screenshot = screenshot;
     return Outcome::RUN;

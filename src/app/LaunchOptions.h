@@ -30,6 +30,10 @@ struct LaunchOptions {
     int level = -1;
     bool autoplay = false;
     std::filesystem::path uiDump;
+    // ---- Power and speed: the window's renderer ("auto", "accelerated", "software"), and a
+    // file for the run's figures (frames, time per frame, CPU, memory) written at exit.
+    std::string renderer = "auto";
+    std::filesystem::path stats;
 
     static std::string Version();
 

@@ -1,12 +1,16 @@
 // Counts heap allocations made by the benchmark process, so that a benchmark can show that a
-// steady-state frame or call allocates nothing. Replaces the global operator new.
+// steady-state frame or call allocates nothing (through the program's allocation count).
 #pragma once
 
 #include <cstdint>
 
+#include "stats/AllocationCount.h"
+
 namespace bench {
 
-std::uint64_t AllocationCount();
+inline std::uint64_t AllocationCount() {
+    return ::AllocationCount();
+}
 
 // Allocations made between construction and allocationsSoFar().
 class AllocationScope {

@@ -1,9 +1,12 @@
 // What the player would see of a frame: the headless renderer rasterises draw lists with the
 // same code as the window, so these pixel facts hold on screen too.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -330,6 +333,47 @@ TEST_F(HeadlessRendererEngineTest, FramesAreRasterisedOnlyWhenSomeoneLooks) {
     ASSERT_TRUE(renderer.Screenshot(assets.path() / "frame.png"));
     EXPECT_EQ(renderer.rasterisedFrames(), 1);
     EXPECT_GT(std::filesystem::file_size(assets.path() / "frame.png"), 0u);
+}
+
+TEST_F(HeadlessRendererEngineTest, AnImageIsDrawnAsAFilteredCopyOfItsPicture) {
+    // Four pixels of four colours, stretched ten times: filtering blends them in between.
+    const Color32 corners[4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    sdl::SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(small);
+    std::memcpy(small->pixels, corners, sizeof(corners));
+    ASSERT_EQ(small->pitch, 8);
+    const std::filesystem::path png = assets.path() / "pictures/four.png";
+    ASSERT_EQ(IMG_SavePNG(small.get(), png.string().c_str()), 0);
+    image->setSprite(Sprite{"pictures/four"});
+    image->rect().setSizeDelta({20, 20});
+    image->rect().setAnchoredPosition({3.5f, 10.25f});
+    game.Step();
+    game.engine().Render(renderer);
+    const std::vector<Color32> drawn = renderer.Pixels();
+
+    // The same picture copied by SDL to the same rectangle, y downwards.
+    SDL_Renderer& native = renderer.sdlRenderer().native();
+    sdl::TexturePtr texture(IMG_LoadTexture(&native, png.string().c_str()));
+    ASSERT_TRUE(texture);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(&native, BackgroundPixel.r, BackgroundPixel.g, BackgroundPixel.b, 255);
+    SDL_RenderClear(&native);
+    const SDL_FRect to{3.5f, 64 - 10.25f - 20, 20, 20};
+    ASSERT_EQ(SDL_RenderCopyF(&native, texture.get(), nullptr, &to), 0);
+    const std::vector<Color32> copied = renderer.sdlRenderer().ReadPixels();
+
+    ASSERT_EQ(drawn.size(), copied.size());
+    int different = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        different += drawn[i] == copied[i] ? 0 : 1;
+    }
+    EXPECT_EQ(different, 0) << "pixels differ from a filtered copy of the picture";
+    const Color32 middle = drawn[static_cast<std::size_t>(64 - 10 - 10) * 64 + 13];
+    EXPECT_GT(middle.r, 40) << "the four colours blend in the middle";
+    EXPECT_GT(middle.g, 40);
+    EXPECT_GT(middle.b, 40);
 }
 
 }  // namespace

@@ -514,8 +514,8 @@ TEST_F(WidgetsTest, TextIsRasterisedAtItsSizeOnScreenAndPlacedByItsAlignment) {
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture.id, 7u);
     ASSERT_EQ(list.vertices.size(), 4u);
-    EXPECT_EQ(list.vertices[1].position, At(100, 200));  // the upper left corner
-    EXPECT_EQ(list.vertices[3].position, At(170, 175));  // the lower right one
+    EXPECT_EQ(list.vertices[0].position, At(100, 200));  // the upper left corner
+    EXPECT_EQ(list.vertices[2].position, At(170, 175));  // the lower right one
     EXPECT_EQ(list.vertices[0].color, (engine::Color32{255, 204, 0, 255}));
 
     text.setText("");

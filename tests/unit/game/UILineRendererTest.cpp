@@ -93,7 +93,7 @@ TEST_F(UILineRendererTest, FewerThanTwoPointsDrawTheDefaultFillOfTheRectangle) {
     for (const UILineRenderer::Positions& positions : cases) {
         SCOPED_TRACE(testing::Message() << "points " << (positions ? positions->size() : 0));
         line.setPositions(positions);
-        ExpectVertices(line.mesh(), {{-100, -50}, {-100, 50}, {100, 50}, {100, -50}});
+        ExpectVertices(line.mesh(), {{-100, 50}, {100, 50}, {100, -50}, {-100, -50}});
         EXPECT_EQ(line.mesh().triangleCount(), 2);
     }
 }

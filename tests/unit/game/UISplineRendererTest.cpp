@@ -248,7 +248,7 @@ TEST_F(UISplineRendererTest, FewerThanTwoPointsDrawTheDefaultFillOfTheRectangle)
     for (const UISplineRenderer::Positions& positions : cases) {
         SCOPED_TRACE(testing::Message() << "points " << (positions ? positions->size() : 0));
         spline.setPositions(positions);
-        ExpectVertices(Vertices(spline.mesh()), {{-100, -50}, {-100, 50}, {100, 50}, {100, -50}});
+        ExpectVertices(Vertices(spline.mesh()), {{-100, 50}, {100, 50}, {100, -50}, {-100, -50}});
     }
 }
 

@@ -1,4 +1,4 @@
-#include "bench/AllocationCounter.h"
+#include "stats/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,11 +8,9 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }
 
-namespace bench {
 std::uint64_t AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
-}  // namespace bench
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -1,0 +1,108 @@
+#include "backends/sdl/RunStats.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace sdl {
+
+namespace {
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double Milliseconds(double seconds) {
+    return seconds * 1000.0;
+}
+
+}  // namespace
+
+void RunStats::Cost::Add(double seconds) {
+    total += seconds;
+    max = std::max(max, seconds);
+}
+
+RunStats::RunStats(std::filesystem::path file, std::uint64_t (*allocations)())
+    : m_file(std::move(file)),
+      m_allocations(allocations),
+      m_startAllocations(allocations()),
+      m_lastAllocations(m_startAllocations),
+      m_started(Seconds()) {}
+
+void RunStats::Frame(const SdlWindow::FrameInfo& info, glm::ivec2 drawable) {
+    const std::uint64_t allocations = m_allocations();
+    (info.drew ? m_drawnAllocations : m_steadyAllocations) += allocations - m_lastAllocations;
+    m_lastAllocations = allocations;
+    ++m_frames;
+    if (info.drew) {
+        ++m_drawn;
+        m_pixels += static_cast<double>(drawable.x) * drawable.y;
+        if (m_firstDrawn < 0) {
+            m_firstDrawn = Seconds() - m_started;
+        }
+    }
+    m_slept.Add(info.slept);
+    m_step.Add(info.step);
+    m_build.Add(info.build);
+    m_rasterise.Add(info.rasterise);
+    m_present.Add(info.present);
+}
+
+bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& renderer) const {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    const double run = Seconds() - m_started;
+    const double frames = static_cast<double>(std::max<std::uint64_t>(1, m_frames));
+    const auto cost = [&](const Cost& c) {
+        return nlohmann::json{{"meanMs", Milliseconds(c.total / frames)},
+                              {"maxMs", Milliseconds(c.max)},
+                              {"totalMs", Milliseconds(c.total)}};
+    };
+    const nlohmann::json stats = {
+        {"renderer", renderer},
+        {"runSeconds", run},
+        {"firstDrawnFrameMs",
+         m_firstDrawn < 0 ? nlohmann::json() : nlohmann::json(Milliseconds(m_firstDrawn))},
+        {"frames",
+         {{"stepped", counts.stepped},
+          {"built", counts.built},
+          {"drawn", counts.drawn},
+          {"skipped", counts.stepped - counts.drawn},
+          {"presented", m_drawn}}},
+        {"frameCost",
+         {{"sleep", cost(m_slept)},
+          {"step", cost(m_step)},
+          {"build", cost(m_build)},
+          {"rasterise", cost(m_rasterise)},
+          {"present", cost(m_present)}}},
+        {"pixelsDrawn", m_pixels},
+        {"allocations",
+         {{"total", m_lastAllocations - m_startAllocations},
+          {"inFramesThatDrew", m_drawnAllocations},
+          {"inFramesThatDrewNothing", m_steadyAllocations}}},
+        {"cpuSeconds", cpu},
+        {"cpuPercent", run > 0 ? 100.0 * cpu / run : 0.0},
+        {"peakRssMb", static_cast<double>(usage.ru_maxrss) / 1024.0},
+    };
+    std::ofstream out(m_file);
+    out << stats.dump(2) << "\n";
+    if (!out.good()) {
+        engine::Log::Error("The figures cannot be written to " + m_file.string() +
+                           ": check that its folder exists and may be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sdl

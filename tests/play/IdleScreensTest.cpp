@@ -1,0 +1,95 @@
+// Every screen of the game, once nothing moves on it, asks for no frame until input or a timed
+// wait of its own: the window then sleeps, and frames stepped anyway build and draw nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/LaunchOptions.h"
+#include "app/SceneController.h"
+#include "backends/headless/HeadlessRenderer.h"
+#include "engine/core/Activity.h"
+#include "play/OpenBoard.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+class IdleScreensTest : public ::testing::Test {
+protected:
+    IdleScreensTest() {
+        game.game().engine().setScreen(*LaunchOptions::DeviceScreen("phone"));
+        game.StartMainScene();
+    }
+
+    engine::Engine& engine() { return game.game().engine(); }
+    double now() { return game.world().time().time(); }
+    void WindowFrame(float deltaTime) {
+        game.Step(deltaTime);
+        engine().Render(renderer);
+    }
+    // Runs frames as the window would until nothing wants the next one; the time it took, or
+    // a negative value when the screen still moves after `limit` seconds.
+    double Settle(double limit = 10) {
+        const double start = now();
+        while (now() - start < limit) {
+            WindowFrame(Frame);
+            if (engine().NextFrameTime() > now()) {
+                return now() - start;
+            }
+        }
+        return -1;
+    }
+    // Sleeps as the window would until the next wanted frame, and steps it.
+    void SleepUntilDue() {
+        const double due = engine().NextFrameTime();
+        ASSERT_NE(due, engine::Activity::Never);
+        WindowFrame(static_cast<float>(due - now()) + 0.001f);
+    }
+    void ExpectFramesCostNothing() {
+        const auto before = engine().counts();
+        const double due = engine().NextFrameTime();
+        for (int i = 0; i < 60 && now() + Frame < due; ++i) {
+            WindowFrame(Frame);
+        }
+        EXPECT_EQ(engine().counts().built, before.built);
+        EXPECT_EQ(engine().counts().drawn, before.drawn);
+    }
+
+    test::HeadlessGame game;
+    headless::HeadlessRenderer renderer{{1920, 1080}, test::AssetDirectory() / "pictures"};
+    test::OpenBoard board{game};
+};
+
+TEST_F(IdleScreensTest, TheMapSettlesAndWaitsForInputAlone) {
+    ASSERT_GE(Settle(), 0) << "the map keeps moving";
+    EXPECT_EQ(engine().NextFrameTime(), engine::Activity::Never);
+    ExpectFramesCostNothing();
+}
+
+TEST_F(IdleScreensTest, ALevelSettlesUntilItsDemonstrationThenAfterIt) {
+    game.navigator().OpenLevel(0);
+    ASSERT_GE(Settle(), 0) << "the level keeps moving after its deal";
+    const double due = engine().NextFrameTime();
+    EXPECT_NE(due, engine::Activity::Never) << "the drag demonstration is still to come";
+    ExpectFramesCostNothing();
+
+    // The demonstration starts on time after a sleep, moves, and the board settles again.
+    SleepUntilDue();
+    EXPECT_LE(engine().NextFrameTime(), now()) << "the demonstration moves";
+    ASSERT_GE(Settle(20), 0) << "the demonstration never ends";
+    ExpectFramesCostNothing();
+}
+
+TEST_F(IdleScreensTest, AfterADropTheBoardSettlesAgain) {
+    game.navigator().OpenLevel(0);
+    ASSERT_GE(Settle(), 0);
+    test::ScriptedPointer finger = board.Finger();
+    const std::string picture = board.Slot(0).image()->sprite().name;
+    board.Place(finger, picture);
+    ASSERT_GE(Settle(), 0) << "the landing, its burst or the refill keeps moving";
+    ExpectFramesCostNothing();
+}
+
+}  // namespace
