@@ -116,19 +116,62 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
     if (!sprite) {
         return {};
     }
-    const auto found = m_pictures.find(sprite.name);
+    auto found = m_pictures.find(sprite.name);
     if (found == m_pictures.end()) {
-        return m_pictures.emplace(sprite.name, LoadPicture(sprite.name, pixelSize))
-            .first->second.info;
-    }
-    PictureEntry& entry = found->second;
-    if (entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
+        found = m_pictures.emplace(sprite.name, LoadPicture(sprite.name, pixelSize)).first;
+    } else if (PictureEntry& entry = found->second;
+               entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
         const int side = std::min(RasterSide(entry.svg->naturalSize(), pixelSize), m_maxRasterSide);
         if (side > entry.rasterSide) {
             RasteriseSvg(sprite.name, entry, side);
         }
     }
+    PictureEntry& entry = found->second;
+    entry.lastUse = m_drawCount;
+    const std::size_t bytes = Bytes(entry.info);
+    if (bytes != entry.bytes) {
+        m_pictureBytes += bytes;
+        m_pictureBytes -= entry.bytes;
+        entry.bytes = bytes;
+        if (m_pictureBytes > m_pictureCacheBytes) {
+            const engine::TextureInfo info = entry.info;
+            EvictPictures(m_drawCount - PictureKeepFrames);
+            return info;
+        }
+    }
     return entry.info;
+}
+
+std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {
+    return info.handle ? static_cast<std::size_t>(info.size.x) * info.size.y * 4 : 0;
+}
+
+void SdlRenderer::EvictPictures(std::int64_t before) {
+    // As for texts: pictures asked for since the frame before the last drawn one may be in a
+    // draw list still.
+    std::vector<std::pair<std::int64_t, std::string>> candidates;
+    for (const auto& [name, entry] : m_pictures) {
+        if (entry.lastUse < m_drawCount - 1 && entry.bytes > 0) {
+            candidates.emplace_back(entry.lastUse, name);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [lastUse, name] : candidates) {
+        if (lastUse >= before && m_pictureBytes <= m_pictureCacheBytes) {
+            break;
+        }
+        const auto found = m_pictures.find(name);
+        m_pictureBytes -= found->second.bytes;
+        m_textures.erase(found->second.info.handle.id);
+        m_pictures.erase(found);
+    }
+}
+
+void SdlRenderer::FrameHandedOver() {
+    ++m_drawCount;
+    if (m_drawCount % PictureKeepFrames == 0) {
+        EvictPictures(m_drawCount - PictureKeepFrames);
+    }
 }
 
 SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize) {

@@ -5,10 +5,14 @@
 // size it is asked for, keeping its own shape, and rasterised again only when it is asked for
 // bigger (sizes are rounded up to steps of RasterStep pixels, so a growing picture is not
 // rasterised every frame); a picture that cannot be loaded logs one error and stays an empty
-// handle. Texts are white textures, cached by text, size and weight, the least recently used
-// dropped beyond TextCacheLimit (never one the last drawn frame or the frame being built
-// uses). Handles stay valid while the renderer lives; a picture keeps its handle when it is
-// rasterised again. Main thread only; destroy it before the window it draws to.
+// handle. A picture no drawn frame used for PictureKeepFrames frames (one of a screen no
+// longer shown) is dropped, and beyond PictureCacheBytes of rasters so are the least recently
+// used ones that neither the last drawn frame nor the frame being built uses, so memory stays
+// flat over any length of play. Texts are
+// white textures, cached by text, size and weight, the least recently used dropped beyond
+// TextCacheLimit on the same rule. A picture keeps its handle when it is rasterised again; a
+// dropped picture's or text's handle draws nothing, and asking again loads it anew. Main
+// thread only; destroy it before the window it draws to.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +46,8 @@ public:
     static constexpr int RasterStep = 32;
     static constexpr int MaxRasterSide = 4096;
     static constexpr std::size_t TextCacheLimit = 256;
+    static constexpr std::size_t PictureCacheBytes = 24u << 20;
+    static constexpr std::int64_t PictureKeepFrames = 120;
 
     SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot,
                 Fonts fonts = Fonts::Default());
@@ -62,7 +68,7 @@ public:
     // Clears with the list's colour and draws its batches.
     void Rasterise(const engine::DrawList& list);
     // A frame's list was taken (drawn or kept): the texts it uses stay cached through the next.
-    void FrameHandedOver() { ++m_drawCount; }
+    void FrameHandedOver();
 
     // ---- Reading back what was drawn (before presenting, on a window)
     // Row by row from the top; empty (and logged) when the renderer cannot read its pixels.
@@ -75,12 +81,18 @@ public:
     // Wall-clock seconds spent rasterising frames so far, for figures.
     double rasteriseSeconds() const { return m_rasteriseSeconds; }
     std::size_t cachedTextCount() const { return m_texts.size(); }
+    std::size_t cachedPictureCount() const { return m_pictures.size(); }
+    // The bytes of the cached pictures' rasters.
+    std::size_t cachedPictureBytes() const { return m_pictureBytes; }
+    void setPictureCacheBytes(std::size_t bytes) { m_pictureCacheBytes = bytes; }
 
 private:
     struct PictureEntry {
         std::unique_ptr<SvgPicture> svg;  // empty for a PNG or a missing picture
         engine::TextureInfo info;
         int rasterSide = 0;  // the longest side of the current raster
+        std::int64_t lastUse = 0;
+        std::size_t bytes = 0;
     };
     struct TextKey {
         std::string text;
@@ -103,6 +115,9 @@ private:
     TTF_Font* Font(bool bold);
     void RasteriseBatches(const engine::DrawList& list);
     void EvictTexts();
+    // Drops pictures last used before `before`, then the oldest while over the budget.
+    void EvictPictures(std::int64_t before);
+    static std::size_t Bytes(const engine::TextureInfo& info);
 
     RendererPtr m_renderer;
     std::filesystem::path m_assetRoot;
@@ -115,6 +130,8 @@ private:
 
     std::unordered_map<std::uint32_t, TexturePtr> m_textures;
     std::unordered_map<std::string, PictureEntry> m_pictures;
+    std::size_t m_pictureBytes = 0;
+    std::size_t m_pictureCacheBytes = PictureCacheBytes;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> m_texts;
     TextKey m_lookup;
     std::int64_t m_drawCount = 0;

@@ -279,6 +279,35 @@ TEST_F(HeadlessRendererTest, OldTextsLeaveTheCacheButNotTheOnesOfTheLastFrame) {
     EXPECT_GT(LitPixels(renderer), 0) << "and is drawn";
 }
 
+TEST_F(HeadlessRendererTest, PicturesOfScreensNoLongerShownLeaveTheCacheWithinItsBudget) {
+    sdl::SdlRenderer& cache = renderer.sdlRenderer();
+    // Room for two 32-pixel pictures.
+    cache.setPictureCacheBytes(2 * 32 * 32 * 4);
+    const std::string names[] = {"one", "two", "three", "four"};
+    for (const std::string& name : names) {
+        Write("pictures/" + name + ".svg", RedSquare);
+    }
+    // Each frame shows one picture, as each screen of a long play shows its own.
+    engine::TextureHandle shown;
+    for (const std::string& name : names) {
+        DrawList list = Frame();
+        shown = renderer.Picture(Sprite{"pictures/" + name}, {32, 32}).handle;
+        AddQuad(list, 0, 0, 32, 32, shown);
+        renderer.Draw(list);
+        EXPECT_LE(cache.cachedPictureBytes(), 2u * 32 * 32 * 4) << name;
+    }
+    EXPECT_EQ(cache.cachedPictureCount(), 2u);
+    EXPECT_EQ(renderer.Picture(Sprite{"pictures/four"}, {32, 32}).handle, shown)
+        << "the last frame's picture stays";
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
+
+    // A picture dropped comes back, drawn as before, when a screen shows it again.
+    DrawList again = Frame();
+    AddQuad(again, 0, 0, 32, 32, renderer.Picture(Sprite{"pictures/one"}, {32, 32}).handle);
+    renderer.Draw(again);
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
+}
+
 // ---- Through the engine
 
 class HeadlessRendererEngineTest : public HeadlessRendererTest {
