@@ -59,6 +59,10 @@ public:
     // blank frame shows at start-up. Returns
     // whether it drew.
     bool Render(Renderer& renderer, bool force = false);
+    // Whether something drawn changed since the last draw list was built.
+    bool changedSinceBuilt() const {
+        return !m_hasBuilt || m_world.activity().changes() != m_builtChanges;
+    }
     // Whether a frame was handed to the renderer yet.
     bool hasDrawn() const { return m_hasDrawn; }
     // The draw list of the last Render.

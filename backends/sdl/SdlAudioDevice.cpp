@@ -28,6 +28,8 @@ SdlAudioDevice::SdlAudioDevice(std::filesystem::path assetRoot)
 SdlAudioDevice::~SdlAudioDevice() {
     if (m_open) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        m_streams.clear();
         m_clips.clear();
         Mix_CloseAudio();
     }
@@ -97,6 +99,19 @@ void SdlAudioDevice::Play(Voice voice, const engine::AudioClip& clip, bool loop)
         state.loopingSilently = loop;
         return;
     }
+    if (Streams(voice)) {
+        StopStream();
+    }
+    if (loop && m_streamingVoice == 0) {
+        if (Mix_Music* music = Stream(clip)) {
+            Mix_HaltChannel(state.channel);
+            Mix_VolumeMusic(MixerVolume(state.volume));
+            if (Mix_PlayMusic(music, -1) == 0) {
+                m_streamingVoice = voice;
+            }
+            return;
+        }
+    }
     Mix_Chunk* chunk = Clip(clip);
     if (chunk == nullptr) {
         Mix_HaltChannel(state.channel);
@@ -104,6 +119,11 @@ void SdlAudioDevice::Play(Voice voice, const engine::AudioClip& clip, bool loop)
     }
     Mix_Volume(state.channel, MixerVolume(state.volume));
     Mix_PlayChannel(state.channel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioDevice::StopStream() {
+    Mix_HaltMusic();
+    m_streamingVoice = 0;
 }
 
 void SdlAudioDevice::Stop(Voice voice) {
@@ -114,6 +134,9 @@ void SdlAudioDevice::Stop(Voice voice) {
     found->second.loopingSilently = false;
     if (!m_open) {
         return;
+    }
+    if (Streams(voice)) {
+        StopStream();
     }
     Mix_HaltChannel(found->second.channel);
     for (int channel = static_cast<int>(m_mainChannelsTaken.size()); channel < m_channelCount;
@@ -170,6 +193,9 @@ void SdlAudioDevice::SetVolume(Voice voice, float volume) {
     }
     const int mixerVolume = MixerVolume(volume);
     Mix_Volume(found->second.channel, mixerVolume);
+    if (Streams(voice)) {
+        Mix_VolumeMusic(mixerVolume);
+    }
     for (int channel = static_cast<int>(m_mainChannelsTaken.size()); channel < m_channelCount;
          ++channel) {
         if (m_oneShotOwner[static_cast<std::size_t>(channel)] == voice && Mix_Playing(channel)) {
@@ -186,10 +212,27 @@ bool SdlAudioDevice::IsPlaying(Voice voice) const {
     if (!m_open) {
         return found->second.loopingSilently;
     }
+    if (Streams(voice)) {
+        return Mix_PlayingMusic() != 0;
+    }
     return Mix_Playing(found->second.channel) != 0;
 }
 
 // ---- Clips
+
+Mix_Music* SdlAudioDevice::Stream(const engine::AudioClip& clip) {
+    if (!clip) {
+        return nullptr;
+    }
+    const auto found = m_streams.find(clip.name);
+    if (found != m_streams.end()) {
+        return found->second.get();
+    }
+    const std::filesystem::path file = m_assetRoot / clip.name;
+    MusicPtr music(Mix_LoadMUS(file.string().c_str()));
+    // One that cannot be streamed is loaded whole (and its error logged) by Clip.
+    return m_streams.emplace(clip.name, std::move(music)).first->second.get();
+}
 
 Mix_Chunk* SdlAudioDevice::Clip(const engine::AudioClip& clip) {
     if (!clip) {

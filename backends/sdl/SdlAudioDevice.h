@@ -53,6 +53,11 @@ private:
     };
 
     Mix_Chunk* Clip(const engine::AudioClip& clip);
+    // A looping clip (the music) is streamed from its file as it plays, so starting it costs
+    // no decoding of the whole file; the mixer streams one at a time.
+    Mix_Music* Stream(const engine::AudioClip& clip);
+    bool Streams(Voice voice) const { return voice == m_streamingVoice; }
+    void StopStream();
     int TakeMainChannel();
     int FreeOneShotChannel();
 
@@ -64,6 +69,8 @@ private:
     std::vector<Voice> m_oneShotOwner;      // by channel: the voice that last played a one-shot
     int m_channelCount = 0;
     std::unordered_map<std::string, ChunkPtr> m_clips;  // empty: a clip that cannot be loaded
+    std::unordered_map<std::string, MusicPtr> m_streams;
+    Voice m_streamingVoice = 0;
     Voice m_nextVoice = 1;
 };
 

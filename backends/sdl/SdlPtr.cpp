@@ -24,5 +24,8 @@ void SdlDeleter::operator()(TTF_Font* font) const {
 void SdlDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
+void SdlDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
 
 }  // namespace sdl

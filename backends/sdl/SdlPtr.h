@@ -10,6 +10,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl {
@@ -21,6 +22,7 @@ struct SdlDeleter {
     void operator()(SDL_Surface* surface) const;
     void operator()(TTF_Font* font) const;
     void operator()(Mix_Chunk* chunk) const;
+    void operator()(Mix_Music* music) const;
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -29,5 +31,6 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
+using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
 
 }  // namespace sdl

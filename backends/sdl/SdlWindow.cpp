@@ -204,12 +204,18 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
         }
         const double stepped = Seconds();
         const double rasteriseBefore = m_renderer->rasteriseSeconds();
-        const bool drew = engine.Render(*m_renderer, m_redraw);
+        // Input is handled as it arrives, but a mouse that reports faster than the frame rate
+        // would have every report drawn: those closer than most of a frame to the last drawn
+        // one are drawn with the next paced frame instead.
+        const double period = Period(engine.platform().targetFrameRate());
+        const bool drawNow = m_redraw || now - m_lastDrawn >= 0.75 * period;
+        const bool drew = drawNow && engine.Render(*m_renderer, m_redraw);
         const double rendered = Seconds();
         // A redraw asked for before the scene had anything to show waits for a frame that has.
         m_redraw = m_redraw && !drew && !engine.hasDrawn();
         if (drew) {
             SDL_RenderPresent(&m_renderer->native());
+            m_lastDrawn = now;
         }
         info.deltaTime = deltaTime;
         info.drew = drew;
@@ -221,8 +227,9 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
         if (hook && !hook(info)) {
             m_quit = true;
         }
-        moving = engine.NextFrameTime() <= engine.world().time().time();
-        m_nextFrame = now + Period(engine.platform().targetFrameRate());
+        moving = engine.NextFrameTime() <= engine.world().time().time() ||
+                 (!drawNow && engine.changedSinceBuilt());
+        m_nextFrame = std::max(now, m_lastDrawn) + period;
     }
 }
 

@@ -113,6 +113,7 @@ private:
     bool m_quit = false;
     bool m_redraw = true;
     double m_nextFrame = 0;
+    double m_lastDrawn = -1;
 };
 
 }  // namespace sdl

@@ -1,5 +1,6 @@
 // Sound through the mixer, on SDL's dummy audio driver (it plays in real time to nowhere), and
 // the silent run when no device can be opened.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
@@ -109,6 +110,36 @@ TEST_F(SdlAudioDeviceTest, MusicPlaysOnItsVoiceUntilStoppedAndOneShotsDoNotCutIt
 
     audio.Stop(music);
     EXPECT_FALSE(audio.IsPlaying(music));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SdlAudioDeviceTest, TheMusicStreamsAtItsVoicesVolumeAndASecondLoopPlaysBesideIt) {
+    ScopedAudioDriver driver("dummy");
+    LogCapture log;
+    sdl::SdlAudioDevice audio(assets.path());
+    ASSERT_FALSE(audio.silent());
+    const auto music = audio.CreateVoice();
+    const auto other = audio.CreateVoice();
+    audio.SetVolume(music, 0.5f);
+    audio.Play(music, AudioClip{"sounds/music.wav"}, true);
+    EXPECT_TRUE(audio.IsPlaying(music));
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the looping clip streams from its file";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    audio.SetVolume(music, 0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    audio.Play(other, AudioClip{"sounds/pop.wav"}, true);
+    EXPECT_TRUE(audio.IsPlaying(other)) << "one stream at a time: a second loop plays whole";
+    audio.Stop(music);
+    EXPECT_FALSE(audio.IsPlaying(music));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(audio.IsPlaying(other));
+
+    // A clip played once on the streaming voice replaces its music.
+    audio.Play(music, AudioClip{"sounds/music.wav"}, true);
+    audio.Play(music, AudioClip{"sounds/pop.wav"}, false);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(audio.IsPlaying(music));
     EXPECT_TRUE(log.lines.empty());
 }
 
