@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/ui/ChangedRegion.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,7 +79,17 @@ bool Engine::Render(Renderer& renderer, bool force) {
     if (!force && m_hasDrawn && m_drawList == m_drawnList) {
         return false;
     }
-    renderer.Draw(m_drawList);
+    const std::optional<glm::ivec4> region =
+        force || !m_hasDrawn ? std::nullopt
+                             : ChangedRegion(m_drawnList, m_drawList, renderer.outputSize());
+    if (region) {
+        renderer.DrawRegion(m_drawList, *region);
+        m_counts.pixels += static_cast<std::uint64_t>(region->z) * region->w;
+    } else {
+        renderer.Draw(m_drawList);
+        const glm::ivec2 size = renderer.outputSize();
+        m_counts.pixels += static_cast<std::uint64_t>(size.x) * size.y;
+    }
     m_drawnList = m_drawList;
     m_hasDrawn = true;
     ++m_counts.drawn;

@@ -73,6 +73,7 @@ public:
         std::uint64_t stepped = 0;  // frames stepped
         std::uint64_t built = 0;    // draw lists built
         std::uint64_t drawn = 0;    // draw lists handed to the renderer
+        std::uint64_t pixels = 0;   // pixels of the regions they changed
     };
     const Counts& counts() const { return m_counts; }
 

@@ -341,7 +341,20 @@ void SdlRenderer::EvictTexts() {
 // ---- Drawing
 
 void SdlRenderer::Draw(const engine::DrawList& list) {
+    m_drawnRegion.reset();
     Rasterise(list);
+    FrameHandedOver();
+}
+
+void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& region) {
+    if (!m_keepsPixels) {
+        Draw(list);
+        return;
+    }
+    m_region = region;
+    m_drawnRegion = region;
+    Rasterise(list);
+    m_region.reset();
     FrameHandedOver();
 }
 
@@ -357,7 +370,15 @@ void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer);
+    if (m_region) {
+        // A clear ignores the clip rectangle; the region is filled instead.
+        const SDL_Rect area{m_region->x, m_region->y, m_region->z, m_region->w};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &area);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer);
+    }
 
     m_vertices.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
@@ -376,12 +397,20 @@ void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
             }
             texture = found->second.get();
         }
-        if (batch.clipped) {
-            if (batch.clip.z <= 0 || batch.clip.w <= 0) {
+        if (batch.clipped || m_region) {
+            glm::ivec4 clip = batch.clipped ? batch.clip : *m_region;
+            if (batch.clipped && m_region) {
+                const glm::ivec2 low = glm::max(glm::ivec2(clip), glm::ivec2(*m_region));
+                const glm::ivec2 high =
+                    glm::min(glm::ivec2(clip.x + clip.z, clip.y + clip.w),
+                             glm::ivec2(m_region->x + m_region->z, m_region->y + m_region->w));
+                clip = {low, high - low};
+            }
+            if (clip.z <= 0 || clip.w <= 0) {
                 continue;
             }
-            const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.z, batch.clip.w};
-            SDL_RenderSetClipRect(renderer, &clip);
+            const SDL_Rect rect{clip.x, clip.y, clip.z, clip.w};
+            SDL_RenderSetClipRect(renderer, &rect);
         } else {
             SDL_RenderSetClipRect(renderer, nullptr);
         }

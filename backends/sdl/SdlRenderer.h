@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,17 @@ public:
     // Rasterises the frame (Rasterise) and notes it handed over (FrameHandedOver); the caller
     // presents.
     void Draw(const engine::DrawList& list) override;
+    // Redraws only `region` where the target keeps its pixels between frames (see
+    // setKeepsPixels), else the whole frame.
+    void DrawRegion(const engine::DrawList& list, const glm::ivec4& region) override;
+
+    // ---- Partial redraws
+    // The window's surface under SDL's software renderer keeps what was drawn; a GL back
+    // buffer does not.
+    void setKeepsPixels(bool value) { m_keepsPixels = value; }
+    // What the last drawn frame changed: the region of a partial redraw, or nothing when the
+    // whole target was drawn.
+    const std::optional<glm::ivec4>& drawnRegion() const { return m_drawnRegion; }
 
     // ---- The two halves of Draw, for a backend that keeps frames to rasterise later
     // Clears with the list's colour and draws its batches.
@@ -137,6 +149,9 @@ private:
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     double m_rasteriseSeconds = 0;
+    bool m_keepsPixels = false;
+    std::optional<glm::ivec4> m_region;  // while a partial redraw rasterises
+    std::optional<glm::ivec4> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
 };
 

@@ -108,6 +108,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     }
     auto drawing =
         std::make_unique<SdlRenderer>(std::move(renderer), options.assetRoot, options.fonts);
+    drawing->setKeepsPixels(software);
     return std::unique_ptr<SdlWindow>(
         new SdlWindow(std::move(window), std::move(drawing), options.device));
 }
@@ -146,8 +147,8 @@ void SdlWindow::setFullscreen(bool fullscreen) {
 bool SdlWindow::SaveScreenshot(const engine::DrawList& list, const std::filesystem::path& path) {
     m_renderer->Draw(list);
     const bool saved = m_renderer->SavePng(path);
-    // The back buffer now holds the list: presenting keeps the screen and what was saved alike.
-    SDL_RenderPresent(&m_renderer->native());
+    // The target now holds the list: presenting keeps the screen and what was saved alike.
+    Present();
     return saved;
 }
 
@@ -214,7 +215,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
         // A redraw asked for before the scene had anything to show waits for a frame that has.
         m_redraw = m_redraw && !drew && !engine.hasDrawn();
         if (drew) {
-            SDL_RenderPresent(&m_renderer->native());
+            Present();
             m_lastDrawn = now;
         }
         info.deltaTime = deltaTime;
@@ -231,6 +232,20 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
                  (!drawNow && engine.changedSinceBuilt());
         m_nextFrame = std::max(now, m_lastDrawn) + period;
     }
+}
+
+void SdlWindow::Present() {
+    // On the software renderer the window's surface keeps its pixels: only what changed is
+    // sent to the display.
+    if (const auto& region = m_renderer->drawnRegion()) {
+        SDL_RenderFlush(&m_renderer->native());
+        const SDL_Rect rect{region->x, region->y, region->z, region->w};
+        if (rect.w > 0 && rect.h > 0 &&
+            SDL_UpdateWindowSurfaceRects(m_window.get(), &rect, 1) == 0) {
+            return;
+        }
+    }
+    SDL_RenderPresent(&m_renderer->native());
 }
 
 double SdlWindow::Period(int targetFrameRate) {

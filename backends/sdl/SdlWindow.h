@@ -98,6 +98,7 @@ private:
     SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device);
     void UpdateScreen(engine::Engine& engine);
     static double Period(int targetFrameRate);
+    void Present();
     // When the next frame is due on the wall clock: at once, the next paced frame while things
     // move, the engine's next wanted frame otherwise (infinity: only input wakes).
     double WakeTime(engine::Engine& engine, double lastFrame, bool moving) const;

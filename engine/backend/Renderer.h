@@ -72,6 +72,12 @@ public:
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.
     virtual void Draw(const DrawList& list) = 0;
+    // Draws a frame that differs from the last one drawn only inside `region` (x, y, width,
+    // height in pixels); a backend whose pixels persist between frames redraws only there.
+    virtual void DrawRegion(const DrawList& list, const glm::ivec4& region) {
+        (void)region;
+        Draw(list);
+    }
 };
 
 }  // namespace engine
