@@ -359,7 +359,9 @@ TEST_F(PrefsControllerTest, StoredLevelStatesAreReadAsOnesThatLeaveTheGamePlayab
         {"the unused code 1", {3, 1, 0}, {COMPLETED, CURRENT, CLOSED}, {"Level2"}},
         {"a code above COMPLETED", {4, Absent, Absent}, {COMPLETED, CURRENT, CLOSED}, {"Level1"}},
         {"a code below CLOSED", {-1, Absent, Absent}, {CURRENT, CLOSED, CLOSED}, {"Level1"}},
-        {"the extreme codes", {highest, lowest, 7}, {COMPLETED, CURRENT, COMPLETED},
+        {"the extreme codes",
+         {highest, lowest, 7},
+         {COMPLETED, CURRENT, COMPLETED},
          {"Level1", "Level2", "Level3"}},
     };
     for (const StatesCase& c : cases) {
