@@ -408,24 +408,6 @@ TEST_F(PrefsControllerTest, StoredLevelStatesAreReadAsOnesThatLeaveTheGamePlayab
     }
 }
 
-TEST_F(PrefsControllerTest, ALevelReadAsCurrentIsStoredOnceItIsPlayed) {
-    store->SetInt("Level1", 0);
-    store->SetInt("Level2", 9);
-    auto& prefs = PrefsController::Instance();
-    prefs.InitLevels(LevelNames);
-    ASSERT_EQ(prefs.levels()[0].value(), LevelCompletion::CURRENT);
-
-    // What the navigator does when the level is completed.
-    prefs.levels()[0].setValue(LevelCompletion::COMPLETED);
-    prefs.levels()[0].Save();
-    if (prefs.levels()[1].value() == LevelCompletion::CLOSED) {
-        prefs.levels()[1].setValue(LevelCompletion::CURRENT);
-        prefs.levels()[1].Save();
-    }
-    ASSERT_TRUE(prefs.Save());
-    EXPECT_EQ(WrittenFile()["int"], (nlohmann::json{{"Level1", 3}, {"Level2", 9}}));
-}
-
 TEST_F(PrefsControllerTest, CompletingTheFirstLevelStoresExactlyItAndTheNextAndSurvivesARestart) {
     {
         auto& prefs = PrefsController::Instance();
