@@ -170,6 +170,16 @@ int WriteAll(int file, std::string_view bytes) {
     return 0;
 }
 
+std::string KindWanted(std::string_view section) {
+    if (section == IntSection) {
+        return "an integer of 32 bits";
+    }
+    if (section == FloatSection) {
+        return "a float (a number within the float range, \"inf\", \"-inf\" or \"nan(0x...)\")";
+    }
+    return "a text or null";
+}
+
 // A reason quoted from the parser names the text it stopped at, which may be long.
 std::string Shortened(std::string text) {
     constexpr std::size_t Limit = 200;
@@ -184,14 +194,14 @@ std::string FileKind(std::filesystem::file_type type) {
     using std::filesystem::file_type;
     switch (type) {
         case file_type::directory:
-            return "it is a directory";
+            return "it is a directory, not a regular file";
         case file_type::fifo:
-            return "it is a FIFO (a named pipe)";
+            return "it is a FIFO, not a regular file";
         case file_type::character:
         case file_type::block:
-            return "it is a device";
+            return "it is a device, not a regular file";
         case file_type::socket:
-            return "it is a socket";
+            return "it is a socket, not a regular file";
         default:
             return "it is not a regular file";
     }
@@ -419,7 +429,7 @@ KeyValueStore::ParseResult KeyValueStore::Parse(std::string_view bytes) {
             }
             const std::string name = "the key \"" + key + "\" in \"" + section + "\"";
             if (!value) {
-                result.skipped.push_back(name + " does not hold a valid " + section);
+                result.skipped.push_back(name + " is not " + KindWanted(section));
             } else if (!values.emplace(key, std::move(*value)).second) {
                 result.skipped.push_back(name + " is stored under another kind before");
             }

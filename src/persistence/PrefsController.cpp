@@ -20,6 +20,18 @@ std::unique_ptr<PrefsController>& InstanceSlot() {
     return instance;
 }
 
+std::string LevelStateName(LevelCompletion state) {
+    switch (state) {
+        case LevelCompletion::CLOSED:
+            return "CLOSED (0)";
+        case LevelCompletion::CURRENT:
+            return "CURRENT (2)";
+        case LevelCompletion::COMPLETED:
+            return "COMPLETED (3)";
+    }
+    return std::to_string(static_cast<std::int32_t>(state));
+}
+
 void DeleteKey(const std::string& key) {
     engine::KeyValueStore::Current().DeleteKey(key);
 }
@@ -75,7 +87,7 @@ void PrefsController::NormaliseLevels() {
             engine::Log::Error("Argument out of range: state = " + std::to_string(code) +
                                " for the level \"" + level.prefsName() +
                                "\" (a level state is 0, 2 or 3); it is read as " +
-                               std::to_string(static_cast<std::int32_t>(nearest)) + ".");
+                               LevelStateName(nearest) + ".");
             level.setValue(nearest);
         }
     }
