@@ -53,9 +53,12 @@ public:
         // Why nothing at all could be read (not JSON, not an object); empty when it could.
         std::string error;
     };
-    // Reads the bytes of a prefs.json value by value. Pure: no file, no log, never throws.
+    // Reads the bytes of a prefs.json value by value. Pure: no file, no log, and no exception for
+    // any bytes.
     static ParseResult Parse(std::string_view bytes);
-    // The bytes of a prefs.json holding `contents`; Parse reads them back as they are.
+    // The bytes of a prefs.json holding `contents`, which Parse reads back as the same contents
+    // (bytes of a text that are not UTF-8 come back as U+FFFD; an unknown member whose text is
+    // not JSON, or that is named like a section, is left out).
     static std::string Serialize(const Contents& contents);
 
     // Loads `directory/prefs.json` when it exists; a missing directory or file is an empty store.
