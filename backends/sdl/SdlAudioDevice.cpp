@@ -220,35 +220,42 @@ bool SdlAudioDevice::IsPlaying(Voice voice) const {
 
 // ---- Clips
 
-Mix_Music* SdlAudioDevice::Stream(const engine::AudioClip& clip) {
+namespace {
+
+// The cached sound of `clip`, loaded by `load` (an empty pointer when it cannot be) once.
+template <class Ptr, class Load>
+auto* Cached(std::unordered_map<std::string, Ptr>& cache, const engine::AudioClip& clip,
+             Load load) {
+    using Sound = typename Ptr::element_type;
     if (!clip) {
-        return nullptr;
+        return static_cast<Sound*>(nullptr);
     }
-    const auto found = m_streams.find(clip.name);
-    if (found != m_streams.end()) {
-        return found->second.get();
+    auto found = cache.find(clip.name);
+    if (found == cache.end()) {
+        found = cache.emplace(clip.name, load()).first;
     }
-    const std::filesystem::path file = m_assetRoot / clip.name;
-    MusicPtr music(Mix_LoadMUS(file.string().c_str()));
+    return found->second.get();
+}
+
+}  // namespace
+
+Mix_Music* SdlAudioDevice::Stream(const engine::AudioClip& clip) {
     // One that cannot be streamed is loaded whole (and its error logged) by Clip.
-    return m_streams.emplace(clip.name, std::move(music)).first->second.get();
+    return Cached(m_streams, clip, [&] {
+        return MusicPtr(Mix_LoadMUS((m_assetRoot / clip.name).string().c_str()));
+    });
 }
 
 Mix_Chunk* SdlAudioDevice::Clip(const engine::AudioClip& clip) {
-    if (!clip) {
-        return nullptr;
-    }
-    const auto found = m_clips.find(clip.name);
-    if (found != m_clips.end()) {
-        return found->second.get();
-    }
-    const std::filesystem::path file = m_assetRoot / clip.name;
-    ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
-    if (!chunk) {
-        engine::Log::Error("Sound '" + clip.name + "' cannot be played: " + file.string() + ": " +
-                           Mix_GetError());
-    }
-    return m_clips.emplace(clip.name, std::move(chunk)).first->second.get();
+    return Cached(m_clips, clip, [&] {
+        const std::filesystem::path file = m_assetRoot / clip.name;
+        ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
+        if (!chunk) {
+            engine::Log::Error("Sound '" + clip.name + "' cannot be played: " + file.string() +
+                               ": " + Mix_GetError());
+        }
+        return chunk;
+    });
 }
 
 }  // namespace sdl

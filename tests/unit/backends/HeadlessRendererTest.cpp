@@ -18,6 +18,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "support/DrawLists.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -41,20 +42,7 @@ const Color32 BackgroundPixel{51, 102, 153, 255};
 
 using test::LogCapture;
 
-// A quad from (x0, y0) to (x1, y1) in pixels, y downwards, uv 0..1 over it.
-void AddQuad(DrawList& list, float x0, float y0, float x1, float y1, TextureHandle texture,
-             Color32 color = {}) {
-    const int base = static_cast<int>(list.vertices.size());
-    const int first = static_cast<int>(list.indices.size());
-    list.vertices.push_back({{x0, y0}, color, {0, 0}});
-    list.vertices.push_back({{x1, y0}, color, {1, 0}});
-    list.vertices.push_back({{x1, y1}, color, {1, 1}});
-    list.vertices.push_back({{x0, y1}, color, {0, 1}});
-    for (const int i : {0, 1, 2, 2, 3, 0}) {
-        list.indices.push_back(base + i);
-    }
-    list.batches.push_back({texture, first, 6, false, {0, 0, 0, 0}});
-}
+using test::AddQuad;
 
 class HeadlessRendererTest : public ::testing::Test {
 protected:

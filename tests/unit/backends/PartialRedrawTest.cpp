@@ -8,6 +8,7 @@
 
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/ui/ChangedRegion.h"
+#include "support/DrawLists.h"
 #include "support/TempDir.h"
 
 using engine::Color32;
@@ -17,30 +18,12 @@ namespace {
 
 constexpr glm::ivec2 Size{200, 100};
 
-// A flat quad from (x0, y0) to (x1, y1) in pixels, y downwards, top-left corner first.
-void AddQuad(DrawList& list, float x0, float y0, float x1, float y1, Color32 color) {
-    const int base = static_cast<int>(list.vertices.size());
-    const int first = static_cast<int>(list.indices.size());
-    list.vertices.push_back({{x0, y0}, color, {0, 0}});
-    list.vertices.push_back({{x1, y0}, color, {1, 0}});
-    list.vertices.push_back({{x1, y1}, color, {1, 1}});
-    list.vertices.push_back({{x0, y1}, color, {0, 1}});
-    for (const int i : {0, 1, 2, 2, 3, 0}) {
-        list.indices.push_back(base + i);
-    }
-    if (list.batches.empty()) {
-        list.batches.push_back({{}, first, 6, false, {0, 0, 0, 0}});
-    } else {
-        list.batches.back().indexCount += 6;
-    }
-}
-
 // Two boxes, the red one at `x`, the tall green one at `greenX`.
 DrawList Boxes(float x, Color32 red = {230, 40, 40, 255}, float greenX = 150) {
     DrawList list;
     list.clearColor = {0.2f, 0.4f, 0.6f, 1};
-    AddQuad(list, greenX, 10, greenX + 40, 90, {40, 200, 60, 255});
-    AddQuad(list, x, 20.5f, x + 30.5f, 60, red);
+    test::AddQuad(list, greenX, 10, greenX + 40, 90, {}, {40, 200, 60, 255});
+    test::AddQuad(list, x, 20.5f, x + 30.5f, 60, {}, red);
     return list;
 }
 
@@ -76,7 +59,7 @@ TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     DrawList background = Boxes(10);
     background.clearColor = {1, 1, 1, 1};
     DrawList more = Boxes(10);
-    AddQuad(more, 0, 0, 5, 5, {255, 255, 255, 255});
+    test::AddQuad(more, 0, 0, 5, 5, {}, {255, 255, 255, 255});
     const Case whole[] = {
         {"another background", background},
         {"another layout", more},

@@ -1,0 +1,24 @@
+// Draw lists made by hand, for tests of what a renderer draws.
+#pragma once
+
+#include "engine/backend/Renderer.h"
+
+namespace test {
+
+// A quad from (x0, y0) to (x1, y1) in pixels, y downwards, uv 0..1 over it, top-left corner
+// first as the engine emits its quads, in a batch of its own.
+inline void AddQuad(engine::DrawList& list, float x0, float y0, float x1, float y1,
+                    engine::TextureHandle texture = {}, engine::Color32 color = {}) {
+    const int base = static_cast<int>(list.vertices.size());
+    const int first = static_cast<int>(list.indices.size());
+    list.vertices.push_back({{x0, y0}, color, {0, 0}});
+    list.vertices.push_back({{x1, y0}, color, {1, 0}});
+    list.vertices.push_back({{x1, y1}, color, {1, 1}});
+    list.vertices.push_back({{x0, y1}, color, {0, 1}});
+    for (const int i : {0, 1, 2, 2, 3, 0}) {
+        list.indices.push_back(base + i);
+    }
+    list.batches.push_back({texture, first, 6, false, {0, 0, 0, 0}});
+}
+
+}  // namespace test
