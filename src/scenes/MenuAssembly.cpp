@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "menu/MainMenu.h"
+#include "menu/MapLayout.h"
 #include "menu/MenuButton.h"
 #include "menu/MyButton.h"
 #include "menu/MyImage.h"
@@ -50,7 +51,7 @@ MenuButton& LevelButton(engine::SceneObject& content, const LevelData& level, in
     const float dotSize = size * 0.8f;
     engine::SceneObject& dotObject = Element(object, "Dot", {0, 0}, {dotSize, dotSize});
     engine::Image& dot = Disc(dotObject, level.color, false);
-    Disc(Element(dotObject, "Veil", {0, 0}, {dotSize, dotSize}), {1, 1, 1, 0.55f}, false);
+    Disc(Element(dotObject, "Veil", {0, 0}, {dotSize, dotSize}), {1, 1, 1, 0.45f}, false);
     const float picture = dotSize * 0.7f;
     AddPicture(Element(dotObject, "Picture", {0, 0}, {picture, picture}),
                level.pictures.empty() ? std::string() : level.pictures.front());
@@ -116,13 +117,11 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& bar = area.world().CreateObject("MenuButtons", &area);
     bar.rect().setAnchors({1, 1}, {1, 1});
     bar.rect().setPivot({1, 1});
-    bar.rect().setSizeDelta({BarWidth, 2 * BarButton + 3 * BarMargin});
     bar.rect().setAnchoredPosition({0, 0});
     auto& barAnimator = bar.AddComponent<engine::Animator>();
     barAnimator.setController(content.animations.machine("menu-bar"));
-    const auto barButton = [&](std::string name, const char* icon, float y, auto onClick) {
-        engine::SceneObject& button = Element(bar, std::move(name), {0, y}, {BarButton, BarButton});
-        button.rect().setAnchors({0.5f, 1}, {0.5f, 1});
+    const auto barButton = [&](std::string name, const char* icon, auto onClick) {
+        engine::SceneObject& button = Element(bar, std::move(name), {0, 0}, {BarButton, BarButton});
         Disc(button, {1, 1, 1, 1}, true);
         auto& click = button.AddComponent<MyButton>();
         click.setClickSound(content.clickSound);
@@ -133,18 +132,25 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
         });
         const float inner = BarButton * 0.6f;
         AddPicture(Element(button, "Icon", {0, 0}, {inner, inner}), icon);
+        return &button;
     };
-    barButton("Settings", GameContent::SettingsIcon, -BarMargin - BarButton / 2,
-              &MainMenu::OnSettingsClick);
-    barButton("Collection", GameContent::CollectionIcon, -2 * BarMargin - 1.5f * BarButton,
-              &MainMenu::OnCollectionClick);
+    engine::SceneObject* settingsButton =
+        barButton("Settings", GameContent::SettingsIcon, &MainMenu::OnSettingsClick);
+    engine::SceneObject* collectionButton =
+        barButton("Collection", GameContent::CollectionIcon, &MainMenu::OnCollectionClick);
 
     // The map: its rectangle follows the screen (left of the bar, above the about line) and
     // its content, made at the design size, is scaled to fit it.
     engine::SceneObject& map = area.world().CreateObject("Map", &area);
     map.rect().setAnchors({0, 0.5f}, {1, 0.5f});
-    map.rect().setSizeDelta({-BarWidth, MapHeight});
-    map.rect().setAnchoredPosition({-BarWidth / 2, AboutHeight / 2});
+    map.rect().setSizeDelta({-2 * BarWidth, MapHeight});
+    map.rect().setAnchoredPosition({0, AboutHeight / 2});
+    auto& layout = area.AddComponent<MapLayout>();
+    layout.setMap(map);
+    layout.setBar(bar);
+    layout.setBarButtons({settingsButton, collectionButton});
+    layout.setButtonSize(BarButton);
+    layout.setMargin(BarMargin);
     engine::SceneObject& mapContent = Element(map, "Content", {0, 0}, design.size);
     auto& scaler = map.AddComponent<UI::ContentScaler>();
     scaler.setContent(mapContent);
