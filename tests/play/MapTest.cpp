@@ -133,6 +133,9 @@ TEST_F(MapTest, TheMarkerGrowsInTheLevelsColourBeforeTheLevelOpensAndShrinksOnTh
     EXPECT_FLOAT_EQ(MarkerScale(), 1);
     EXPECT_FALSE(BarHidden());
     EXPECT_FALSE(menu().markerScaling());
+    game.Run(0.4f);
+    EXPECT_EQ(menu().menuButtons()->object().rect().anchoredPosition(), engine::Vec2(0, 0))
+        << "the bar has slid back";
 }
 
 TEST_F(MapTest, ASecondTapDuringTheGrowOpensOnlyTheLastTappedLevel) {
