@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
 #include "game/GameControllerSettings.h"
@@ -107,6 +108,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     back.rect().setAnchors({0, 1}, {0, 1});
     back.rect().setPivot({0, 1});
     back.rect().setAnchoredPosition({10, -10});
+    controller.setBackButton(*back.GetComponent<engine::Button>());
 
     engine::SceneObject& cursor = Element(board, "Cursor", CursorRest, {0, 0});
     cursor.SetActive(false);

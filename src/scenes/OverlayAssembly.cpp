@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/GameFinishController.h"
 #include "scenes/Assembly.h"
 #include "ui/SafeAreaFitter.h"
@@ -29,12 +30,13 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
     // Along the bottom, where the slots were: every one is empty once the level is done.
     constexpr float Diameter = 180;
     constexpr float Row = -170;
-    DiscButton(menu, "Home", GameContent::HomeIcon, {-240, Row}, Diameter, content.clickSound,
-               [self] {
-                   if (self) {
-                       self->OnHomeClick();
-                   }
-               });
+    engine::SceneObject& home = DiscButton(menu, "Home", GameContent::HomeIcon, {-240, Row},
+                                           Diameter, content.clickSound, [self] {
+                                               if (self) {
+                                                   self->OnHomeClick();
+                                               }
+                                           });
+    controller.setBackButton(*home.GetComponent<engine::Button>());
     DiscButton(menu, "Replay", GameContent::ReplayIcon, {0, Row}, Diameter, content.clickSound,
                [self] {
                    if (self) {
