@@ -50,6 +50,10 @@ public:
     static constexpr float MaxDeltaTime = 0.1f;
     // The pace while the game has asked for no frame rate (a target of zero or below).
     static constexpr int DefaultFrameRate = 60;
+    // The smallest window the player can make, in window points: a portrait phone's width, and
+    // enough height for every board, which shrinks its layout to fit, to keep its pictures big
+    // enough to grab.
+    static constexpr glm::ivec2 MinimumSize{360, 360};
 
     // An empty pointer (and one logged error) when there is no display or no renderer.
     static std::unique_ptr<SdlWindow> Open(const Options& options);

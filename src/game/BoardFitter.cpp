@@ -67,17 +67,17 @@ float BoardFitter::scale() const {
     return rect().localScale().x;
 }
 
+void BoardFitter::OnEnable() {
+    Fit();
+}
+
 void BoardFitter::OnRectSizeChanged() {
     Fit();
 }
 
 void BoardFitter::Fit() {
-    const GamePositionsController* layout = shownLayout();
-    const engine::SceneObject* board = object().parent();
-    if (layout == nullptr || board == nullptr) {
-        return;
-    }
-    const engine::Vec2 boardSize = board->rect().size();
+    // Its own rectangle, which the scale leaves alone, is the room it has.
+    const engine::Vec2 boardSize = rect().size();
     if (!(boardSize.x > 0 && boardSize.y > 0)) {
         return;
     }
@@ -89,6 +89,20 @@ void BoardFitter::Fit() {
             fit = std::min(fit, ClearScale(place, button->rect().rectInParent()));
         }
     };
+    const GamePositionsController* layout = shownLayout();
+    if (layout == nullptr) {
+        bool any = false;
+        for (const engine::SceneObject* child : object().children()) {
+            if (child->activeSelf()) {
+                take(child->rect().rectInParent());
+                any = true;
+            }
+        }
+        if (any) {
+            rect().setLocalScale({fit, fit, 1});
+        }
+        return;
+    }
     // A slot shows the picture dealt to it at that picture's silhouette's size, so its room is
     // that of the biggest silhouette: the same on every showing, whatever was dealt.
     engine::Vec2 biggest{0, 0};

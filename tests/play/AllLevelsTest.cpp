@@ -163,6 +163,13 @@ TEST_P(AllLevelsTest, EveryLevelCanBePlayedToTheEndOneAfterTheOther) {
         EXPECT_EQ(PrefsController::Instance().levels()[index].value(), LevelCompletion::COMPLETED)
             << level;
         ASSERT_TRUE(StepUntil([&] { return overlay.menuNode()->activeSelf(); })) << level;
+        for (const char* button : {"Home", "Replay", "Next"}) {
+            const engine::Rect rect = board.WindowRect(
+                *game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button));
+            EXPECT_TRUE(Inside(rect, SafeArea()))
+                << level << ": the overlay's " << button << " button at " << Describe(rect)
+                << " leaves the safe area " << Describe(SafeArea());
+        }
         mouse.Click("Canvas/LevelFinished/Menu/Next");
     }
 
