@@ -182,7 +182,12 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         engine.Step(deltaTime);
         const bool drew = engine.Render(*m_renderer, m_redraw);
         m_redraw = false;
-        m_present = m_present || drew;
+        // Presented before the hook, so that what the hook reports (the automation view) is on
+        // the screen; a screenshot taken in the hook draws again and is presented after it.
+        if (drew || m_present) {
+            SDL_RenderPresent(&m_renderer->native());
+            m_present = false;
+        }
         if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
             m_quit = true;
         }

@@ -3,8 +3,8 @@
 // vsync where there is one (else SDL's software renderer) and the SdlRenderer drawing to it.
 // Run then loops until the window closes: it polls events into the engine's input, hands a
 // changed drawable size to the engine's screen within the same frame, steps the engine by the
-// measured frame time, renders, lets the caller's hook do its work, presents only frames that
-// were drawn, and paces frames at the platform's target frame rate, so that an idle screen
+// measured frame time, renders, presents only frames that were drawn, lets the caller's hook
+// do its work, and paces frames at the platform's target frame rate, so that an idle screen
 // sleeps most of the time. Escape is "back", F11 toggles fullscreen. Create one window, after
 // nothing else of SDL's video; it quits SDL's video when it goes.
 #pragma once
@@ -41,8 +41,8 @@ public:
         float deltaTime = 0;
         bool drew = false;
     };
-    // Called once per frame after the engine rendered and before presenting; returning false
-    // ends the loop after this frame.
+    // Called once per frame after the engine rendered and the frame was presented; returning
+    // false ends the loop after this frame.
     using FrameHook = std::function<bool(const FrameInfo&)>;
 
     // The longest step the game is given, so that a stall (a dragged window, a breakpoint)
