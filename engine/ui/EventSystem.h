@@ -11,6 +11,8 @@
 // begin-drag (and up to a pressed handler of another object, which then cannot click), then a
 // drag per movement; at release up, click (released over the pressed handler without a drag),
 // end-drag. Targets are held as Refs: a handler destroyed mid-drag simply gets no more events.
+// Positions far off the screen are taken as they come (a drag may leave the window); ones that
+// are not finite numbers are dropped, and a release there happens where the pointer last was.
 #pragma once
 
 #include "engine/ui/Clip.h"

@@ -99,7 +99,7 @@ void BoardFitter::Fit() {
             }
         }
         if (any) {
-            rect().setLocalScale({fit, fit, 1});
+            Apply(fit);
         }
         return;
     }
@@ -119,5 +119,14 @@ void BoardFitter::Fit() {
             take({centre.x - biggest.x / 2, centre.y - biggest.y / 2, biggest.x, biggest.y});
         }
     }
-    rect().setLocalScale({fit, fit, 1});
+    Apply(fit);
+}
+
+void BoardFitter::Apply(float fit) {
+    // A board with no room inside its margins (a window a few pixels wide) shows nothing that
+    // could be played; it keeps the last scale rather than collapse to nothing, which no
+    // position could be brought back from.
+    if (fit > 0) {
+        rect().setLocalScale({fit, fit, 1});
+    }
 }

@@ -46,6 +46,7 @@ protected:
 
 private:
     GamePositionsController* shownLayout() const;
+    void Apply(float fit);
 
     engine::Ref<engine::SceneObject> m_returnButton;
 };
