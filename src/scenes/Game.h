@@ -1,7 +1,8 @@
 // One run of the game over the backends the caller chose: the saved progress in the data
 // folder, the engine with the game's scenes, and the boot scene loaded. The entry point and
 // the headless tests both run the game through this class, so they run the same start-up.
-// The store is flushed once more when the run ends, so nothing handed to it is lost.
+// The store is flushed once more when the run ends (Close, or the destructor), so nothing handed
+// to it is lost; a run whose last flush failed says so, for the entry point's exit code.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,12 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     ~Game();
+
+    // Ends the run: the scenes go first (a screen may hand the store its last change as it
+    // goes), then the store is flushed one last time. Returns false when that flush failed (the
+    // store has logged why). Nothing but Close may be called afterwards; a second Close returns
+    // the first one's answer.
+    bool Close();
 
     // One frame of the engine; a window's frame loop steps the engine itself, the same way.
     void Step(float deltaTime);
@@ -41,5 +48,6 @@ private:
     engine::KeyValueStore m_store;
     std::unique_ptr<engine::Engine> m_engine;
     int m_levelToOpen = -1;
+    bool m_lastFlushSucceeded = true;
     engine::Ref<SceneController> m_navigator;
 };
