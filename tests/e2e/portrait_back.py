@@ -27,26 +27,7 @@ def test(binary, out_dir):
                   f"{width}x{height} window")
         x.screenshot("portrait-level.png")
 
-        def next_move(v):
-            if v["screen"] == "level-finished":
-                return v
-            for picture in v["elements"]:
-                if picture["kind"] == "picture" and picture["state"] == "resting":
-                    silhouette = element(v, "silhouette", picture["name"], "waiting")
-                    if silhouette:
-                        return v, picture, silhouette
-            return None
-
-        placed = []
-        while True:
-            found = x.wait_for("a picture to drag, or the level-finished screen", next_move)
-            if isinstance(found, dict):
-                break
-            _, picture, silhouette = found
-            x.drag(centre(picture["rect"]), centre(silhouette["rect"]))
-            x.wait_for(f"the {picture['name']} silhouette to be placed",
-                       lambda v, n=picture["name"]: element(v, "silhouette", n, "placed"))
-            placed.append(picture["name"])
+        placed = x.play_to_the_end()
         print(f"placed {', '.join(placed)} in portrait")
         ready = x.wait_for("the overlay's next button",
                            lambda v: element(v, "button", "Next", "ready"))
