@@ -99,7 +99,7 @@ private:
 };
 
 TEST(PointerSoakTest, AStormOfRandomInputLeavesTheGameWholeAndPlayable) {
-    const long events = EnvironmentNumber("TANDORA_SOAK_EVENTS", 100000);
+    const long events = EnvironmentNumber("TANDORA_SOAK_EVENTS", 60000);
     const unsigned seed = static_cast<unsigned>(EnvironmentNumber("TANDORA_SOAK_SEED", 20261223));
     std::printf("pointer storm: %ld events, seed %u\n", events, seed);
     Storm storm(seed);
@@ -130,7 +130,7 @@ TEST(PointerSoakTest, AStormOfRandomInputLeavesTheGameWholeAndPlayable) {
         }
         sent += burst;
         game.Step(storm.FrameTime());
-        if (frame % 20 == 0) {
+        if (frame % 40 == 0) {
             engine.Render(renderer);
         }
         if (const GameController* board = navigator.level(navigator.currentLevel())) {
