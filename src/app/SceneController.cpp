@@ -82,7 +82,12 @@ void SceneController::OnCreate() {
 }
 
 void SceneController::OnEnable() {
-    m_backSubscription = engine::Engine::Current().onBack().Subscribe([this] { Back(); });
+    m_backSubscription =
+        engine::Engine::Current().onBack().Subscribe([self = engine::Ref<SceneController>(*this)] {
+            if (self) {
+                self->Back();
+            }
+        });
 }
 
 void SceneController::OnDisable() {
