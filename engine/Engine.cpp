@@ -48,15 +48,23 @@ void Engine::Step(float deltaTime) {
     m_world.activity().BeginFrame();
     m_scenes.CompletePendingLoad();
     m_world.BeginFrame(deltaTime);
-    if (m_input.TakeBack()) {
-        m_onBack.Invoke();
+    m_onBeforeInput.Invoke();
+    if (inputReady()) {
+        if (m_input.TakeBack()) {
+            m_onBack.Invoke();
+        }
+        m_eventSystem.Process(m_input, m_world, m_screen.height);
     }
-    m_eventSystem.Process(m_input, m_world, m_screen.height);
     m_world.EndFrame();
 }
 
+bool Engine::inputReady() const {
+    return !m_inputReady || m_inputReady();
+}
+
 double Engine::NextFrameTime() const {
-    if (m_scenes.loadPending() || !m_input.empty() || m_input.backPending()) {
+    // Input held back until the screens are ready waits for the frames that make them so.
+    if (m_scenes.loadPending() || ((!m_input.empty() || m_input.backPending()) && inputReady())) {
         return m_world.time().time();
     }
     return m_world.NextFrameTime();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/backend/AudioDevice.h"
 #include "engine/backend/Input.h"
@@ -38,6 +39,14 @@ public:
 
     // Where the backend pushes pointer input; the next Step hands it to the event system.
     InputQueue& input() { return m_input; }
+    // While `ready` returns false, input (pointers and "back") waits in the queue instead of
+    // being delivered, so that nothing reaches screens that cannot act on it yet (a scene still
+    // loading, screens before their set-up) and nothing is lost either. Open by default.
+    void setInputReady(std::function<bool()> ready) { m_inputReady = std::move(ready); }
+    bool inputReady() const;
+    // Raised inside Step right before the frame's input is delivered: where the game's own
+    // drivers (opening a level from the command line) act, at the moment a tap would.
+    Event<>& onBeforeInput() { return m_onBeforeInput; }
     // Raised inside Step when the backend reported "back".
     Event<>& onBack() { return m_onBack; }
     // Delivers the pointer input to the handlers of the scene (drag threshold, pixel density).
@@ -82,6 +91,8 @@ private:
     AudioDevice& m_audio;
     Screen m_screen;
     InputQueue m_input;
+    std::function<bool()> m_inputReady;
+    Event<> m_onBeforeInput;
     Event<> m_onBack;
     EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;

@@ -81,23 +81,18 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     sdl::SdlAudioDevice audio(assets);
     Game game(platform, audio, data, content);
     game.OpenLevelWhenReady(options.level);
-    // The level asked for opens in the frame the main scene is ready, before it is drawn, so
-    // the map is never shown first.
     std::unique_ptr<sdl::RunStats> stats;
     if (!options.stats.empty()) {
         stats = std::make_unique<sdl::RunStats>(options.stats, &AllocationCount);
     }
-    window->Run(
-        game.engine(),
-        [&](const sdl::SdlWindow::FrameInfo& frame) {
-            if (stats) {
-                stats->Frame(frame, window->drawableSize());
-            }
-            extras.After(game);
-            extras.Before(game);
-            return true;
-        },
-        [&] { game.AfterStep(); });
+    window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo& frame) {
+        if (stats) {
+            stats->Frame(frame, window->drawableSize());
+        }
+        extras.After(game);
+        extras.Before(game);
+        return true;
+    });
     if (stats && !stats->Write(game.engine().counts(), window->rendererName())) {
         return 1;
     }

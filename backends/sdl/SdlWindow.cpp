@@ -79,7 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window.get(), 160, 120);
+    SDL_SetWindowMinimumSize(window.get(), MinimumSize.x, MinimumSize.y);
     const RendererChoice::Kind kind = RendererChoice::Resolve(options.renderer);
     bool software =
         kind == RendererChoice::Kind::SOFTWARE ||
@@ -173,7 +173,7 @@ void SdlWindow::UpdateScreen(engine::Engine& engine) {
     }
 }
 
-void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHook& afterStep) {
+void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
     m_quit = false;
     m_redraw = true;
     m_drawable = {0, 0};
@@ -200,9 +200,6 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook, const StepHoo
         }
         last = now;
         engine.Step(deltaTime);
-        if (afterStep) {
-            afterStep();
-        }
         const double stepped = Seconds();
         const double rasteriseBefore = m_renderer->rasteriseSeconds();
         // Input is handled as it arrives, but a mouse that reports faster than the frame rate

@@ -58,15 +58,16 @@ public:
     // Called once per frame after the frame was rendered and presented; returning false ends
     // the loop after this frame.
     using FrameHook = std::function<bool(const FrameInfo&)>;
-    // Called once per frame after the engine stepped and before it renders, for the caller's
-    // own work on the frame (what it changes is drawn in the same frame).
-    using StepHook = std::function<void()>;
 
     // The longest step the game is given, so that a stall (a dragged window, a breakpoint)
     // does not jump tweens to their end.
     static constexpr float MaxDeltaTime = 0.1f;
     // The pace while the game has asked for no frame rate (a target of zero or below).
     static constexpr int DefaultFrameRate = 60;
+    // The smallest window the player can make, in window points: a portrait phone's width, and
+    // enough height for every board, which shrinks its layout to fit, to keep its pictures big
+    // enough to grab.
+    static constexpr glm::ivec2 MinimumSize{360, 360};
 
     // An empty pointer (and one logged error) when there is no display or no renderer.
     static std::unique_ptr<SdlWindow> Open(const Options& options);
@@ -81,7 +82,7 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool fullscreen);
 
-    void Run(engine::Engine& engine, const FrameHook& hook = {}, const StepHook& afterStep = {});
+    void Run(engine::Engine& engine, const FrameHook& hook = {});
     // Ends the loop after the frame in progress.
     void Quit() { m_quit = true; }
     // Draws `list` (the engine's latest frame, drawn or not), writes it as a PNG and presents

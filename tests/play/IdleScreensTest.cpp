@@ -62,10 +62,14 @@ protected:
     test::OpenBoard board{game};
 };
 
-TEST_F(IdleScreensTest, TheMapSettlesAndWaitsForInputAlone) {
+TEST_F(IdleScreensTest, TheMapSettlesBeforeAndAfterItsPointerDemonstration) {
     ASSERT_GE(Settle(), 0) << "the map keeps moving";
-    EXPECT_EQ(engine().NextFrameTime(), engine::Activity::Never);
     ExpectFramesCostNothing();
+    if (engine().NextFrameTime() != engine::Activity::Never) {
+        SleepUntilDue();
+        ASSERT_GE(Settle(20), 0) << "the demonstration never ends";
+        ExpectFramesCostNothing();
+    }
 }
 
 TEST_F(IdleScreensTest, ALevelSettlesUntilItsDemonstrationThenAfterIt) {
