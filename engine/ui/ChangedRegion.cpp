@@ -48,10 +48,17 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
     if (changed.empty()) {
         return glm::ivec4{0, 0, 0, 0};
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(changed.min.x)) - Margin);
-    const int y0 = std::max(0, static_cast<int>(std::floor(changed.min.y)) - Margin);
-    const int x1 = std::min(size.x, static_cast<int>(std::ceil(changed.max.x)) + Margin);
-    const int y1 = std::min(size.y, static_cast<int>(std::ceil(changed.max.y)) + Margin);
+    if (!std::isfinite(changed.min.x) || !std::isfinite(changed.min.y) ||
+        !std::isfinite(changed.max.x) || !std::isfinite(changed.max.y)) {
+        return std::nullopt;
+    }
+    // Far off the window is as good as its edge (and fits an int).
+    const Vec2 low = glm::clamp(changed.min, Vec2(-1.0f), Vec2(size) + 1.0f);
+    const Vec2 high = glm::clamp(changed.max, Vec2(-1.0f), Vec2(size) + 1.0f);
+    const int x0 = std::max(0, static_cast<int>(std::floor(low.x)) - Margin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(low.y)) - Margin);
+    const int x1 = std::min(size.x, static_cast<int>(std::ceil(high.x)) + Margin);
+    const int y1 = std::min(size.y, static_cast<int>(std::ceil(high.y)) + Margin);
     if (x1 <= x0 || y1 <= y0) {
         return glm::ivec4{0, 0, 0, 0};
     }

@@ -68,6 +68,10 @@ TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     for (const Case& c : whole) {
         EXPECT_FALSE(engine::ChangedRegion(Boxes(10), c.after, Size)) << c.what;
     }
+    // A picture flung far off the window changes only up to the window's edge.
+    const std::optional<glm::ivec4> flung = engine::ChangedRegion(Boxes(10), Boxes(-3e29f), Size);
+    ASSERT_TRUE(flung);
+    EXPECT_EQ(*flung, (glm::ivec4{0, 18, 43, 62 - 18}));
 }
 
 TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
