@@ -11,8 +11,11 @@ void DestinationPosition::Init(const engine::Sprite& spriteImage) {
 }
 
 bool DestinationPosition::Contains(const GameImage& gameImage) const {
+    return Contains(gameImage.position());
+}
+
+bool DestinationPosition::Contains(engine::Vec2 p) const {
     const engine::Rect r = rect();
-    const engine::Vec2 p = gameImage.position();
     return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
 }
 
@@ -29,4 +32,16 @@ const engine::Sprite& DestinationPosition::sprite() const {
     static const engine::Sprite none;
     const engine::Image* image = m_image.get();
     return image != nullptr ? image->sprite() : none;
+}
+
+bool DestinationPosition::glowing() const {
+    const engine::SceneObject* glow = m_glow.get();
+    return glow != nullptr && glow->activeSelf();
+}
+
+void DestinationPosition::SetGlowing(bool glowing) {
+    if (engine::SceneObject* glow = m_glow.get();
+        glow != nullptr && glow->activeSelf() != glowing) {
+        glow->SetActive(glowing);
+    }
 }

@@ -122,6 +122,7 @@ void GameController::OnDisable() {
         }
     }
     m_gameImages.clear();
+    m_lifted.clear();
     m_inGameTargets.clear();
     m_inGame.clear();
     m_currentSpriteID = 0;
@@ -170,16 +171,22 @@ void GameController::OnReturnClick() {
     }
 }
 
-void GameController::ImageBeginDrag(GameImage&) {
+void GameController::ImageBeginDrag(GameImage& gameImage, int pointerId) {
+    PutBack(pointerId);
+    PutBack(gameImage);
     if (UIGameTutorial* tutorial = m_Tutorial.get()) {
         tutorial->StopTutorial();
     }
 }
 
+bool GameController::Takes(const GameImage& gameImage, engine::Vec2 boardPoint) const {
+    const DestinationPosition* silhouette = SilhouetteOf(gameImage.sprite());
+    return silhouette != nullptr && silhouette->Contains(boardPoint);
+}
+
 bool GameController::ImageDropped(GameImage& gameImage) {
-    DestinationPosition* silhouette = SilhouetteOf(gameImage.sprite());
-    if (silhouette != nullptr && silhouette->Contains(gameImage)) {
-        ImageApply(gameImage, *silhouette);
+    if (Takes(gameImage, gameImage.position())) {
+        ImageApply(gameImage, *SilhouetteOf(gameImage.sprite()));
         return true;
     }
     PlaySound(false);
@@ -188,6 +195,85 @@ bool GameController::ImageDropped(GameImage& gameImage) {
     }
     return false;
 }
+
+// ---- Taps -----------------------------------------------------------------------------------
+
+GameImage* GameController::LiftedBy(int pointerId) const {
+    for (const Lifted& lifted : m_lifted) {
+        if (lifted.pointerId == pointerId) {
+            return lifted.picture.get();
+        }
+    }
+    return nullptr;
+}
+
+void GameController::Lift(GameImage& gameImage, int pointerId) {
+    m_lifted.push_back({pointerId, gameImage});
+    gameImage.SetLifted(true);
+    // The child has started to play: the demonstration gives way, as it does for a drag.
+    if (UIGameTutorial* tutorial = m_Tutorial.get()) {
+        tutorial->StopTutorial();
+    }
+}
+
+void GameController::PutBack(int pointerId) {
+    if (GameImage* picture = LiftedBy(pointerId)) {
+        PutBack(*picture);
+    }
+}
+
+void GameController::PutBack(GameImage& gameImage) {
+    const engine::Ref<GameImage> picture(gameImage);
+    std::erase_if(m_lifted, [&](const Lifted& lifted) {
+        return lifted.picture == picture || !lifted.picture;
+    });
+    gameImage.SetLifted(false);
+}
+
+void GameController::ImageTapped(GameImage& gameImage, int pointerId) {
+    if (!gameImage.interactable() || gameImage.isDragging() || !gameImage.isActiveAndEnabled()) {
+        return;
+    }
+    if (gameImage.isLifted()) {
+        PutBack(gameImage);
+        return;
+    }
+    PutBack(pointerId);
+    Lift(gameImage, pointerId);
+}
+
+void GameController::SilhouetteTapped(DestinationPosition& silhouette, int pointerId) {
+    GameImage* picture = LiftedBy(pointerId);
+    if (picture == nullptr) {
+        return;
+    }
+    PutBack(*picture);
+    // Carried to the silhouette's centre, the picture is judged there as a drag let go there.
+    const engine::Ref<GameController> board(*this);
+    const engine::Ref<GameImage> carried(*picture);
+    MoveImage(*picture, ToBoard(silhouette.worldPosition()), CarryDuration, [board, carried] {
+        if (board && carried) {
+            board->ImageDropped(*carried);
+        }
+    });
+}
+
+void GameController::BoardTapped(int pointerId) {
+    PutBack(pointerId);
+}
+
+void GameController::OnPointerClick(engine::PointerEventData& eventData) {
+    engine::SceneObject* hit = eventData.hit.get();
+    DestinationPosition* silhouette =
+        hit != nullptr ? hit->GetComponentInParent<DestinationPosition>() : nullptr;
+    if (silhouette != nullptr) {
+        SilhouetteTapped(*silhouette, eventData.pointerId);
+    } else {
+        BoardTapped(eventData.pointerId);
+    }
+}
+
+// ---- Sounds and flights ---------------------------------------------------------------------
 
 void GameController::PlaySound(bool accepted) const {
     AudioController* audio = Application::AudioController();
