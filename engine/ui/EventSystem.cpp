@@ -81,6 +81,9 @@ void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
     const float height = static_cast<float>(screenHeight);
     for (const PointerInput& event : m_events) {
         const Vec2 position{event.position.x, height - event.position.y};
+        if (event.pointerId == PointerInput::MouseId) {
+            m_mousePosition = position;
+        }
         switch (event.type) {
             case PointerInput::Type::DOWN: {
                 Pointer& pointer = AcquirePointer(event.pointerId);
@@ -163,6 +166,13 @@ bool EventSystem::IsPointerDown(int pointerId) const {
 bool EventSystem::IsDragging(int pointerId) const {
     const Pointer* pointer = FindPointer(pointerId);
     return pointer != nullptr && pointer->data.dragging;
+}
+
+std::optional<Vec2> EventSystem::PointerPosition(int pointerId) const {
+    if (const Pointer* pointer = FindPointer(pointerId)) {
+        return pointer->data.position;
+    }
+    return pointerId == PointerInput::MouseId ? m_mousePosition : std::nullopt;
 }
 
 void EventSystem::Press(Pointer& pointer, Vec2 position) {

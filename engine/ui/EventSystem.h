@@ -15,6 +15,7 @@
 
 #include "engine/ui/Clip.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/backend/Input.h"
@@ -51,6 +52,9 @@ public:
     // ---- Pointer state
     bool IsPointerDown(int pointerId) const;
     bool IsDragging(int pointerId) const;
+    // Where a pointer is, in screen pixels (y up): a pressed pointer, or the mouse, which is
+    // known between presses too once it has moved over the window. Empty otherwise.
+    std::optional<Vec2> PointerPosition(int pointerId) const;
 
 private:
     struct Pointer {
@@ -71,6 +75,7 @@ private:
     std::vector<PointerInput> m_events;
     std::vector<Pointer> m_pointers;
     PointerEventData m_scrollData;
+    std::optional<Vec2> m_mousePosition;
     // Raycast scratch, kept so that a press allocates nothing.
     std::vector<Canvas*> m_canvases;
 };

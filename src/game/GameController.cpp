@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/SceneController.h"
+#include "engine/Engine.h"
 #include "engine/core/World.h"
 #include "game/DestinationPosition.h"
 #include "game/GameControllerSettings.h"
@@ -123,6 +124,11 @@ void GameController::OnDisable() {
     }
     m_gameImages.clear();
     m_lifted.clear();
+    for (const auto& [name, silhouette] : m_inGameTargets) {
+        if (DestinationPosition* target = silhouette.get()) {
+            target->SetGlowing(false);
+        }
+    }
     m_inGameTargets.clear();
     m_inGame.clear();
     m_currentSpriteID = 0;
@@ -271,6 +277,59 @@ void GameController::OnPointerClick(engine::PointerEventData& eventData) {
     } else {
         BoardTapped(eventData.pointerId);
     }
+}
+
+// ---- The glow ------------------------------------------------------------------------------
+
+std::optional<engine::Vec2> GameController::TapPoint(engine::Vec2 screenPoint) const {
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::SceneObject* hit = engine.eventSystem().Raycast(engine.world(), screenPoint);
+    const DestinationPosition* silhouette =
+        hit != nullptr ? hit->GetComponentInParent<DestinationPosition>() : nullptr;
+    if (silhouette == nullptr || hit->GetComponentInParent<GameController>() != this) {
+        return std::nullopt;
+    }
+    return ToBoard(silhouette->worldPosition());
+}
+
+std::optional<engine::Vec2> GameController::DropPoint(const GameImage& gameImage) const {
+    if (gameImage.isDragging()) {
+        return gameImage.position();
+    }
+    for (const Lifted& lifted : m_lifted) {
+        if (lifted.picture.get() != &gameImage) {
+            continue;
+        }
+        const std::optional<engine::Vec2> pointer =
+            engine::Engine::Current().eventSystem().PointerPosition(lifted.pointerId);
+        if (pointer) {
+            return TapPoint(*pointer);
+        }
+    }
+    return std::nullopt;
+}
+
+void GameController::UpdateGlow() {
+    for (const auto& [name, silhouette] : m_inGameTargets) {
+        DestinationPosition* target = silhouette.get();
+        if (target == nullptr) {
+            continue;
+        }
+        bool glowing = false;
+        for (const auto& picture : m_gameImages) {
+            const GameImage* image = picture.get();
+            if (image == nullptr || image->sprite().name != name) {
+                continue;
+            }
+            const std::optional<engine::Vec2> point = DropPoint(*image);
+            glowing = point && Takes(*image, *point);
+        }
+        target->SetGlowing(glowing);
+    }
+}
+
+void GameController::OnUpdate() {
+    UpdateGlow();
 }
 
 // ---- Sounds and flights ---------------------------------------------------------------------

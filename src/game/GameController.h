@@ -13,10 +13,15 @@
 // to the silhouette's centre and judges it there, exactly as a drag let go at that point; a tap
 // on the empty board, or on the lifted picture again, puts it back. Each pointer lifts at most
 // one picture, and a drag begun by a pointer puts back what it had lifted.
+//
+// Every frame, the silhouette of each held picture (dragged, or lifted with the mouse over a
+// silhouette) glows where a drop or a tap would be taken by it, by the same rule that judges
+// the drop.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +87,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
     // The rectangle of the whole screen in the board's units: the board's own rectangle (fitted
@@ -107,6 +113,12 @@ private:
     // Puts back what `pointerId` had lifted, if anything.
     void PutBack(int pointerId);
     void PutBack(GameImage& gameImage);
+    // Where a drop of the held picture would be judged now, in the board's space, if anywhere.
+    std::optional<engine::Vec2> DropPoint(const GameImage& gameImage) const;
+    // The point a tap of `pointerId` at a screen point sends a lifted picture to: the centre
+    // of the silhouette there.
+    std::optional<engine::Vec2> TapPoint(engine::Vec2 screenPoint) const;
+    void UpdateGlow();
 
     engine::Ref<GamePositionsController> m_gamePositionsPhone;
     engine::Ref<GamePositionsController> m_gamePositionsTab;

@@ -38,7 +38,7 @@ engine::Template PictureTemplate() {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
         auto& picture = object.AddComponent<GameImage>();
         // The light comes first, so that it is drawn behind the picture.
-        picture.setHalo(Light(object, {1.0f, 0.98f, 0.85f, 0.9f}, 1.45f));
+        picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
         engine::SceneObject& shown = Stretched(object, "Image");
         auto& image = shown.AddComponent<engine::Image>();
         image.setPreserveAspect(true);
@@ -76,7 +76,7 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
         const LayoutRect& r = layout.destinations[i];
         engine::SceneObject& silhouette = Element(object, layout.pictures[i], r.center(), r.size());
         auto& destination = silhouette.AddComponent<DestinationPosition>();
-        destination.setGlow(Light(silhouette, {1.0f, 0.95f, 0.7f, 0.85f}, 1.35f));
+        destination.setGlow(Light(silhouette, {1, 1, 1, 1}, 1.4f));
         // The shape takes taps: they reach the board, which sends the lifted picture here.
         engine::SceneObject& shape = Stretched(silhouette, "Shape");
         auto& image = shape.AddComponent<engine::Image>();
