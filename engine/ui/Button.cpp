@@ -8,4 +8,10 @@ void Button::OnPointerClick(PointerEventData&) {
     }
 }
 
+void Button::OnSubmit() {
+    if (IsInteractable()) {
+        m_onClick.Invoke();
+    }
+}
+
 }  // namespace engine

@@ -14,6 +14,8 @@ public:
     Event<>& onClick() { return m_onClick; }
 
     void OnPointerClick(PointerEventData& eventData) override;
+    // Enter or Space on the focused button clicks it.
+    void OnSubmit() override;
 
 private:
     Event<> m_onClick;

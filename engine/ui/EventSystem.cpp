@@ -74,9 +74,11 @@ bool ContainsPoint(const SceneObject& object, const glm::mat4& toWorld, Vec2 poi
 
 void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
     if (input.empty()) {
+        m_focus.Update(world);
         return;
     }
     input.TakeAll(m_events);
+    input.TakeKeys(m_keys);
     m_world = &world;
     const float height = static_cast<float>(screenHeight);
     for (const PointerInput& event : m_events) {
@@ -117,6 +119,11 @@ void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
         }
     }
     m_events.clear();
+    for (const KeyInput& key : m_keys) {
+        m_focus.OnKey(key, world);
+    }
+    m_keys.clear();
+    m_focus.Update(world);
     m_world = nullptr;
 }
 
@@ -176,6 +183,7 @@ std::optional<Vec2> EventSystem::PointerPosition(int pointerId) const {
 }
 
 void EventSystem::Press(Pointer& pointer, Vec2 position) {
+    m_focus.OnPointerPress();
     PointerEventData& data = pointer.data;
     pointer.down = true;
     data.position = position;

@@ -20,6 +20,7 @@
 
 #include "engine/backend/Input.h"
 #include "engine/core/Geometry.h"
+#include "engine/ui/FocusSystem.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ class Canvas;
 
 class EventSystem {
 public:
+    EventSystem() : m_focus(*this) {}
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
     // ---- Settings
     // How far a pointer moves from its press before a drag begins, in density-independent pixels.
     float dragThreshold() const { return m_dragThreshold; }
@@ -41,13 +46,18 @@ public:
     float dragThresholdPixels() const { return m_dragThreshold * m_pixelDensity; }
 
     // ---- Frame
-    // Delivers every event in the queue, in arrival order. `screenHeight` turns the backend's
-    // y-down window pixels into y-up screen pixels.
+    // Delivers every pointer event in the queue, in arrival order, then the keys to the focus
+    // system (a pointer press hides the focus ring). `screenHeight` turns the backend's y-down
+    // window pixels into y-up screen pixels. Called every frame, input or not.
     void Process(InputQueue& input, World& world, int screenHeight);
 
     // The topmost raycast target at a point in screen pixels (y up), or nullptr. For use at
     // once: keep the result as a Ref.
     SceneObject* Raycast(World& world, Vec2 screenPoint);
+
+    // The keyboard's focus and its ring.
+    FocusSystem& focus() { return m_focus; }
+    const FocusSystem& focus() const { return m_focus; }
 
     // ---- Pointer state
     bool IsPointerDown(int pointerId) const;
@@ -73,6 +83,8 @@ private:
     float m_pixelDensity = 1.0f;
     World* m_world = nullptr;
     std::vector<PointerInput> m_events;
+    std::vector<KeyInput> m_keys;
+    FocusSystem m_focus;
     std::vector<Pointer> m_pointers;
     PointerEventData m_scrollData;
     std::optional<Vec2> m_mousePosition;

@@ -1,8 +1,11 @@
 #include "game/DestinationPosition.h"
 
+#include "engine/backend/Input.h"
+#include "game/GameController.h"
 #include "game/GameImage.h"
 
 void DestinationPosition::Init(const engine::Sprite& spriteImage) {
+    m_completed = false;
     if (engine::Image* image = m_image.get()) {
         image->setSprite(spriteImage);
         image->setPreserveAspect(true);
@@ -20,6 +23,7 @@ bool DestinationPosition::Contains(engine::Vec2 p) const {
 }
 
 void DestinationPosition::Complete() {
+    m_completed = true;
     if (engine::Image* image = m_image.get()) {
         image->setColor({1, 1, 1, 1});
     }
@@ -43,5 +47,14 @@ void DestinationPosition::SetGlowing(bool glowing) {
     if (engine::SceneObject* glow = m_glow.get();
         glow != nullptr && glow->activeSelf() != glowing) {
         glow->SetActive(glowing);
+    }
+}
+
+void DestinationPosition::OnSubmit() {
+    if (!m_gameController) {
+        m_gameController = object().GetComponentInParent<GameController>();
+    }
+    if (GameController* board = m_gameController.get()) {
+        board->SilhouetteTapped(*this, engine::PointerInput::KeyboardId);
     }
 }

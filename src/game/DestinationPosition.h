@@ -4,12 +4,14 @@
 #pragma once
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Image.h"
 #include "utility/GameElement.h"
 
+class GameController;
 class GameImage;
 
-class DestinationPosition : public GameElement {
+class DestinationPosition : public GameElement, public engine::IFocusable {
 public:
     static constexpr engine::Color Dark{0, 0, 0, 0.8f};
 
@@ -26,6 +28,12 @@ public:
     // The light that says "here"; it never changes which drops are taken.
     bool glowing() const;
     void SetGlowing(bool glowing);
+    bool completed() const { return m_completed; }
+
+    // The keyboard reaches a silhouette until its picture is placed; Enter or Space there is
+    // the keyboard's tap on it.
+    bool IsFocusable() const override { return isActiveAndEnabled() && !m_completed; }
+    void OnSubmit() override;
 
     // ---- Scene fields
     void setImage(engine::Image& image) { m_image = image; }
@@ -37,4 +45,6 @@ private:
     engine::Ref<engine::Image> m_image;
     engine::Ref<engine::ParticleSystem> m_particles;
     engine::Ref<engine::SceneObject> m_glow;
+    engine::Ref<GameController> m_gameController;
+    bool m_completed = false;
 };

@@ -300,6 +300,18 @@ std::optional<engine::Vec2> GameController::DropPoint(const GameImage& gameImage
         if (lifted.picture.get() != &gameImage) {
             continue;
         }
+        if (lifted.pointerId == engine::PointerInput::KeyboardId) {
+            // The keyboard points where its ring is.
+            const engine::FocusSystem& focus = engine::Engine::Current().eventSystem().focus();
+            const engine::SceneObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
+            const DestinationPosition* silhouette =
+                focused != nullptr ? focused->GetComponent<DestinationPosition>() : nullptr;
+            if (silhouette != nullptr &&
+                silhouette->object().GetComponentInParent<GameController>() == this) {
+                return ToBoard(silhouette->worldPosition());
+            }
+            return std::nullopt;
+        }
         const std::optional<engine::Vec2> pointer =
             engine::Engine::Current().eventSystem().PointerPosition(lifted.pointerId);
         if (pointer) {

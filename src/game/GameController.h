@@ -14,9 +14,9 @@
 // on the empty board, or on the lifted picture again, puts it back. Each pointer lifts at most
 // one picture, and a drag begun by a pointer puts back what it had lifted.
 //
-// Every frame, the silhouette of each held picture (dragged, or lifted with the mouse over a
-// silhouette) glows where a drop or a tap would be taken by it, by the same rule that judges
-// the drop.
+// Every frame, the silhouette of each held picture (dragged, lifted with the mouse over a
+// silhouette, or lifted by the keyboard with the focus on a silhouette) glows where a drop or a tap
+// would be taken by it, by the same rule that judges the drop.
 #pragma once
 
 #include <map>

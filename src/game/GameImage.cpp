@@ -101,6 +101,12 @@ void GameImage::OnEndDrag(engine::PointerEventData&) {
     }
 }
 
+void GameImage::OnSubmit() {
+    if (GameController* board = gameController()) {
+        board->ImageTapped(*this, engine::PointerInput::KeyboardId);
+    }
+}
+
 void GameImage::OnPointerClick(engine::PointerEventData& eventData) {
     if (GameController* board = gameController()) {
         board->ImageTapped(*this, eventData.pointerId);

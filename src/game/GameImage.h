@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/routine/Scheduler.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "utility/GameElement.h"
@@ -23,7 +24,8 @@ class GameImage : public GameElement,
                   public engine::IBeginDragHandler,
                   public engine::IDragHandler,
                   public engine::IEndDragHandler,
-                  public engine::IPointerClickHandler {
+                  public engine::IPointerClickHandler,
+                  public engine::IFocusable {
 public:
     static constexpr float HeldScale = 1.2f;
     static constexpr float LiftedScale = 1.2f;
@@ -47,6 +49,9 @@ public:
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
     void OnPointerClick(engine::PointerEventData& eventData) override;
+    // The keyboard's Enter or Space: a tap by the keyboard.
+    bool IsFocusable() const override { return isActiveAndEnabled(); }
+    void OnSubmit() override;
 
     // ---- Template fields
     void setImage(engine::Image& image) { m_image = image; }
