@@ -71,8 +71,12 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     std::string uiDump;
     app.add_option("--level", level, "Open level N (1-based) at once, as the map would")
         ->check(CLI::PositiveNumber);
-    app.add_flag("--autoplay", options.autoplay,
-                 "The game plays itself at a child's pace, level after level");
+    app.add_option("--autoplay", options.autoplayMode,
+                   "The game plays itself at a child's pace, level after level, by dragging "
+                   "(the default), by taps or by keys")
+        ->expected(0, 1)
+        ->default_str("drag")
+        ->check(CLI::IsMember({"drag", "taps", "keys"}));
     app.add_option("--ui-dump", uiDump,
                    "Keep FILE (JSON) listing the open screen and its buttons, pictures, slots "
                    "and silhouettes in window pixels");
@@ -129,6 +133,10 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     if (!screenshot.empty() && !options.headless) {
         message = "tandora: --screenshot: only with --headless";
         return Outcome::EXIT_USAGE;
+    }
+    options.autoplay = app.count("--autoplay") > 0;
+    if (options.autoplayMode.empty()) {
+        options.autoplayMode = "drag";
     }
     options.level = level - 1;
     options.uiDump = uiDump;

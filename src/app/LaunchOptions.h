@@ -29,6 +29,8 @@ struct LaunchOptions {
     // 0-based index of the level to open at once; -1 for the map.
     int level = -1;
     bool autoplay = false;
+    // How the game plays itself: "drag", "taps" or "keys".
+    std::string autoplayMode = "drag";
     std::filesystem::path uiDump;
 
     static std::string Version();
