@@ -100,7 +100,7 @@ void FocusRing::OnPopulateMesh(MeshBuilder& builder) {
     const Rect r = rect().rect();
     const float radius = m_thickness * 2.5f;
     AddRoundedBand(builder, r, radius, m_thickness, ToColor32(m_edgeColor));
-    const float edge = m_thickness * 0.3f;
+    const float edge = m_thickness * 0.2f;
     const Rect inner{r.x + edge, r.y + edge, r.width - 2 * edge, r.height - 2 * edge};
     AddRoundedBand(builder, inner, radius - edge, m_thickness - 2 * edge, ToColor32(color()));
 }

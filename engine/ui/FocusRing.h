@@ -33,8 +33,8 @@ protected:
     void OnPopulateMesh(MeshBuilder& builder) override;
 
 private:
-    float m_thickness = 7.0f;
-    float m_padding = 6.0f;
+    float m_thickness = 10.0f;
+    float m_padding = 5.0f;
     Color m_edgeColor{0.1f, 0.1f, 0.15f, 0.9f};
     Ref<SceneObject> m_target;
 };

@@ -2,7 +2,7 @@
 
 An XSession starts a virtual display of its own (Xvfb picks a free display number and reports
 it), runs the game binary on it with a fresh data folder and a UI dump, and drives it with a
-real mouse through xdotool: the same X events a player's mouse makes reach SDL, the event
+real mouse and keyboard through xdotool: the same X events a player's hands make reach SDL, the event
 system and the game. It reads the game's UI dump (the JSON file of the open screen and the
 rectangles of its buttons, pictures, slots and silhouettes in window pixels) and takes
 screenshots of the window with xwd, read here without any imaging library.
@@ -273,6 +273,19 @@ class XSession:
         self.press(start)
         self.move(start, end, steps)
         self.release()
+
+    def click(self, point):
+        """A real click: the mouse moves there, then the button goes down and up in place."""
+        self.mouse_to(point)
+        time.sleep(0.05)
+        self.run("xdotool", "click", "1")
+
+    def key(self, name):
+        """A real key press and release (an xdotool key name such as Tab, shift+Tab, Return or
+        space). Without a window manager the keyboard goes to the window under the pointer,
+        so keep the mouse over the window."""
+        self.run("xdotool", "key", name)
+        time.sleep(0.03)
 
     def screenshot(self, name):
         """The window's pixels as the X server shows them, also written to out_dir/name."""
