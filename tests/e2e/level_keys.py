@@ -41,12 +41,10 @@ def test(binary, out_dir):
         placed = []
         shot_taken = False
         while True:
-            view = x.wait_for("a resting picture, or the level-finished screen",
-                              lambda v: v if v["screen"] == "level-finished" or
-                              element(v, "picture", state="resting") else None)
-            if view["screen"] == "level-finished":
+            picture, _ = x.next_picture()
+            if picture is None:
                 break
-            name = element(view, "picture", state="resting")["name"]
+            name = picture["name"]
             ring_on = tab_to("picture", name)
             if not shot_taken:
                 shot = x.screenshot("keys-focus-ring.png")
@@ -75,14 +73,8 @@ def test(binary, out_dir):
         x.screenshot("keys-level-finished.png")
         x.key("Return")
         x.wait_for("level 3", lambda v: v["screen"] == "level" and v["level"] == "level-03")
-
-        def saved(prefs):
-            levels = (prefs or {}).get("int", {})
-            return levels.get("level-02") == 3 and levels.get("level-03") == 2
-
-        x.wait_for("prefs.json to record level 2 as done", lambda v: saved(x.prefs()), timeout=5)
-        code = x.stop_game()
-        check(code == 0, f"the game exited with code {code} when closed")
+        x.wait_for_saved("level-02", "level-03")
+        x.close_game()
 
 
 if __name__ == "__main__":

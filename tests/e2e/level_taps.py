@@ -18,12 +18,9 @@ def test(binary, out_dir):
                    element(v, "picture", state="resting"))
         placed = []
         while True:
-            view = x.wait_for("a resting picture, or the level-finished screen",
-                              lambda v: v if v["screen"] == "level-finished" or
-                              element(v, "picture", state="resting") else None)
-            if view["screen"] == "level-finished":
+            picture, view = x.next_picture()
+            if picture is None:
                 break
-            picture = element(view, "picture", state="resting")
             name = picture["name"]
             silhouette = element(view, "silhouette", name, "waiting")
             check(silhouette is not None, f"no waiting silhouette for {name}")
@@ -54,13 +51,8 @@ def test(binary, out_dir):
         print(f"placed by clicks: {', '.join(placed)}")
         check(len(placed) == 3, f"level 1 finished after {placed}")
 
-        def saved(prefs):
-            levels = (prefs or {}).get("int", {})
-            return levels.get("level-01") == 3 and levels.get("level-02") == 2
-
-        x.wait_for("prefs.json to record level 1 as done", lambda v: saved(x.prefs()), timeout=5)
-        code = x.stop_game()
-        check(code == 0, f"the game exited with code {code} when closed")
+        x.wait_for_saved("level-01", "level-02")
+        x.close_game()
 
 
 if __name__ == "__main__":

@@ -200,6 +200,32 @@ class XSession:
         except subprocess.TimeoutExpired:
             raise TestFailure(f"the game did not quit within {timeout} s of being closed")
 
+    def next_picture(self):
+        """Waits for a resting picture to play and returns (picture, view), or (None, view)
+        once the level-finished screen opens."""
+        view = self.wait_for("a resting picture, or the level-finished screen",
+                             lambda v: v if v["screen"] == "level-finished" or
+                             element(v, "picture", state="resting") else None)
+        if view["screen"] == "level-finished":
+            return None, view
+        return element(view, "picture", state="resting"), view
+
+    def wait_for_saved(self, done, opened, timeout=5):
+        """Waits until prefs.json holds level `done` as completed and level `opened` as
+        current (the names the levels are saved under), and returns its content."""
+        def saved(_):
+            prefs = self.prefs()
+            levels = (prefs or {}).get("int", {})
+            return prefs if levels.get(done) == 3 and levels.get(opened) == 2 else None
+
+        return self.wait_for(f"prefs.json to record {done} as done and {opened} as open", saved,
+                             timeout=timeout)
+
+    def close_game(self):
+        """Closes the game as the window's close would and checks that it exited cleanly."""
+        code = self.stop_game()
+        check(code == 0, f"the game exited with code {code} when closed")
+
     def run(self, *command, timeout=10):
         if self.game is not None and self.game.poll() is not None:
             raise TestFailure(f"the game exited early with code {self.game.returncode}")

@@ -4,9 +4,7 @@
 // and taps mixed; two fingers lifting and placing their own pictures.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "app/LaunchOptions.h"
@@ -251,37 +249,15 @@ TEST_F(TapPlayTest, ALevelPlayedByTapsAloneCompletesAndIsSaved) {
     EXPECT_EQ(PrefsController::Instance().levels()[0].value(), LevelCompletion::COMPLETED);
 }
 
-}  // namespace
-
 // ---- The glow where a drop would be taken ---------------------------------------------------
 
-struct GlowPoint {
-    const char* name;
-    // The held cow's position, from its silhouette's rectangle in board units.
-    std::function<Vec2(const engine::Rect&)> at;
-    bool glows;
-};
-
-void PrintTo(const GlowPoint& point, std::ostream* out) {
-    *out << point.name;
-}
-
-class GlowPointTest : public TapPlayTest, public ::testing::WithParamInterface<GlowPoint> {};
-
-float Below(float value) {
-    return std::nextafter(value, -std::numeric_limits<float>::infinity());
-}
+class GlowPointTest : public TapPlayTest, public ::testing::WithParamInterface<test::EdgePoint> {};
 
 TEST_P(GlowPointTest, TheHeldPicturesOwnSilhouetteGlowsExactlyWhereTheDropWouldBeTaken) {
-    const engine::Rect rect = board.Silhouette("cow").rect();
-    const Vec2 at = GetParam().at(rect);
     GameImage& cow = Picture("cow");
-    finger.Press(cow.object());
-    finger.MoveTo(board.BoardToWindow(at), 10);
-    // The last hundredth of a unit is set directly, as the finger's pixels round.
-    cow.setPosition(at);
+    board.HoldAt(finger, cow, GetParam().at(board.Silhouette("cow").rect()));
     game.Step();
-    EXPECT_EQ(board.Silhouette("cow").glowing(), GetParam().glows);
+    EXPECT_EQ(board.Silhouette("cow").glowing(), GetParam().inside);
     for (const char* other : {"pig", "rooster"}) {
         EXPECT_FALSE(board.Silhouette(other).glowing()) << other;
     }
@@ -290,34 +266,14 @@ TEST_P(GlowPointTest, TheHeldPicturesOwnSilhouetteGlowsExactlyWhereTheDropWouldB
     finger.Release();
     EXPECT_FALSE(board.Silhouette("cow").glowing()) << "no picture is held any more";
     game.Run(0.5f);
-    EXPECT_EQ(Sounds(AcceptSound), GetParam().glows ? 1 : 0);
-    EXPECT_EQ(Sounds(WrongSound), GetParam().glows ? 0 : 1);
+    EXPECT_EQ(Sounds(AcceptSound), GetParam().inside ? 1 : 0);
+    EXPECT_EQ(Sounds(WrongSound), GetParam().inside ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TapPlay, GlowPointTest,
-    ::testing::Values(
-        GlowPoint{"Centre", [](const engine::Rect& r) { return r.center(); }, true},
-        GlowPoint{"LeftEdge", [](const engine::Rect& r) { return Vec2(r.xMin(), r.center().y); },
-                  true},
-        GlowPoint{"BottomEdge", [](const engine::Rect& r) { return Vec2(r.center().x, r.yMin()); },
-                  true},
-        GlowPoint{"LowerLeftCorner", [](const engine::Rect& r) { return r.min(); }, true},
-        GlowPoint{"JustInsideTheRightEdge",
-                  [](const engine::Rect& r) { return Vec2(Below(r.xMax()), r.center().y); }, true},
-        GlowPoint{"JustInsideTheTopEdge",
-                  [](const engine::Rect& r) { return Vec2(r.center().x, Below(r.yMax())); }, true},
-        GlowPoint{"RightEdge", [](const engine::Rect& r) { return Vec2(r.xMax(), r.center().y); },
-                  false},
-        GlowPoint{"TopEdge", [](const engine::Rect& r) { return Vec2(r.center().x, r.yMax()); },
-                  false},
-        GlowPoint{"UpperRightCorner", [](const engine::Rect& r) { return r.max(); }, false},
-        GlowPoint{"JustLeftOfTheLeftEdge",
-                  [](const engine::Rect& r) { return Vec2(Below(r.xMin()), r.center().y); }, false},
-        GlowPoint{"JustBelowTheBottomEdge",
-                  [](const engine::Rect& r) { return Vec2(r.center().x, Below(r.yMin())); }, false},
-        GlowPoint{"WellOutside", [](const engine::Rect& r) { return r.min() - r.size(); }, false}),
-    [](const ::testing::TestParamInfo<GlowPoint>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(TapPlay, GlowPointTest, ::testing::ValuesIn(test::SilhouetteEdgePoints()),
+                         [](const ::testing::TestParamInfo<test::EdgePoint>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(TapPlayTest, TheGlowNeverShowsOnAWrongSilhouetteWhileAPictureIsDraggedOverIt) {
     finger.Press(Picture("cow").object());
@@ -359,3 +315,5 @@ TEST_F(TapPlayTest, ALiftedPictureGlowsOnItsSilhouetteWhileTheMouseIsOverIt) {
     TapSilhouette(mouse, "cow");
     EXPECT_FALSE(board.Silhouette("cow").glowing()) << "carried, it is no longer held";
 }
+
+}  // namespace
