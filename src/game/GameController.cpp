@@ -104,6 +104,8 @@ void GameController::OnEnable() {
         return;
     }
     GameImage& first = *m_gameImages.front();
+    // A child playing with keys starts on the first picture, not on the way out.
+    engine::Engine::Current().eventSystem().focus().SetFocus(&first.object());
     SourcePosition* slot = SlotOf(first.sprite());
     DestinationPosition* silhouette = SilhouetteOf(first.sprite());
     if (UIGameTutorial* tutorial = m_Tutorial.get(); tutorial && slot && silhouette) {

@@ -56,9 +56,9 @@ TEST_F(KeyPlayTest, TheMapALevelAndBackWithKeysOnly) {
     game.Run(1.5f);
     ASSERT_EQ(game.navigator().currentLevel(), 0);
 
-    // The map is gone: the focus is on the board now.
-    ASSERT_NE(keys.focused(), nullptr);
-    EXPECT_EQ(keys.focused()->GetComponentInParent<GameController>(), &board.controller());
+    // The map is gone: the focus starts on the first picture, not on the way out.
+    EXPECT_EQ(keys.focused(), &board.Picture("cow")->object());
+    EXPECT_TRUE(keys.ringVisible());
     TabTo("Canvas/level-01/Return");
     keys.Press(Key::SPACE);
     EXPECT_EQ(game.navigator().currentLevel(), -1);
@@ -105,10 +105,8 @@ TEST_F(KeyPlayTest, AWholeLevelPlayedWithKeysOnlyEndsOnTheOverlaysButtons) {
     ASSERT_TRUE(overlay.object().activeSelf());
     game.Run(4);
     ASSERT_TRUE(overlay.menuNode()->activeSelf());
-    // The board under the dim layer is out of reach: the focus went onto the buttons.
-    ASSERT_NE(keys.focused(), nullptr);
-    EXPECT_EQ(keys.focused()->parent(), overlay.menuNode());
-    TabTo("Canvas/LevelFinished/Menu/Next");
+    // The board under the dim layer is out of reach: the focus went onto the way on.
+    EXPECT_EQ(keys.focused(), game.world().Find("Canvas/LevelFinished/Menu/Next"));
     keys.Press(Key::ENTER);
     EXPECT_EQ(game.navigator().currentLevel(), 1);
     EXPECT_EQ(PrefsController::Instance().levels()[0].value(), LevelCompletion::COMPLETED);
