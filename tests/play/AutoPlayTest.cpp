@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, AutoPlayTest, ::testing::Values("phone", "tabl
 
 struct Way {
     AutoPlayer::Mode mode;
-    const char* device;
+    engine::Screen screen;
     const char* name;
 };
 
@@ -108,7 +108,7 @@ TEST_P(AutoPlayWithoutDraggingTest, EveryLevelIsPlayedToTheEndWithoutAMiss) {
         pictures += static_cast<int>(level.pictures.size());
     }
     test::HeadlessGame game;
-    game.game().engine().setScreen(*LaunchOptions::DeviceScreen(GetParam().device));
+    game.game().engine().setScreen(GetParam().screen);
     game.StartMainScene();
     AutoPlayer player(GetParam().mode);
     SceneController& navigator = game.navigator();
@@ -132,13 +132,16 @@ TEST_P(AutoPlayWithoutDraggingTest, EveryLevelIsPlayedToTheEndWithoutAMiss) {
     EXPECT_EQ(game.audio().PlayCount("sounds/won.wav"), static_cast<int>(levels.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AutoPlayWithoutDraggingTest,
-                         ::testing::Values(Way{AutoPlayer::Mode::TAPS, "phone", "TapsOnAPhone"},
-                                           Way{AutoPlayer::Mode::TAPS, "tablet", "TapsOnATablet"},
-                                           Way{AutoPlayer::Mode::KEYS, "phone", "KeysOnAPhone"},
-                                           Way{AutoPlayer::Mode::KEYS, "wide", "KeysOnAWidePhone"}),
-                         [](const ::testing::TestParamInfo<Way>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AutoPlayWithoutDraggingTest,
+    ::testing::Values(
+        Way{AutoPlayer::Mode::TAPS, *LaunchOptions::DeviceScreen("phone"), "TapsOnAPhone"},
+        Way{AutoPlayer::Mode::TAPS, *LaunchOptions::DeviceScreen("tablet"), "TapsOnATablet"},
+        Way{AutoPlayer::Mode::KEYS, *LaunchOptions::DeviceScreen("phone"), "KeysOnAPhone"},
+        Way{AutoPlayer::Mode::KEYS, *LaunchOptions::DeviceScreen("wide"), "KeysOnAWidePhone"},
+        // Between the presets: a small notched window and an odd one.
+        Way{AutoPlayer::Mode::TAPS, {1500, 900, {40, 0, 1420, 860}}, "TapsOnANotchedWindow"},
+        Way{AutoPlayer::Mode::KEYS, {1000, 700, {0, 0, 1000, 700}}, "KeysOnAnOddWindow"}),
+    [](const ::testing::TestParamInfo<Way>& param) { return std::string(param.param.name); });
 
 }  // namespace
