@@ -3,15 +3,19 @@
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) {
-        m_onClick.Invoke();
+    Press();
+}
+
+bool Button::Press() {
+    if (!IsInteractable()) {
+        return false;
     }
+    m_onClick.Invoke();
+    return true;
 }
 
 void Button::OnSubmit() {
-    if (IsInteractable()) {
-        m_onClick.Invoke();
-    }
+    Press();
 }
 
 }  // namespace engine

@@ -14,7 +14,10 @@ public:
     Event<>& onClick() { return m_onClick; }
 
     void OnPointerClick(PointerEventData& eventData) override;
-    // Enter or Space on the focused button clicks it.
+    // What a tap does, from elsewhere than a pointer (a "back" key): the listeners run when the
+    // button is interactable and shown. Returns whether they ran.
+    bool Press();
+    // Enter or Space on the focused button presses it.
     void OnSubmit() override;
 
 private:

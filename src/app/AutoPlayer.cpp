@@ -11,7 +11,6 @@
 #include "game/GameFinishController.h"
 #include "game/GameImage.h"
 #include "menu/MainMenu.h"
-#include "persistence/PrefsController.h"
 #include "scenes/Game.h"
 
 // ---- What to press --------------------------------------------------------------------------
@@ -49,22 +48,16 @@ engine::SceneObject* AutoPlayer::NextButton(Game& game) {
 engine::SceneObject* AutoPlayer::MapLevelButton(Game& game) {
     SceneController* navigator = game.navigator();
     MainMenu* menu = navigator != nullptr ? navigator->mainMenu() : nullptr;
-    if (menu == nullptr || !menu->isActiveAndEnabled() || navigator->currentLevel() >= 0) {
+    if (menu == nullptr || !menu->isActiveAndEnabled() || navigator->currentLevel() >= 0 ||
+        menu->markerScaling()) {
         return nullptr;
     }
-    const auto& levels = PrefsController::Instance().levels();
-    const auto& buttons = menu->levelButtons();
-    std::size_t target = 0;
-    for (std::size_t i = 0; i < levels.size() && i < buttons.size(); ++i) {
-        if (levels[i].value() == LevelCompletion::CURRENT) {
-            target = i;
-            break;
-        }
-    }
-    if (target >= buttons.size() || !buttons[target].button) {
+    MenuButton* target = menu->button(menu->CurrentLevel());
+    const engine::Button* button = target != nullptr ? target->button() : nullptr;
+    if (button == nullptr || !button->IsInteractable()) {
         return nullptr;
     }
-    return &buttons[target].button->object();
+    return &target->object();
 }
 
 AutoPlayer::Goal AutoPlayer::NextGoal(Game& game) const {

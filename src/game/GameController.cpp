@@ -4,6 +4,7 @@
 #include "app/SceneController.h"
 #include "engine/Engine.h"
 #include "engine/core/World.h"
+#include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
 #include "game/GameControllerSettings.h"
 #include "game/GameImage.h"
@@ -64,8 +65,14 @@ GamePositionsController* GameController::gamePositions() {
 
 // ---- Set-up and tear-down -------------------------------------------------------------------
 
-engine::Vec2 GameController::ToBoard(engine::Vec2 worldPosition) const {
-    return engine::Vec2(rect().InverseTransformPoint(engine::Vec3(worldPosition, 0.0f)));
+engine::SceneObject& GameController::playArea() {
+    GamePositionsController* layout = gamePositions();
+    engine::SceneObject* parent = layout != nullptr ? layout->object().parent() : nullptr;
+    return parent != nullptr ? *parent : object();
+}
+
+engine::Vec2 GameController::ToBoard(engine::Vec2 worldPosition) {
+    return engine::Vec2(playArea().rect().InverseTransformPoint(engine::Vec3(worldPosition, 0.0f)));
 }
 
 void GameController::OnEnable() {
@@ -76,6 +83,12 @@ void GameController::OnEnable() {
     // On the first showing this runs the layout's enable step, which darkens its silhouettes;
     // on later showings they still hold the same pictures from the earlier showing.
     layout->object().SetActive(true);
+    // Fitted before anything is placed, so that the demonstration's path is the one drawn.
+    engine::SceneObject& area = playArea();
+    BoardFitter* fitter = area.GetComponent<BoardFitter>();
+    if (fitter != nullptr) {
+        fitter->Fit();
+    }
     for (const auto& destination : layout->destinations()) {
         if (DestinationPosition* silhouette = destination.get()) {
             m_inGameTargets[silhouette->sprite().name] = *silhouette;
@@ -89,8 +102,7 @@ void GameController::OnEnable() {
         }
         // A replayed level looks like the first play: slots retired last time come back.
         slot->setActive(true);
-        engine::SceneObject& made =
-            world().Instantiate(m_gameSettings->gameImageTemplate(), object());
+        engine::SceneObject& made = world().Instantiate(m_gameSettings->gameImageTemplate(), area);
         GameImage* picture = made.GetComponent<GameImage>();
         if (picture == nullptr) {
             continue;
@@ -111,7 +123,9 @@ void GameController::OnEnable() {
     if (UIGameTutorial* tutorial = m_Tutorial.get(); tutorial && slot && silhouette) {
         const engine::Vec2 from = slot->worldPosition();
         const engine::Vec2 to = silhouette->worldPosition();
-        tutorial->StartTutorial(first.sprite(), first.size(), {from, 0}, {to, 0});
+        // The demonstration's hand moves over the board, where the picture shows scaled.
+        const float scale = fitter != nullptr ? fitter->scale() : 1.0f;
+        tutorial->StartTutorial(first.sprite(), first.size() * scale, {from, 0}, {to, 0});
     }
 }
 
@@ -283,7 +297,7 @@ void GameController::OnPointerClick(engine::PointerEventData& eventData) {
 
 // ---- The glow ------------------------------------------------------------------------------
 
-std::optional<engine::Vec2> GameController::TapPoint(engine::Vec2 screenPoint) const {
+std::optional<engine::Vec2> GameController::TapPoint(engine::Vec2 screenPoint) {
     engine::Engine& engine = engine::Engine::Current();
     const engine::SceneObject* hit = engine.eventSystem().Raycast(engine.world(), screenPoint);
     const DestinationPosition* silhouette =
@@ -294,7 +308,7 @@ std::optional<engine::Vec2> GameController::TapPoint(engine::Vec2 screenPoint) c
     return ToBoard(silhouette->worldPosition());
 }
 
-std::optional<engine::Vec2> GameController::DropPoint(const GameImage& gameImage) const {
+std::optional<engine::Vec2> GameController::DropPoint(const GameImage& gameImage) {
     if (gameImage.isDragging()) {
         return gameImage.position();
     }

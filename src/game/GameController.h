@@ -94,7 +94,12 @@ private:
     // to the safe area) grown by the safe-area insets.
     engine::Rect safeAreaRect();
     UI::CanvasSafeAreaExtender* canvasSafeArea();
-    engine::Vec2 ToBoard(engine::Vec2 worldPosition) const;
+    // Where the pictures live: beside the layouts, in their parent (the board's play area,
+    // which a BoardFitter on it may scale), so that slots, silhouettes and pictures share one
+    // space; the board itself when there is no layout.
+    engine::SceneObject& playArea();
+    // A world position in the play area's space.
+    engine::Vec2 ToBoard(engine::Vec2 worldPosition);
 
     void ChangeSourceImageInstant(GameImage& gameImage, SourcePosition& sourcePosition, int id);
     void InitGameImage(GameImage& gameImage, SourcePosition& sourcePosition,
@@ -114,10 +119,10 @@ private:
     void PutBack(int pointerId);
     void PutBack(GameImage& gameImage);
     // Where a drop of the held picture would be judged now, in the board's space, if anywhere.
-    std::optional<engine::Vec2> DropPoint(const GameImage& gameImage) const;
+    std::optional<engine::Vec2> DropPoint(const GameImage& gameImage);
     // The point a tap of `pointerId` at a screen point sends a lifted picture to: the centre
     // of the silhouette there.
-    std::optional<engine::Vec2> TapPoint(engine::Vec2 screenPoint) const;
+    std::optional<engine::Vec2> TapPoint(engine::Vec2 screenPoint);
     void UpdateGlow();
 
     engine::Ref<GamePositionsController> m_gamePositionsPhone;

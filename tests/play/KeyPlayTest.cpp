@@ -31,10 +31,11 @@ protected:
     // Tabs to the object, as a child would look for it; fails the test when the focus never
     // gets there.
     void TabTo(const engine::SceneObject& target) {
-        for (int i = 0; i < 40 && keys.focused() != &target; ++i) {
+        const auto there = [&] { return keys.ringVisible() && keys.focused() == &target; };
+        for (int i = 0; i < 40 && !there(); ++i) {
             keys.Press(Key::TAB);
         }
-        ASSERT_EQ(keys.focused(), &target) << "the keys never reach " << target.name();
+        ASSERT_TRUE(there()) << "the keys never reach " << target.name();
     }
     void TabTo(const std::string& path) {
         const engine::SceneObject* target = game.world().Find(path);
@@ -49,9 +50,10 @@ protected:
 };
 
 TEST_F(KeyPlayTest, TheMapALevelAndBackWithKeysOnly) {
+    // The first key shows the ring on the level to play next.
     keys.Press(Key::TAB);
     EXPECT_TRUE(keys.ringVisible());
-    TabTo("Canvas/MainMenu/Levels/Level1");
+    EXPECT_EQ(keys.focused(), game.world().Find(test::HeadlessGame::MapButton(0)));
     keys.Press(Key::ENTER);
     game.Run(1.5f);
     ASSERT_EQ(game.navigator().currentLevel(), 0);
@@ -63,12 +65,18 @@ TEST_F(KeyPlayTest, TheMapALevelAndBackWithKeysOnly) {
     keys.Press(Key::SPACE);
     EXPECT_EQ(game.navigator().currentLevel(), -1);
     EXPECT_TRUE(game.Get<MainMenu>().object().activeSelf());
-    ASSERT_NE(keys.focused(), nullptr);
-    EXPECT_EQ(keys.focused()->GetComponentInParent<MainMenu>(), &game.Get<MainMenu>());
+    game.Run(1.5f);
+    EXPECT_EQ(keys.focused(), game.world().Find(test::HeadlessGame::MapButton(0)))
+        << "back on the map, the ring is on the level to play";
+    EXPECT_TRUE(keys.ringVisible());
+    // And in again, by keys.
+    keys.Press(Key::ENTER);
+    game.Run(1.5f);
+    EXPECT_EQ(game.navigator().currentLevel(), 0);
 }
 
 TEST_F(KeyPlayTest, AWholeLevelPlayedWithKeysOnlyEndsOnTheOverlaysButtons) {
-    TabTo("Canvas/MainMenu/Levels/Level1");
+    TabTo(test::HeadlessGame::MapButton(0));
     keys.Press(Key::ENTER);
     game.Run(1.5f);
     ASSERT_EQ(game.navigator().currentLevel(), 0);
@@ -113,7 +121,7 @@ TEST_F(KeyPlayTest, AWholeLevelPlayedWithKeysOnlyEndsOnTheOverlaysButtons) {
 }
 
 TEST_F(KeyPlayTest, EnterOnAWrongSilhouetteSendsThePictureBackAndEnterOnItAgainPutsItDown) {
-    TabTo("Canvas/MainMenu/Levels/Level1");
+    TabTo(test::HeadlessGame::MapButton(0));
     keys.Press(Key::ENTER);
     game.Run(1.5f);
     GameImage& cow = *board.Picture("cow");

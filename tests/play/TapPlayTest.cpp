@@ -28,7 +28,7 @@ public:
         game.game().engine().setScreen(*LaunchOptions::DeviceScreen("phone"));
         game.StartMainScene();
         // Level 1: cow, pig and rooster, one slot each.
-        mouse.Click("Canvas/MainMenu/Levels/Level1");
+        game.OpenFromMap(mouse, 0);
     }
 
     int Sounds(const char* clip) { return game.audio().PlayCount(clip); }
