@@ -139,9 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         Way{AutoPlayer::Mode::TAPS, *LaunchOptions::DeviceScreen("tablet"), "TapsOnATablet"},
         Way{AutoPlayer::Mode::KEYS, *LaunchOptions::DeviceScreen("phone"), "KeysOnAPhone"},
         Way{AutoPlayer::Mode::KEYS, *LaunchOptions::DeviceScreen("wide"), "KeysOnAWidePhone"},
-        // Between the presets: a small notched window and an odd one.
+        // Between the presets: a small notched window, an odd one, a notched portrait phone.
         Way{AutoPlayer::Mode::TAPS, {1500, 900, {40, 0, 1420, 860}}, "TapsOnANotchedWindow"},
-        Way{AutoPlayer::Mode::KEYS, {1000, 700, {0, 0, 1000, 700}}, "KeysOnAnOddWindow"}),
+        Way{AutoPlayer::Mode::KEYS, {1000, 700, {0, 0, 1000, 700}}, "KeysOnAnOddWindow"},
+        Way{AutoPlayer::Mode::TAPS, {720, 1280, {0, 0, 720, 1200}}, "TapsOnANotchedPortrait"},
+        Way{AutoPlayer::Mode::KEYS, {720, 1280, {0, 0, 720, 1200}}, "KeysOnANotchedPortrait"}),
     [](const ::testing::TestParamInfo<Way>& param) { return std::string(param.param.name); });
 
 }  // namespace
