@@ -31,10 +31,14 @@ struct GameContent {
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";
     static constexpr const char* ButtonDisc = "white-circle";
+    static constexpr const char* InterfaceIcons[] = {ReturnIcon, HomeIcon,  ReplayIcon,
+                                                     NextIcon,   HandIcon,  CompletedIcon,
+                                                     LockedIcon, ButtonDisc};
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";
 
-    // The game's content in `assetDirectory`; throws ContentError when a file is broken.
+    // The game's content in `assetDirectory`; throws ContentError when a file is broken, a
+    // picture's file is missing or the map has no place for every level.
     static GameContent Load(const std::filesystem::path& assetDirectory);
 };

@@ -5,7 +5,26 @@
 #include "scenes/Assembly.h"
 #include "ui/SafeAreaFitter.h"
 
+namespace {
+
+// Rows of five big buttons, in order of play, centred on the safe area, with the about line
+// along its bottom edge.
+constexpr int Columns = 5;
+constexpr float Cell = 150;
+constexpr float Gap = 24;
+constexpr float AboutLineHeight = 22;
+constexpr float AboutLineMargin = 4;
+
+}  // namespace
+
 namespace Assembly {
+
+int MapPlaces() {
+    // The rows must leave the about line clear at the bottom; they are centred, so the same room
+    // is kept at the top.
+    const float free = LevelLayout::BoardHeight - 2 * (AboutLineHeight + AboutLineMargin) + Gap;
+    return Columns * static_cast<int>(free / Cell);
+}
 
 MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& object = Stretched(canvas, "MainMenu");
@@ -14,9 +33,6 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& area = Stretched(object, "Levels");
     area.AddComponent<UI::SafeAreaFitter>();
 
-    // Rows of five big buttons, in order of play.
-    constexpr int Columns = 5;
-    constexpr float Cell = 150;
     const int count = static_cast<int>(content.levels.size());
     const int rows = (count + Columns - 1) / Columns;
     std::vector<engine::Color> colors;
@@ -29,7 +45,7 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
         const engine::Vec2 position{(column - (Columns - 1) * 0.5f) * Cell,
                                     ((rows - 1) * 0.5f - row) * Cell};
         engine::SceneObject& cell =
-            Element(area, "Level" + std::to_string(i + 1), position, {Cell - 24, Cell - 24});
+            Element(area, "Level" + std::to_string(i + 1), position, {Cell - Gap, Cell - Gap});
         auto& dot = cell.AddComponent<engine::Image>();
         dot.setColor(level.color);
         auto& button = cell.AddComponent<engine::Button>();
@@ -53,8 +69,8 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& about = area.world().CreateObject("About", &area);
     about.rect().setAnchors({0, 0}, {1, 0});
     about.rect().setPivot({0.5f, 0});
-    about.rect().setSizeDelta({0, 22});
-    about.rect().setAnchoredPosition({0, 4});
+    about.rect().setSizeDelta({0, AboutLineHeight});
+    about.rect().setAnchoredPosition({0, AboutLineMargin});
     auto& credit = about.AddComponent<engine::Text>();
     credit.setText(GameContent::AboutLine);
     credit.setFontSize(13);
