@@ -8,6 +8,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/LaunchOptions.h"
+#include "app/LevelAccess.h"
 #include "app/UiDump.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/headless/HeadlessRenderer.h"
@@ -35,6 +36,8 @@ struct FrameExtras {
             uiDump->Update(game);
         }
     }
+    // A file the run was asked to keep could not be written (and was logged).
+    bool Failed() const { return uiDump && uiDump->failed(); }
 };
 
 int RunHeadless(const LaunchOptions& options, const std::filesystem::path& assets,
@@ -54,12 +57,11 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
         game.engine().Render(renderer);
         extras.After(game);
     }
+    // The renderer has logged a screenshot it could not write, naming the file.
     if (!options.screenshot.empty() && !renderer.Screenshot(options.screenshot)) {
-        std::fprintf(stderr, "tandora: could not save the screenshot %s\n",
-                     options.screenshot.string().c_str());
         return 1;
     }
-    return 0;
+    return extras.Failed() ? 1 : 0;
 }
 
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
@@ -82,7 +84,7 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
         game.AfterStep();
         return true;
     });
-    return 0;
+    return extras.Failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -118,6 +120,23 @@ int main(int argc, char** argv) {
         options.dataDirectory.empty() ? sdl::PreferencePath() : options.dataDirectory;
     if (data.empty()) {
         return 1;
+    }
+    if (options.unlockAll || options.level >= 0) {
+        std::vector<std::string> names;
+        for (const LevelData& level : content.levels) {
+            names.push_back(level.name);
+        }
+        LevelAccess access(data, names);
+        if (options.unlockAll && !access.UnlockAll()) {
+            return 1;
+        }
+        if (options.level >= 0 && !access.Reached(options.level)) {
+            std::fprintf(stderr,
+                         "tandora: --level: level %d is not reached yet in this data folder; play "
+                         "the levels before it, or add --unlock-all\n",
+                         options.level + 1);
+            return 2;
+        }
     }
     FrameExtras extras;
     if (options.autoplay) {
