@@ -8,13 +8,19 @@
 
 namespace {
 
-// What an error line repeats of a value: enough to recognise it, never a screenful.
-std::string Shown(const std::string& value) {
-    constexpr std::size_t MaxShown = 40;
-    if (value.size() > MaxShown) {
-        return "'" + value.substr(0, MaxShown - 3) + "...'";
+// What an error line repeats of what was typed: enough to recognise it, never a screenful, and
+// on one line whatever the text holds.
+std::string OneLine(std::string text, std::size_t maxShown) {
+    if (text.size() > maxShown) {
+        text = text.substr(0, maxShown - 3) + "...";
     }
-    return "'" + value + "'";
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c >= 0 && c < ' '; }, '?');
+    return text;
+}
+
+std::string Shown(const std::string& value) {
+    return "'" + OneLine(value, 40) + "'";
 }
 
 // A whole number in [min, max] written in decimal digits alone.
@@ -167,7 +173,7 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
         message = Version();
         return Outcome::EXIT_OK;
     } catch (const CLI::ParseError& error) {
-        message = std::string("tandora: ") + error.what() + " (see --help)";
+        message = "tandora: " + OneLine(error.what(), 100) + " (see --help)";
         return Outcome::EXIT_USAGE;
     }
 
