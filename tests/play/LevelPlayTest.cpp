@@ -51,7 +51,7 @@ protected:
     void TapLevelOnMap(int level) {
         Tap("Canvas/MainMenu/Levels/Level" + std::to_string(level + 1));
     }
-    // Opens a level the map would not offer yet, as the command line's --level does.
+    // Opens a level at once, whatever the map offers, as --level with --unlock-all does.
     void OpenLevel(int level) {
         navigator().OpenLevel(level);
         game.Step();
