@@ -6,21 +6,13 @@
 #include <limits>
 #include <regex>
 
+#include "engine/core/OneLine.h"
+
 namespace {
 
-// What an error line repeats of what was typed: enough to recognise it, never a screenful, and
-// on one line whatever the text holds.
-std::string OneLine(std::string text, std::size_t maxShown) {
-    if (text.size() > maxShown) {
-        text = text.substr(0, maxShown - 3) + "...";
-    }
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c >= 0 && c < ' '; }, '?');
-    return text;
-}
-
+// A typed value as an error line repeats it.
 std::string Shown(const std::string& value) {
-    return "'" + OneLine(value, 40) + "'";
+    return "'" + engine::OneLine(value, 40) + "'";
 }
 
 // A whole number in [min, max] written in decimal digits alone.
@@ -173,7 +165,7 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
         message = Version();
         return Outcome::EXIT_OK;
     } catch (const CLI::ParseError& error) {
-        message = "tandora: " + OneLine(error.what(), 100) + " (see --help)";
+        message = "tandora: " + engine::OneLine(error.what(), 80) + " (see --help)";
         return Outcome::EXIT_USAGE;
     }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/OneLine.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -28,10 +30,7 @@ constexpr Shape Shapes[] = {
 
 // No message repeats more of a value than a reader can take in at a glance.
 std::string Shortened(std::string text, std::size_t maxShown = 60) {
-    if (text.size() > maxShown) {
-        text = text.substr(0, maxShown - 3) + "...";
-    }
-    return text;
+    return engine::OneLine(std::move(text), maxShown);
 }
 
 std::string Quoted(const std::string& text) {

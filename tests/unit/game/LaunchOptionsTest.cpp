@@ -66,7 +66,10 @@ TEST(LaunchOptionsTest, AMalformedOrUnknownOptionIsOneLineNamingIt) {
           Case{{"--level", "0"}, "--level"}, Case{{"--level", "-2"}, "--level"},
           Case{{"--level", "two"}, "--level"}, Case{{"--level", "1.5"}, "--level"},
           Case{{"--level", std::string(400, '9')}, "--level"},
-          Case{{"--frames", "99999999999999999999"}, "--frames"}}) {
+          Case{{"--frames", "99999999999999999999"}, "--frames"},
+          // Whatever was typed, the line stays one short line.
+          Case{{"--device", "moon\nsecond line"}, "--device"},
+          Case{{std::string(500, 'x')}, "not expected"}}) {
         LaunchOptions options;
         std::string message;
         EXPECT_EQ(LaunchOptions::Parse(c.arguments, options, message), Outcome::EXIT_USAGE)

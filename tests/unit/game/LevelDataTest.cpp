@@ -283,6 +283,10 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          R"([{"op": "replace", "path": "/levels/1/name", "value": "level-09"}])",
          "layouts.json: level-09: name: no level of levels.json has this name; remove these "
          "layouts or rename them after their level"},
+        {"layouts named on two lines", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/1/name", "value": "level-09\nlevel-10"}])",
+         "layouts.json: level-09?level-10: name: no level of levels.json has this name; remove "
+         "these layouts or rename them after their level"},
         {"one level's layouts twice", "layouts.json",
          R"([{"op": "copy", "from": "/levels/0", "path": "/levels/-"}])",
          "layouts.json: level-01: name: has layouts twice; keep one"},
