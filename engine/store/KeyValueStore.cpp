@@ -249,7 +249,7 @@ void KeyValueStore::Load() {
     Json root;
     try {
         root = Json::parse(contents);
-    } catch (const Json::parse_error& parseError) {
+    } catch (const Json::exception& parseError) {
         MoveUnreadableFileAside(parseError.what());
         return;
     }
