@@ -100,26 +100,34 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     ValueOption uiDump{"--ui-dump", {}, "a file to write"};
     app.add_option(device.name, device.value,
                    "Simulate the screen of a typical phone, tablet or wide phone (phone, tablet, "
-                   "wide)");
-    app.add_option(size.name, size.value, "Screen size in pixels, WxH, from " + sizeRange);
+                   "wide)")
+        ->type_name("NAME");
+    app.add_option(size.name, size.value, "Screen size in pixels, WxH, from " + sizeRange)
+        ->type_name("WxH");
     app.add_option(safeArea.name, safeArea.value,
-                   "Simulated safe area X,Y,W,H in pixels from the bottom-left corner");
+                   "Simulated safe area X,Y,W,H in pixels from the bottom-left corner")
+        ->type_name("X,Y,W,H");
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
-    app.add_option(dataDir.name, dataDir.value, "Folder of the saved progress (prefs.json)");
+    app.add_option(dataDir.name, dataDir.value, "Folder of the saved progress (prefs.json)")
+        ->type_name("FOLDER");
     app.add_flag("--headless", options.headless, "Run without a window");
-    app.add_option(frames.name, frames.value, "Frames of 1/60 s to run headless (default 3)");
+    app.add_option(frames.name, frames.value, "Frames of 1/60 s to run headless (default 3)")
+        ->type_name("N");
     app.add_option(screenshot.name, screenshot.value,
-                   "Save the last headless frame as this PNG file");
+                   "Save the last headless frame as this PNG file")
+        ->type_name("FILE");
     app.add_option(level.name, level.value,
                    "Open level N (1-based) at once, as the map would; only a level the player "
-                   "has reached");
+                   "has reached")
+        ->type_name("N");
     app.add_flag("--unlock-all", options.unlockAll,
                  "Mark every level reached in the data folder first (for showing and testing)");
     app.add_flag("--autoplay", options.autoplay,
                  "The game plays itself at a child's pace, level after level");
     app.add_option(uiDump.name, uiDump.value,
                    "Keep FILE (JSON) listing the open screen and its buttons, pictures, slots "
-                   "and silhouettes in window pixels");
+                   "and silhouettes in window pixels")
+        ->type_name("FILE");
     app.set_version_flag("--version", Version());
 
     const auto refuse = [&](const ValueOption& option) {
