@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/LaunchOptions.h"
-#include "app/LevelAccess.h"
 #include "app/UiDump.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/headless/HeadlessRenderer.h"
@@ -40,16 +40,36 @@ struct FrameExtras {
     bool Failed() const { return uiDump && uiDump->failed(); }
 };
 
+// What the command line asks of the saved progress before the first frame: every level
+// unlocked, and a level to open that the player has reached. Returns the exit code when the run
+// must stop.
+std::optional<int> PrepareLevels(const LaunchOptions& options, Game& game) {
+    if (options.unlockAll && !game.UnlockAllLevels()) {
+        return 1;  // the store has logged why
+    }
+    if (options.level >= 0 && !game.LevelReached(options.level)) {
+        std::fprintf(stderr,
+                     "tandora: --level: level %d is not reached yet in this data folder; play "
+                     "the levels before it, or add --unlock-all\n",
+                     options.level + 1);
+        return 2;
+    }
+    game.OpenLevelWhenReady(options.level);
+    return std::nullopt;
+}
+
 int RunHeadless(const LaunchOptions& options, const std::filesystem::path& assets,
                 const std::filesystem::path& data, const GameContent& content,
                 FrameExtras& extras) {
     headless::HeadlessPlatform platform;
     headless::RecordingAudioDevice audio;
+    Game game(platform, audio, data, content);
+    if (const auto stop = PrepareLevels(options, game)) {
+        return *stop;
+    }
     headless::HeadlessRenderer renderer({options.screen.width, options.screen.height},
                                         assets / "pictures");
-    Game game(platform, audio, data, content);
     game.engine().setScreen(options.screen);
-    game.OpenLevelWhenReady(options.level);
     constexpr float FrameTime = 1.0f / 60.0f;
     for (int i = 0; i < options.frames; ++i) {
         extras.Before(game);
@@ -61,11 +81,21 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
     if (!options.screenshot.empty() && !renderer.Screenshot(options.screenshot)) {
         return 1;
     }
-    return extras.Failed() ? 1 : 0;
+    // The store has logged what failed, and so has a UI view that could not be written; the
+    // exit code tells a script the progress is not saved or the view is not whole.
+    const bool saved = game.Close();
+    return saved && !extras.Failed() ? 0 : 1;
 }
 
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
               const std::filesystem::path& data, const GameContent& content, FrameExtras& extras) {
+    // The game comes first, so that a refused --level stops the run before a window opens.
+    sdl::SdlPlatform platform;
+    sdl::SdlAudioDevice audio(assets);
+    Game game(platform, audio, data, content);
+    if (const auto stop = PrepareLevels(options, game)) {
+        return *stop;
+    }
     sdl::SdlWindow::Options windowOptions;
     windowOptions.device = options.screen;
     windowOptions.fullscreen = options.fullscreen;
@@ -74,10 +104,6 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     if (!window) {
         return 1;
     }
-    sdl::SdlPlatform platform;
-    sdl::SdlAudioDevice audio(assets);
-    Game game(platform, audio, data, content);
-    game.OpenLevelWhenReady(options.level);
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo&) {
         extras.After(game);
         extras.Before(game);
@@ -120,23 +146,6 @@ int main(int argc, char** argv) {
         options.dataDirectory.empty() ? sdl::PreferencePath() : options.dataDirectory;
     if (data.empty()) {
         return 1;
-    }
-    if (options.unlockAll || options.level >= 0) {
-        std::vector<std::string> names;
-        for (const LevelData& level : content.levels) {
-            names.push_back(level.name);
-        }
-        LevelAccess access(data, names);
-        if (options.unlockAll && !access.UnlockAll()) {
-            return 1;
-        }
-        if (options.level >= 0 && !access.Reached(options.level)) {
-            std::fprintf(stderr,
-                         "tandora: --level: level %d is not reached yet in this data folder; play "
-                         "the levels before it, or add --unlock-all\n",
-                         options.level + 1);
-            return 2;
-        }
     }
     FrameExtras extras;
     if (options.autoplay) {

@@ -1,14 +1,18 @@
 // One run of the game over the backends the caller chose: the saved progress in the data
 // folder, the engine with the game's scenes, and the boot scene loaded. The entry point and
 // the headless tests both run the game through this class, so they run the same start-up.
-// The store is flushed once more when the run ends, so nothing handed to it is lost.
+// The store is flushed once more when the run ends (Close, or the destructor), so nothing handed
+// to it is lost; a run whose last flush failed says so, for the entry point's exit code.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "persistence/LevelCompletion.h"
 #include "scenes/GameContent.h"
 
 class SceneController;
@@ -21,6 +25,12 @@ public:
     Game& operator=(const Game&) = delete;
     ~Game();
 
+    // Ends the run: the scenes go first (a screen may hand the store its last change as it
+    // goes), then the store is flushed one last time. Returns false when that flush failed (the
+    // store has logged why). Nothing but Close may be called afterwards; a second Close returns
+    // the first one's answer.
+    bool Close();
+
     // One frame of the engine, then AfterStep.
     void Step(float deltaTime);
     // The game's own work after a frame: opens the level asked for as soon as the main scene
@@ -28,6 +38,16 @@ public:
     void AfterStep();
     // Opens level `index` (0-based) once the main scene runs, as the map would.
     void OpenLevelWhenReady(int index) { m_levelToOpen = index; }
+
+    // --- What the command line asks of the saved progress, before the first frame
+    // True when the player has reached level `index` (0-based): the map offers it, by the same
+    // rule the progress store reads the stored states with (a state nearest CURRENT or
+    // COMPLETED, or the first level not completed). Logs nothing: the store logs odd states once
+    // when the main scene reads them.
+    bool LevelReached(int index) const;
+    // Marks every level not reached yet CURRENT (completed ones stay COMPLETED) and flushes the
+    // store; false when the flush failed (the store has logged why). For showing and testing.
+    bool UnlockAllLevels();
     // The navigator of the main scene, or nullptr before it runs.
     SceneController* navigator();
     engine::Engine& engine() { return *m_engine; }
@@ -35,8 +55,13 @@ public:
     engine::KeyValueStore& store() { return m_store; }
 
 private:
+    // The stored state of level `index`, read as the nearest of the three.
+    LevelCompletion StoredLevelState(std::size_t index) const;
+
     engine::KeyValueStore m_store;
+    std::vector<std::string> m_levelNames;  // in order of play
     std::unique_ptr<engine::Engine> m_engine;
     int m_levelToOpen = -1;
+    bool m_lastFlushSucceeded = true;
     engine::Ref<SceneController> m_navigator;
 };

@@ -25,7 +25,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 test::ProcessResult RunGame(const test::TempDir& data, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--headless", "--data-dir", data.path().string()});
-    return test::RunProcess(TANDORA_GAME, arguments, true);
+    return test::RunProcess(TANDORA_BINARY, arguments, true);
 }
 
 nlohmann::json SavedLevels(const test::TempDir& data) {
@@ -56,13 +56,32 @@ TEST(CommandLine, ALevelNotReachedYetIsRefusedNamingIt) {
               "tandora: --level: level 5 is not reached yet in this data folder; play the levels "
               "before it, or add --unlock-all\n");
     EXPECT_EQ(SavedLevels(data), nullptr) << "a refused run saved progress";
+}
 
-    // The first level is always reached, and so is the one after a completed level.
-    EXPECT_EQ(RunGame(data, {"--level", "1"}).exitCode, 0);
-    std::ofstream(data.path() / "prefs.json")
-        << R"({"int": {"level-01": 3, "level-02": 3, "level-03": 2}, "float": {}, "text": {}})";
-    EXPECT_EQ(RunGame(data, {"--level", "3"}).exitCode, 0);
-    EXPECT_EQ(RunGame(data, {"--level", "4"}).exitCode, 2);
+// Reached is what the map offers, by the rule the stored states are read with.
+TEST(CommandLine, LevelOpensOnlyALevelTheMapOffers) {
+    struct Case {
+        const char* levels;  // the stored level states
+        const char* level;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {R"({})", "1", 0},
+        {R"({"level-01": 0})", "1", 0},  // the first level not completed is always open
+        {R"({"level-01": 3, "level-02": 3, "level-03": 2})", "3", 0},
+        {R"({"level-01": 3, "level-02": 3, "level-03": 2})", "4", 2},
+        {R"({"level-01": 3, "level-02": 3})", "3", 0},
+        {R"({"level-01": 3, "level-02": 7})", "3", 0},  // 7 is read as COMPLETED
+        {R"({"level-01": 2, "level-02": 1})", "2", 0},  // 1 is read as CURRENT
+        {R"({"level-01": 2, "level-02": -4})", "2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.levels) + " --level " + c.level);
+        test::TempDir data;
+        std::ofstream(data.path() / "prefs.json")
+            << R"({"int": )" << c.levels << R"(, "float": {}, "text": {}})";
+        EXPECT_EQ(RunGame(data, {"--level", c.level}).exitCode, c.exitCode);
+    }
 }
 
 TEST(CommandLine, UnlockAllMarksEveryLevelReachedAndKeepsCompletedOnes) {
@@ -105,7 +124,7 @@ TEST(CommandLine, AFileThatCannotBeWrittenIsNamedOnceAndLeftOutWhole) {
         test::TempDir data;
         std::filesystem::create_directory(data.path() / "folder");
         const std::filesystem::path target = data.path() / c.target;
-        std::vector<std::string> arguments = {TANDORA_GAME,         "--headless", "--data-dir",
+        std::vector<std::string> arguments = {TANDORA_BINARY,       "--headless", "--data-dir",
                                               data.path().string(), "--frames",   "200",
                                               "--autoplay",         c.option,     target.string()};
         if (c.option != std::string("--screenshot") && !c.sizeLimit) {
@@ -142,7 +161,7 @@ TEST(CommandLine, AFailedScreenshotKeepsTheOldOneWhole) {
     const auto before = std::filesystem::file_size(shot);
     const auto run = test::RunProcess(
         "/bin/bash",
-        {"-c", "trap '' XFSZ; ulimit -f 2; exec \"$@\"", "sh", TANDORA_GAME, "--headless",
+        {"-c", "trap '' XFSZ; ulimit -f 2; exec \"$@\"", "sh", TANDORA_BINARY, "--headless",
          "--data-dir", data.path().string(), "--size", "800x600", "--screenshot", shot.string()},
         true);
     EXPECT_EQ(run.exitCode, 1);
