@@ -177,7 +177,7 @@ private:
     }
     std::string Name(std::size_t index) const {
         const Step& step = m_path[index];
-        return step.array ? "[" + std::to_string(step.count - 1) + "]" : Shortened(step.key);
+        return step.array ? "[" + std::to_string(step.count - 1) + "]" : Shortened(step.key, 30);
     }
     // Both files list their levels under "levels": levels[i] names the level, the rest the
     // field.
@@ -195,7 +195,7 @@ private:
             }
             field += name;
         }
-        return field;
+        return Shortened(field, 120);
     }
 
     nlohmann::detail::json_sax_dom_parser<Json> m_dom;

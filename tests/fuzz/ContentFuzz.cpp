@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The folder's path, the file, a level, a field and the rule, each shortened.
         if (message.find('\n') != std::string_view::npos ||
             message.size() > folder.string().size() + 400) {
+            std::fprintf(stderr, "fuzz: the message: %s\n", error.what());
             fuzz::Broken("a content error is one short line");
         }
     }

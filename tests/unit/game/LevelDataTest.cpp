@@ -414,6 +414,20 @@ TEST(LevelCatalog, NamesTheFileThatIsMissingOrNotJson) {
     }
 }
 
+TEST(LevelCatalog, ADeepFileOfLongNamesGivesOneShortLine) {
+    test::TempDir directory;
+    WriteContent(directory.path(), FixtureLevels(), FixtureLayouts());
+    WriteText(directory.path() / "levels.json",
+              Repeated("{\"" + std::string(1000, 'k') + "\": ", 1000));
+
+    const std::string message = LoadMessage(directory.path());
+    const std::string folder = directory.path().generic_string();
+    EXPECT_EQ(message.rfind(folder + "/levels.json: kkk", 0), 0u) << message;
+    EXPECT_NE(message.find("...: lists and objects nest more than 16 deep"), std::string::npos)
+        << message;
+    EXPECT_LE(message.size(), folder.size() + 250) << message;
+}
+
 TEST(LevelCatalog, RefusesAPictureWithoutItsFile) {
     test::TempDir directory;
     WriteContent(directory.path(), FixtureLevels(), FixtureLayouts());
