@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentText.h"
 #include "engine/core/OneLine.h"
 
 namespace {
@@ -130,14 +131,8 @@ public:
         if (e.id == 406) {  // a number beyond the range of a double
             m_error = {Level(), Field(), "the number " + Shortened(token) + " is out of range"};
         } else {
-            // Drop nlohmann's "[json.exception.parse_error.101] " prefix: the position is what
-            // helps.
-            std::string text = e.what();
-            const auto bracket = text.find("] ");
-            if (text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-                text = text.substr(bracket + 2);
-            }
-            m_error = {"", "", "not valid JSON: " + Shortened(text, 200)};
+            m_error = {"", "",
+                       "not valid JSON: " + Shortened(engine::ContentText::JsonError(e), 200)};
         }
         return false;
     }
@@ -257,36 +252,14 @@ std::string Text(const Json& object, const char* key, const Where& where) {
     return value.get<std::string>();
 }
 
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
 engine::Color ParseColor(const Json& object, const Where& where) {
     const Json& value = Member(object, "color", where);
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    float channels[3] = {};
-    bool valid = text.size() == 7 && text[0] == '#';
-    for (int i = 0; valid && i < 3; ++i) {
-        const auto high = HexDigit(text[1 + 2 * i]);
-        const auto low = HexDigit(text[2 + 2 * i]);
-        valid = high && low;
-        if (valid) {
-            channels[i] = static_cast<float>(*high * 16 + *low) / 255.0f;
-        }
-    }
-    if (!valid) {
+    const auto color = engine::ContentText::ParseHexColor(
+        value.is_string() ? value.get<std::string>() : std::string());
+    if (!color) {
         where.Fail("color", Shown(value) + " must be \"#RRGGBB\" (six hexadecimal digits)");
     }
-    return {channels[0], channels[1], channels[2], 1.0f};
+    return *color;
 }
 
 std::vector<LevelData> ParseLevels(const Json& root, const Where& file) {
@@ -643,7 +616,7 @@ void LevelCatalog::CheckMapPlaces(int places) const {
         Where(levelsFile.generic_string())
             .Fail("levels", std::to_string(levels.size()) + " levels but the map has places for " +
                                 std::to_string(places) +
-                                "; move the extra levels to a later version or give the map more "
-                                "places");
+                                "; move the extra levels to a later version or add level spots to "
+                                "map.json");
     }
 }

@@ -83,6 +83,6 @@ struct LevelCatalog {
     // --- Checks against the rest of the game, run at start-up after Load; throw ContentError.
     // Every picture of every level has its file `<name>.svg` in `pictureDirectory`.
     void CheckPictureFiles(const std::filesystem::path& pictureDirectory) const;
-    // The map has a place for every level.
+    // The map has a place for every level: `places` is the number of its level spots.
     void CheckMapPlaces(int places) const;
 };

@@ -466,7 +466,7 @@ TEST(LevelCatalog, RefusesMoreLevelsThanTheMapHasPlacesFor) {
         EXPECT_EQ(std::string(error.what()),
                   directory.path().generic_string() +
                       "/levels.json: levels: 2 levels but the map has places for 1; move the "
-                      "extra levels to a later version or give the map more places");
+                      "extra levels to a later version or add level spots to map.json");
     }
 }
 
