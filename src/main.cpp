@@ -107,7 +107,6 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo&) {
         extras.After(game);
         extras.Before(game);
-        game.AfterStep();
         return true;
     });
     return extras.Failed() ? 1 : 0;

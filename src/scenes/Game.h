@@ -31,12 +31,10 @@ public:
     // the first one's answer.
     bool Close();
 
-    // One frame of the engine, then AfterStep.
+    // One frame of the engine; a window's frame loop steps the engine itself, the same way.
     void Step(float deltaTime);
-    // The game's own work after a frame: opens the level asked for as soon as the main scene
-    // is ready. A window's frame loop, which steps the engine itself, calls it after each frame.
-    void AfterStep();
-    // Opens level `index` (0-based) once the main scene runs, as the map would.
+    // Opens level `index` (0-based) once the main scene runs, as the map would, inside the
+    // frame where a tap would act.
     void OpenLevelWhenReady(int index) { m_levelToOpen = index; }
 
     // --- What the command line asks of the saved progress, before the first frame
@@ -55,6 +53,10 @@ public:
     engine::KeyValueStore& store() { return m_store; }
 
 private:
+    // Every frame, where input is delivered: opens the level asked for once the screens are set.
+    void BeforeInput();
+    // Whether the main scene's screens have their navigator, so that input may reach them.
+    bool ready();
     // The stored state of level `index`, read as the nearest of the three.
     LevelCompletion StoredLevelState(std::size_t index) const;
 
