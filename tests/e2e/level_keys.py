@@ -18,7 +18,7 @@ def focused(view):
 
 def test(binary, out_dir):
     with XSession(binary, out_dir) as x:
-        x.start_game("--level", "2")
+        x.start_game("--unlock-all", "--level", "2")
         first = x.wait_for("level 2", lambda v: v["screen"] == "level" and v["level"] ==
                            "level-02" and element(v, "picture", state="resting") and v)
         # Without a window manager the keys go to the window under the pointer; it only hovers.
