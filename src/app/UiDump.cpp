@@ -1,12 +1,12 @@
 #include "app/UiDump.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/SceneController.h"
 #include "app/ScreenGeometry.h"
 #include "engine/Engine.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/DestinationPosition.h"
@@ -24,8 +24,13 @@ namespace {
 nlohmann::json Entry(const char* kind, const std::string& name, const char* state,
                      const engine::SceneObject& object, int height) {
     const engine::Rect r = ScreenGeometry::WindowRect(object, height);
-    return {
-        {"kind", kind}, {"name", name}, {"state", state}, {"rect", {r.x, r.y, r.width, r.height}}};
+    const engine::FocusSystem& focus = engine::Engine::Current().eventSystem().focus();
+    const bool focused = focus.ringVisible() && focus.focused() == &object;
+    return {{"kind", kind},
+            {"name", name},
+            {"state", state},
+            {"focused", focused},
+            {"rect", {r.x, r.y, r.width, r.height}}};
 }
 
 std::string OpenScreen(SceneController& navigator) {
@@ -93,6 +98,7 @@ std::string UiDump::Describe(Game& game) {
             }
             const char* state = image->isDragging()      ? "dragging"
                                 : !image->interactable() ? "flying"
+                                : image->isLifted()      ? "lifted"
                                                          : "resting";
             elements.push_back(
                 Entry("picture", image->sprite().name, state, image->object(), height));
@@ -111,9 +117,11 @@ std::string UiDump::Describe(Game& game) {
                 }
                 const engine::Image* image = silhouette->image();
                 const bool placed = image != nullptr && image->color().a >= 1.0f;
-                elements.push_back(Entry("silhouette", silhouette->sprite().name,
-                                         placed ? "placed" : "waiting", silhouette->object(),
-                                         height));
+                nlohmann::json entry =
+                    Entry("silhouette", silhouette->sprite().name, placed ? "placed" : "waiting",
+                          silhouette->object(), height);
+                entry["glowing"] = silhouette->glowing();
+                elements.push_back(std::move(entry));
             }
         }
     }
@@ -125,21 +133,12 @@ void UiDump::Update(Game& game) {
     if (text == m_written) {
         return;
     }
-    const std::filesystem::path temporary = m_file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text << '\n';
-        if (!out.good()) {
-            engine::Log::Error("Cannot write the UI view " + temporary.string() +
-                               ": check that its folder exists and is writable");
-            return;
+    if (const auto error = engine::AtomicFile::Write(m_file, text + "\n")) {
+        // A test driver reading the view needs to hear once, not on every change.
+        if (!m_failed) {
+            engine::Log::Error("Cannot write the UI view " + m_file.string() + ": " + *error);
         }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, m_file, error);
-    if (error) {
-        engine::Log::Error("Cannot replace the UI view " + m_file.string() + ": " +
-                           error.message());
+        m_failed = true;
         return;
     }
     m_written = text;
