@@ -13,10 +13,15 @@
 #include "engine/ui/Image.h"
 #include "scenes/GameContent.h"
 
+class CollectionController;
 class GameController;
 class GameControllerSettings;
 class GameFinishController;
 class MainMenu;
+class SettingsController;
+namespace Rating {
+class RatingController;
+}
 
 namespace Assembly {
 
@@ -26,6 +31,10 @@ engine::SceneObject& Element(engine::SceneObject& parent, std::string name, engi
                              engine::Vec2 size);
 // An element covering its parent.
 engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name);
+// Pulls a stretched element's edges in by these many units.
+void Inset(engine::SceneObject& object, float left, float right, float top, float bottom);
+// The dim layer of an overlay: it darkens what is under it and keeps fingers off it.
+engine::Image& AddDim(engine::SceneObject& overlay);
 engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,
                           bool raycastTarget = false);
 // A picture button that clicks softly and then runs `action`.
@@ -51,5 +60,9 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
                       const GameContent& content);
 GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameContent& content);
 MainMenu& Map(engine::SceneObject& canvas, const GameContent& content);
+CollectionController& Collection(engine::SceneObject& canvas, const GameContent& content);
+// The rate button shows only when `rating` has a page to open.
+SettingsController& Settings(engine::SceneObject& canvas, const GameContent& content,
+                             const Rating::RatingController& rating);
 
 }  // namespace Assembly

@@ -21,6 +21,17 @@ engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name) {
     return object;
 }
 
+void Inset(engine::SceneObject& object, float left, float right, float top, float bottom) {
+    object.rect().setSizeDelta({-(left + right), -(top + bottom)});
+    object.rect().setAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
+}
+
+engine::Image& AddDim(engine::SceneObject& overlay) {
+    auto& dim = Stretched(overlay, "Dim").AddComponent<engine::Image>();
+    dim.setColor({0.10f, 0.08f, 0.16f, 0.55f});
+    return dim;
+}
+
 engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,
                           bool raycastTarget) {
     auto& image = object.AddComponent<engine::Image>();

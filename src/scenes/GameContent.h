@@ -1,13 +1,15 @@
 // What the scenes are assembled from: the levels in order of play (each one's saved name,
-// colour and layouts), the collection's pictures in order of play, the sounds and the pictures
-// of the game's own buttons. Loaded from the assets folder the build makes (content/,
-// pictures/, sounds/); a broken content file stops the game with one message naming it.
+// colour and layouts), the collection's pictures in order of play, the animations, the game's
+// settings (its support address and project page), the sounds and the pictures of the game's
+// own buttons. Loaded from the assets folder the build makes (content/, pictures/, sounds/); a
+// broken content file stops the game with one message naming it.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Sprite.h"
 #include "scenes/LevelData.h"
@@ -15,6 +17,11 @@
 struct GameContent {
     std::vector<LevelData> levels;
     std::vector<std::string> pictures;
+    engine::AnimationLibrary animations;
+    // The game's own feedback address (content/game.json), never a person's.
+    std::string supportAddress;
+    // What the desktop's rate button opens; empty hides the button.
+    std::string projectPage;
 
     engine::AudioClip music{"sounds/music.wav"};
     engine::AudioClip acceptSound{"sounds/accept.wav"};
@@ -31,10 +38,23 @@ struct GameContent {
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";
     static constexpr const char* ButtonDisc = "white-circle";
+    static constexpr const char* CloseIcon = "cross-mark";
+    static constexpr const char* MusicIcon = "musical-notes";
+    static constexpr const char* SoundsIcon = "speaker-high-volume";
+    static constexpr const char* MutedIcon = "muted-speaker";
+    static constexpr const char* RateIcon = "star-struck";
+    static constexpr const char* MailIcon = "envelope";
+    static constexpr const char* BellIcon = "bell";
+    static constexpr const char* CollectionIcon = "framed-picture";
+    static constexpr const char* SettingsIcon = "gear";
+    static constexpr const char* Card = "ui-card";
+    static constexpr const char* Panel = "ui-panel";
+    static constexpr const char* Bar = "ui-bar";
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";
 
-    // The game's content in `assetDirectory`; throws ContentError when a file is broken.
+    // The game's content in `assetDirectory`; throws ContentError when a file is broken (also
+    // for the animations' file).
     static GameContent Load(const std::filesystem::path& assetDirectory);
 };

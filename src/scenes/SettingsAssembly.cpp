@@ -1,0 +1,194 @@
+#include "app/RatingController.h"
+#include "engine/Engine.h"
+#include "engine/core/World.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "scenes/Assembly.h"
+#include "settings/ParentalGate.h"
+#include "settings/SettingsController.h"
+#include "ui/SafeAreaFitter.h"
+#include "ui/ScaleToFit.h"
+
+namespace Assembly {
+
+namespace {
+
+constexpr engine::Color PanelColor{0.99f, 0.97f, 0.92f, 1};
+constexpr engine::Color TrackColor{0.84f, 0.81f, 0.90f, 1};
+constexpr engine::Color MusicColor{0.55f, 0.36f, 0.96f, 1};
+constexpr engine::Color SoundsColor{1.00f, 0.55f, 0.15f, 1};
+constexpr engine::Color InkColor{0.27f, 0.22f, 0.40f, 1};
+
+engine::SceneObject& Panel(engine::SceneObject& parent, engine::Vec2 size) {
+    engine::SceneObject& panel = Element(parent, "Panel", {0, 0}, size);
+    AddPicture(panel, GameContent::Panel, true).setPreserveAspect(false);
+    panel.GetComponent<engine::Image>()->setColor(PanelColor);
+    panel.AddComponent<UI::ScaleToFit>().setMargin(12);
+    return panel;
+}
+
+// One row: the row's picture, a big slider and a mute toggle (a speaker that is crossed out
+// while muted).
+SliderWithToggle& VolumeRow(engine::SceneObject& panel, const char* name, const char* icon, float y,
+                            engine::Color fillColor) {
+    engine::SceneObject& row = Element(panel, name, {0, y}, {560, 110});
+    auto& control = row.AddComponent<SliderWithToggle>();
+    AddPicture(Element(row, "Icon", {-225, 0}, {86, 86}), icon);
+
+    engine::SceneObject& track = Element(row, "Slider", {-10, 0}, {300, 80});
+    // The whole height takes touches: a finger need not hit the thin bar.
+    track.AddComponent<engine::Image>().setColor({1, 1, 1, 0});
+    auto& slider = track.AddComponent<engine::Slider>();
+    engine::SceneObject& bar = Element(track, "Bar", {0, 0}, {300, 26});
+    AddPicture(bar, GameContent::Bar).setPreserveAspect(false);
+    bar.GetComponent<engine::Image>()->setColor(TrackColor);
+    engine::SceneObject& fillArea = Stretched(bar, "Fill Area");
+    engine::SceneObject& fill = Stretched(fillArea, "Fill");
+    AddPicture(fill, GameContent::Bar).setPreserveAspect(false);
+    fill.GetComponent<engine::Image>()->setColor(fillColor);
+    slider.setFillRect(fill);
+    engine::SceneObject& slideArea = Stretched(track, "Handle Slide Area");
+    engine::SceneObject& handle = Stretched(slideArea, "Handle");
+    handle.rect().setSizeDelta({70, -10});
+    AddPicture(handle, GameContent::ButtonDisc);
+    slider.setHandleRect(handle);
+
+    engine::SceneObject& toggleObject = Element(row, "Mute", {215, 0}, {104, 104});
+    AddPicture(toggleObject, GameContent::ButtonDisc, true);
+    auto& toggle = toggleObject.AddComponent<engine::Toggle>();
+    toggle.setOffGraphic(
+        AddPicture(Element(toggleObject, "Speaker", {0, 0}, {66, 66}), GameContent::SoundsIcon));
+    toggle.setCheckmark(
+        AddPicture(Element(toggleObject, "Muted", {0, 0}, {66, 66}), GameContent::MutedIcon));
+
+    const engine::Ref<SliderWithToggle> self(control);
+    slider.onValueChanged().Subscribe([self](float value) {
+        if (self) {
+            self->setSliderValue(value);
+        }
+    });
+    toggle.onValueChanged().Subscribe([self](bool off) {
+        if (self) {
+            self->setIsOff(off);
+        }
+    });
+    control.setSlider(slider);
+    control.setToggle(toggle);
+    return control;
+}
+
+ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
+    engine::SceneObject& screen = Stretched(overlay, "Gate");
+    screen.SetActive(false);
+    auto& gate = screen.AddComponent<ParentalGate>();
+    const engine::Ref<ParentalGate> self(gate);
+    AddDim(screen);
+    engine::SceneObject& area = Stretched(screen, "Area");
+    area.AddComponent<UI::SafeAreaFitter>();
+    engine::SceneObject& panel = Panel(area, {560, 380});
+
+    engine::SceneObject& questionObject = Element(panel, "Question", {0, 90}, {460, 90});
+    auto& question = questionObject.AddComponent<engine::Text>();
+    question.setFontSize(64);
+    question.setBold(true);
+    question.setColor(InkColor);
+    question.setRaycastTarget(false);
+    gate.setQuestion(question);
+
+    for (int i = 0; i < ParentalGate::ChoiceCount; ++i) {
+        engine::SceneObject& answer =
+            IconButton(panel, "Answer" + std::to_string(i + 1), GameContent::ButtonDisc,
+                       {(i - 1) * 160.0f, -60}, {130, 130}, content.clickSound, [self, i] {
+                           if (self) {
+                               self->OnAnswerClick(i);
+                           }
+                       });
+        engine::SceneObject& labelObject = Stretched(answer, "Label");
+        auto& label = labelObject.AddComponent<engine::Text>();
+        label.setFontSize(56);
+        label.setBold(true);
+        label.setColor(InkColor);
+        label.setRaycastTarget(false);
+        gate.setChoiceLabel(i, label);
+    }
+    engine::SceneObject& close =
+        DiscButton(panel, "Close", GameContent::CloseIcon, {0, 0}, 84, content.clickSound, [self] {
+            if (self) {
+                self->OnCloseClick();
+            }
+        });
+    close.rect().setAnchors({1, 1}, {1, 1});
+    close.rect().setAnchoredPosition({-20, -20});
+    gate.setRandom(engine::Random(engine::Engine::Current().platform().RandomSeed()));
+    return gate;
+}
+
+}  // namespace
+
+SettingsController& Settings(engine::SceneObject& canvas, const GameContent& content,
+                             const Rating::RatingController& rating) {
+    engine::SceneObject& overlay = Stretched(canvas, "Settings");
+    overlay.SetActive(false);
+    auto& controller = overlay.AddComponent<SettingsController>();
+    const engine::Ref<SettingsController> self(controller);
+    AddDim(overlay);
+    engine::SceneObject& area = Stretched(overlay, "Area");
+    area.AddComponent<UI::SafeAreaFitter>();
+    engine::SceneObject& panel = Panel(area, {620, 470});
+
+    SliderWithToggle& music = VolumeRow(panel, "Music", GameContent::MusicIcon, 120, MusicColor);
+    SliderWithToggle& sounds = VolumeRow(panel, "Sounds", GameContent::BellIcon, 0, SoundsColor);
+    music.onValueChanged().Subscribe([self](float value) {
+        if (self) {
+            self->OnMusicChange(value);
+        }
+    });
+    sounds.onValueChanged().Subscribe([self](float value) {
+        if (self) {
+            self->OnSoundChange(value);
+        }
+    });
+    controller.setMusicSlider(music);
+    controller.setSoundsSlider(sounds);
+    controller.setSupportAddress(content.supportAddress);
+
+    // Whatever leaves the game asks a grown-up first.
+    ParentalGate& gate = Gate(overlay, content);
+    const engine::Ref<ParentalGate> gateRef(gate);
+    const bool rate = rating.HasStorePage();
+    const float mailX = rate ? 90.0f : 0.0f;
+    if (rate) {
+        DiscButton(panel, "Rate", GameContent::RateIcon, {-90, -140}, 120, content.clickSound,
+                   [self, gateRef] {
+                       if (gateRef) {
+                           gateRef->Ask([self] {
+                               if (self) {
+                                   self->OnRatingClick();
+                               }
+                           });
+                       }
+                   });
+    }
+    DiscButton(panel, "Mail", GameContent::MailIcon, {mailX, -140}, 120, content.clickSound,
+               [self, gateRef] {
+                   if (gateRef) {
+                       gateRef->Ask([self] {
+                           if (self) {
+                               self->OnSendClick();
+                           }
+                       });
+                   }
+               });
+    engine::SceneObject& close =
+        DiscButton(panel, "Close", GameContent::CloseIcon, {0, 0}, 96, content.clickSound, [self] {
+            if (self) {
+                self->OnCloseClick();
+            }
+        });
+    close.rect().setAnchors({1, 1}, {1, 1});
+    close.rect().setAnchoredPosition({-22, -22});
+    return controller;
+}
+
+}  // namespace Assembly
