@@ -33,6 +33,9 @@ engine::SceneObject& Element(engine::SceneObject& parent, std::string name, engi
 engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name);
 // Pulls a stretched element's edges in by these many units.
 void Inset(engine::SceneObject& object, float left, float right, float top, float bottom);
+// Fills `object` with a rounded rectangle of `color`: two flat bars and four corner discs, so
+// that a panel of any size draws crisply and no picture is stretched over a large area.
+void AddRoundedFill(engine::SceneObject& object, engine::Color color, float radius);
 // The dim layer of an overlay: it darkens what is under it and keeps fingers off it.
 engine::Image& AddDim(engine::SceneObject& overlay);
 engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,

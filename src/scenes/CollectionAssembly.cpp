@@ -15,6 +15,7 @@ constexpr float CellSpacing = 14;
 // Each chapter starts a new row, this much further down.
 constexpr float ChapterSpacing = 30;
 constexpr engine::Color SheetColor{0.99f, 0.97f, 0.92f, 1};
+constexpr engine::Color EdgeColor{0.78f, 0.72f, 0.86f, 1};
 
 // The first picture index of every chapter after the first.
 std::vector<int> ChapterStarts(const GameContent& content) {
@@ -90,10 +91,12 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     engine::SceneObject& area = Stretched(screen, "Area");
     area.AddComponent<UI::SafeAreaFitter>();
 
+    engine::SceneObject& edge = Stretched(area, "Edge");
+    Inset(edge, 24, 24, 30, 18);
+    AddRoundedFill(edge, EdgeColor, 34);
     engine::SceneObject& sheet = Stretched(area, "Sheet");
     Inset(sheet, 24, 24, 24, 24);
-    AddPicture(sheet, GameContent::Panel).setPreserveAspect(false);
-    sheet.GetComponent<engine::Image>()->setColor(SheetColor);
+    AddRoundedFill(sheet, SheetColor, 34);
 
     engine::SceneObject& viewport = Stretched(sheet, "Viewport");
     Inset(viewport, 10, 10, 14, 14);
@@ -111,7 +114,7 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     layout.setSpacing({CellSpacing, CellSpacing});
     layout.setFlexibleColumns(true);
     layout.setAlignment(engine::GridLayout::Alignment::CENTER);
-    layout.setPadding({12, 12, 18, 24});
+    layout.setPadding({12, 12, 52, 24});
     layout.setSectionStarts(ChapterStarts(content));
     layout.setSectionSpacing(ChapterSpacing);
     scroll.setContent(grid);
@@ -124,13 +127,13 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
 
     // Top right, over the sheet's corner, where a thumb finds it.
     engine::SceneObject& close =
-        DiscButton(area, "Close", GameContent::CloseIcon, {0, 0}, 104, content.clickSound, [self] {
+        DiscButton(area, "Close", GameContent::CloseIcon, {0, 0}, 96, content.clickSound, [self] {
             if (self) {
                 self->OnCloseClick();
             }
         });
     close.rect().setAnchors({1, 1}, {1, 1});
-    close.rect().setAnchoredPosition({-46, -46});
+    close.rect().setAnchoredPosition({-44, -44});
 
     controller.setGridLayout(layout);
     controller.setCollectionItemTemplate(CellTemplate(content));

@@ -26,6 +26,27 @@ void Inset(engine::SceneObject& object, float left, float right, float top, floa
     object.rect().setAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
 }
 
+void AddRoundedFill(engine::SceneObject& object, engine::Color color, float radius) {
+    const auto bar = [&](const char* name, float insetX, float insetY) {
+        engine::SceneObject& piece = Stretched(object, name);
+        piece.rect().setSizeDelta({-2 * insetX, -2 * insetY});
+        auto& image = piece.AddComponent<engine::Image>();
+        image.setColor(color);
+        image.setRaycastTarget(false);
+    };
+    bar("Across", 0, radius);
+    bar("Down", radius, 0);
+    const engine::Vec2 corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const engine::Vec2 corner : corners) {
+        engine::SceneObject& disc = object.world().CreateObject("Corner", &object);
+        disc.rect().setAnchors(corner, corner);
+        disc.rect().setSizeDelta({2 * radius, 2 * radius});
+        disc.rect().setAnchoredPosition(
+            {corner.x > 0 ? -radius : radius, corner.y > 0 ? -radius : radius});
+        AddPicture(disc, GameContent::Disc).setColor(color);
+    }
+}
+
 engine::Image& AddDim(engine::SceneObject& overlay) {
     auto& dim = Stretched(overlay, "Dim").AddComponent<engine::Image>();
     dim.setColor({0.10f, 0.08f, 0.16f, 0.55f});

@@ -48,8 +48,7 @@ struct GameContent {
     static constexpr const char* CollectionIcon = "framed-picture";
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* Card = "ui-card";
-    static constexpr const char* Panel = "ui-panel";
-    static constexpr const char* Bar = "ui-bar";
+    static constexpr const char* Disc = "ui-disc";
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

@@ -14,17 +14,23 @@ namespace Assembly {
 
 namespace {
 
+// The gate's panel covers the settings' panel exactly.
+constexpr engine::Vec2 PanelSize{620, 470};
 constexpr engine::Color PanelColor{0.99f, 0.97f, 0.92f, 1};
 constexpr engine::Color TrackColor{0.84f, 0.81f, 0.90f, 1};
 constexpr engine::Color MusicColor{0.55f, 0.36f, 0.96f, 1};
 constexpr engine::Color SoundsColor{1.00f, 0.55f, 0.15f, 1};
+constexpr engine::Color EdgeColor{0.78f, 0.72f, 0.86f, 1};
 constexpr engine::Color InkColor{0.27f, 0.22f, 0.40f, 1};
 
+// A rounded panel on a darker edge, scaled down where the screen is smaller than it.
 engine::SceneObject& Panel(engine::SceneObject& parent, engine::Vec2 size) {
     engine::SceneObject& panel = Element(parent, "Panel", {0, 0}, size);
-    AddPicture(panel, GameContent::Panel, true).setPreserveAspect(false);
-    panel.GetComponent<engine::Image>()->setColor(PanelColor);
     panel.AddComponent<UI::ScaleToFit>().setMargin(12);
+    engine::SceneObject& edge = Stretched(panel, "Edge");
+    Inset(edge, 0, 0, 6, -6);
+    AddRoundedFill(edge, EdgeColor, 40);
+    AddRoundedFill(panel, PanelColor, 40);
     return panel;
 }
 
@@ -36,17 +42,15 @@ SliderWithToggle& VolumeRow(engine::SceneObject& panel, const char* name, const 
     auto& control = row.AddComponent<SliderWithToggle>();
     AddPicture(Element(row, "Icon", {-225, 0}, {86, 86}), icon);
 
-    engine::SceneObject& track = Element(row, "Slider", {-10, 0}, {300, 80});
+    engine::SceneObject& track = Element(row, "Slider", {-28, 0}, {262, 80});
     // The whole height takes touches: a finger need not hit the thin bar.
     track.AddComponent<engine::Image>().setColor({1, 1, 1, 0});
     auto& slider = track.AddComponent<engine::Slider>();
-    engine::SceneObject& bar = Element(track, "Bar", {0, 0}, {300, 26});
-    AddPicture(bar, GameContent::Bar).setPreserveAspect(false);
-    bar.GetComponent<engine::Image>()->setColor(TrackColor);
+    engine::SceneObject& bar = Element(track, "Bar", {0, 0}, {262, 28});
+    AddRoundedFill(bar, TrackColor, 14);
     engine::SceneObject& fillArea = Stretched(bar, "Fill Area");
     engine::SceneObject& fill = Stretched(fillArea, "Fill");
-    AddPicture(fill, GameContent::Bar).setPreserveAspect(false);
-    fill.GetComponent<engine::Image>()->setColor(fillColor);
+    AddRoundedFill(fill, fillColor, 14);
     slider.setFillRect(fill);
     engine::SceneObject& slideArea = Stretched(track, "Handle Slide Area");
     engine::SceneObject& handle = Stretched(slideArea, "Handle");
@@ -86,9 +90,9 @@ ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
     AddDim(screen);
     engine::SceneObject& area = Stretched(screen, "Area");
     area.AddComponent<UI::SafeAreaFitter>();
-    engine::SceneObject& panel = Panel(area, {560, 380});
+    engine::SceneObject& panel = Panel(area, PanelSize);
 
-    engine::SceneObject& questionObject = Element(panel, "Question", {0, 90}, {460, 90});
+    engine::SceneObject& questionObject = Element(panel, "Question", {0, 100}, {460, 100});
     auto& question = questionObject.AddComponent<engine::Text>();
     question.setFontSize(64);
     question.setBold(true);
@@ -99,7 +103,7 @@ ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
     for (int i = 0; i < ParentalGate::ChoiceCount; ++i) {
         engine::SceneObject& answer =
             IconButton(panel, "Answer" + std::to_string(i + 1), GameContent::ButtonDisc,
-                       {(i - 1) * 160.0f, -60}, {130, 130}, content.clickSound, [self, i] {
+                       {(i - 1) * 170.0f, -70}, {140, 140}, content.clickSound, [self, i] {
                            if (self) {
                                self->OnAnswerClick(i);
                            }
@@ -135,7 +139,7 @@ SettingsController& Settings(engine::SceneObject& canvas, const GameContent& con
     AddDim(overlay);
     engine::SceneObject& area = Stretched(overlay, "Area");
     area.AddComponent<UI::SafeAreaFitter>();
-    engine::SceneObject& panel = Panel(area, {620, 470});
+    engine::SceneObject& panel = Panel(area, PanelSize);
 
     SliderWithToggle& music = VolumeRow(panel, "Music", GameContent::MusicIcon, 120, MusicColor);
     SliderWithToggle& sounds = VolumeRow(panel, "Sounds", GameContent::BellIcon, 0, SoundsColor);
