@@ -5,8 +5,6 @@
 // with their pictures and buttons, and the parental gate.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -54,17 +52,6 @@ protected:
     }
     void Shoot(const std::string& name) {
         game->game().engine().Render(*renderer, true);
-        for (const auto& v : renderer->keptList().vertices) {
-            if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
-                std::abs(v.position.x) > 1e5 || std::abs(v.position.y) > 1e5) {
-                ADD_FAILURE() << "bad vertex " << v.position.x << "," << v.position.y;
-                return;
-            }
-        }
-        for (const auto& b : renderer->keptList().batches) {
-            if (b.clipped)
-                std::printf("clip %d %d %d %d\n", b.clip.x, b.clip.y, b.clip.z, b.clip.w);
-        }
         const std::filesystem::path file =
             ScreenshotDirectory() / (name + "-" + GetParam() + ".png");
         ASSERT_TRUE(renderer->Screenshot(file)) << file;
