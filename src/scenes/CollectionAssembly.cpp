@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/ui/PicturePreparer.h"
 #include "engine/ui/RectMask.h"
 #include "scenes/Assembly.h"
 #include "ui/SafeAreaFitter.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr float CellSize = 112;
 constexpr float CellSpacing = 14;
+// The picture's margin inside its card.
+constexpr float CellInset = 26;
 // Each chapter starts a new row, this much further down.
 constexpr float ChapterSpacing = 30;
 constexpr engine::Color SheetColor{0.99f, 0.97f, 0.92f, 1};
@@ -69,7 +72,7 @@ engine::Template CellTemplate(const GameContent& content) {
             item.setAnimator(animator);
             AddPicture(Stretched(cell, "Card"), GameContent::Card);
             engine::SceneObject& picture = Stretched(cell, "Picture");
-            picture.rect().setSizeDelta({-26, -26});
+            picture.rect().setSizeDelta({-CellInset, -CellInset});
             item.setImage(AddPicture(picture, std::string()));
             engine::SceneObject& sparkle = Element(cell, "Sparkle", {0, 0}, {10, 10});
             sparkle.SetActive(false);
@@ -141,6 +144,12 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     for (const std::string& name : content.pictures) {
         sprites.push_back(engine::Sprite{name});
     }
+    // Rasterised while the map shows, at the size of a revealed picture at the top of its pop,
+    // so that the first opening draws every cell at once.
+    auto& preparer =
+        Stretched(canvas, "CollectionPictures").AddComponent<engine::PicturePreparer>();
+    preparer.setPictures(sprites);
+    preparer.setSize(engine::Vec2{CellSize - CellInset} * 1.3f);
     controller.setSprites(std::move(sprites));
     controller.setScrollView(scroll);
     controller.setViewport(viewport);
