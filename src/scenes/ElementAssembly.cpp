@@ -1,7 +1,7 @@
-#include "app/Application.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
+#include "menu/MyButton.h"
 #include "scenes/Assembly.h"
+#include "ui/DiscImage.h"
 
 namespace Assembly {
 
@@ -43,7 +43,9 @@ void AddRoundedFill(engine::SceneObject& object, engine::Color color, float radi
         disc.rect().setSizeDelta({2 * radius, 2 * radius});
         disc.rect().setAnchoredPosition(
             {corner.x > 0 ? -radius : radius, corner.y > 0 ? -radius : radius});
-        AddPicture(disc, GameContent::Disc).setColor(color);
+        auto& image = disc.AddComponent<UI::DiscImage>();
+        image.setColor(color);
+        image.setRaycastTarget(false);
     }
 }
 
@@ -67,13 +69,9 @@ engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
                                 const engine::AudioClip& clickSound, std::function<void()> action) {
     engine::SceneObject& object = Element(parent, std::move(name), position, size);
     AddPicture(object, icon, true);
-    auto& button = object.AddComponent<engine::Button>();
-    button.onClick().Subscribe([clickSound, action = std::move(action)] {
-        if (AudioController* audio = Application::AudioController()) {
-            audio->PlaySound(clickSound);
-        }
-        action();
-    });
+    auto& button = object.AddComponent<MyButton>();
+    button.setClickSound(clickSound);
+    button.onClick().Subscribe(std::move(action));
     return object;
 }
 

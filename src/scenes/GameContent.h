@@ -13,10 +13,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Sprite.h"
 #include "scenes/LevelData.h"
+#include "scenes/MapData.h"
 
 struct GameContent {
     std::vector<LevelData> levels;
     std::vector<std::string> pictures;
+    MapData map;
+    // The clips and state machines of the map's buttons and bar (animations.json).
     engine::AnimationLibrary animations;
     // The game's own feedback address (content/game.json), never a person's.
     std::string supportAddress;
@@ -48,7 +51,6 @@ struct GameContent {
     static constexpr const char* CollectionIcon = "framed-picture";
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* Card = "ui-card";
-    static constexpr const char* Disc = "ui-disc";
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

@@ -7,8 +7,8 @@
 #include "scenes/Assembly.h"
 #include "settings/ParentalGate.h"
 #include "settings/SettingsController.h"
+#include "ui/ContentScaler.h"
 #include "ui/SafeAreaFitter.h"
-#include "ui/ScaleToFit.h"
 
 namespace Assembly {
 
@@ -24,9 +24,13 @@ constexpr engine::Color EdgeColor{0.78f, 0.72f, 0.86f, 1};
 constexpr engine::Color InkColor{0.27f, 0.22f, 0.40f, 1};
 
 // A rounded panel on a darker edge, scaled down where the screen is smaller than it.
-engine::SceneObject& Panel(engine::SceneObject& parent, engine::Vec2 size) {
-    engine::SceneObject& panel = Element(parent, "Panel", {0, 0}, size);
-    panel.AddComponent<UI::ScaleToFit>().setMargin(12);
+engine::SceneObject& Panel(engine::SceneObject& area, engine::Vec2 size) {
+    engine::SceneObject& room = Stretched(area, "Room");
+    Inset(room, 12, 12, 12, 12);
+    engine::SceneObject& panel = Element(area, "Panel", {0, 0}, size);
+    auto& scaler = room.AddComponent<UI::ContentScaler>();
+    scaler.setContent(panel);
+    scaler.setMaxScale(1);
     engine::SceneObject& edge = Stretched(panel, "Edge");
     Inset(edge, 0, 0, 6, -6);
     AddRoundedFill(edge, EdgeColor, 40);

@@ -138,7 +138,7 @@ TEST_P(AllLevelsTest, EveryLevelCanBePlayedToTheEndOneAfterTheOther) {
     const auto& levels = test::ShippedContent().levels;
     SceneController& navigator = game.navigator();
     GameFinishController& overlay = game.Get<GameFinishController>();
-    mouse.Click("Canvas/MainMenu/Levels/Level1");
+    mouse.Click(std::string_view(test::HeadlessGame::MapButton(0)));
 
     for (int index = 0; index < static_cast<int>(levels.size()); ++index) {
         const std::string& level = levels[index].name;

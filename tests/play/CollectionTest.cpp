@@ -92,7 +92,8 @@ TEST_F(CollectionTest, AFreshStoreShowsEveryPictureClosedAndScrollingStoresNothi
 TEST_F(CollectionTest, APictureGainedInTheFirstLevelIsRevealedOnceAndThenShownOpenAtOnce) {
     Start();
     auto mouse = Pointer();
-    mouse.Click("Canvas/MainMenu/Levels/Level1");
+    mouse.Click(std::string_view(test::HeadlessGame::MapButton(0)));
+    game->Run(1.2f);
     test::OpenBoard board(*game);
     auto finger = board.Finger();
     board.Place(finger, "cow");

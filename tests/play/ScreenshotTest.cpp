@@ -51,7 +51,7 @@ protected:
           renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures") {
         game.game().engine().setScreen(screen);
         game.StartMainScene();
-        mouse.Click("Canvas/MainMenu/Levels/Level1");
+        game.OpenFromMap(mouse, 0);
         background = engine::ToColor32(test::ShippedContent().levels[0].color);
     }
 
