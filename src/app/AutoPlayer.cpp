@@ -110,13 +110,15 @@ bool AutoPlayer::StepVisit(Game& game) {
             return false;
         }
         case Visit::HOME:
-            if (menu == nullptr || !menu->isActiveAndEnabled() || collection == nullptr) {
+            if (menu == nullptr || !menu->isActiveAndEnabled() || menu->markerScaling()) {
                 return false;
             }
-            navigator->ShowCollection();
-            m_visit = Visit::COLLECTION;
-            m_visitStart = game.world().time().time();
-            return true;
+            if (collection != nullptr && collection->isActiveAndEnabled()) {
+                m_visit = Visit::COLLECTION;
+                m_visitStart = game.world().time().time();
+                return true;
+            }
+            return tap(menu->object().Find("SafeArea/MenuButtons/Collection"));
         case Visit::COLLECTION: {
             if (collection == nullptr || !collection->isActiveAndEnabled()) {
                 return false;
@@ -145,8 +147,7 @@ bool AutoPlayer::StepVisit(Game& game) {
                 return false;
             }
             if (!settings->isActiveAndEnabled()) {
-                navigator->ShowSettings();
-                return true;
+                return menu != nullptr && tap(menu->object().Find("SafeArea/MenuButtons/Settings"));
             }
             if (tap(settings->object().Find("Area/Panel/Close"))) {
                 m_visit = Visit::DONE;

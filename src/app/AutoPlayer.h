@@ -3,8 +3,8 @@
 // pause between drags), and never missing. On the level-finished overlay it presses "next";
 // on the map it taps the level to play next. Once, after VisitAfterLevels levels, it goes home
 // instead and visits the collection (scrolling it to the end with the wheel) and the settings,
-// closing each with its close button. Call Update once per frame before the game steps; it reads
-// only game time, so a headless run is repeatable.
+// opening each with the map's bar and closing it with its close button. Call Update once per frame
+// before the game steps; it reads only game time, so a headless run is repeatable.
 #pragma once
 
 #include "engine/core/Geometry.h"
