@@ -4,6 +4,7 @@ released there. Screenshots of the window before and after show the game's pictu
 silhouette turning from a dark shape into the picture's colours."""
 
 import math
+import time
 
 from xsession import XSession, centre, check, element, main
 
@@ -23,7 +24,13 @@ def test(binary, out_dir):
         silhouette = element(view, "silhouette", name, "waiting")
         check(silhouette is not None, f"no waiting silhouette named {name} in {view}")
 
+        # The dump is written as a frame is made; the window shows that frame a little later,
+        # much later on a busy machine.
+        deadline = time.monotonic() + 10
         before = x.screenshot("window-before.png")
+        while before.share(dark, silhouette["rect"]) <= 0.2 and time.monotonic() < deadline:
+            time.sleep(0.1)
+            before = x.screenshot("window-before.png")
         colours = before.distinct_colours()
         check(colours > 200, f"the window shows only {colours} colours: is anything drawn?")
         print(f"the window shows {colours} colours")
