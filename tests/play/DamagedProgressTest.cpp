@@ -98,8 +98,7 @@ TEST(DamagedProgress, StoredLevelStatesThatLockTheGameStillLetTheChildTapTheNext
         game.StartMainScene();
         test::ScriptedPointer mouse = test::OpenBoard(game).Finger(engine::PointerInput::MouseId);
 
-        const std::string button = "Canvas/MainMenu/Levels/Level" + std::to_string(c.tapped + 1);
-        mouse.Click(std::string_view(button));
+        mouse.Click(std::string_view(test::HeadlessGame::MapButton(c.tapped)));
         game.Steps(90);
         EXPECT_EQ(game.navigator().currentLevel(), c.opened);
         const auto errors = Errors(log);
