@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "scenes/GameContent.h"
@@ -49,6 +50,22 @@ engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
 engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
                                 const std::string& icon, engine::Vec2 position, float diameter,
                                 const engine::AudioClip& clickSound, std::function<void()> action);
+
+// The big round close button of an overlay, in the top right corner of `parent`, its centre
+// `inset` units in from both edges.
+engine::SceneObject& CloseButton(engine::SceneObject& parent, float diameter, float inset,
+                                 const engine::AudioClip& clickSound, std::function<void()> action);
+
+// An event handler that calls `method` on `target` while the target exists, as an editor's
+// binding of an event to a component's method would.
+template <class T, class... Args>
+std::function<void(Args...)> Bind(T& target, void (T::*method)(Args...)) {
+    return [self = engine::Ref<T>(target), method](Args... args) {
+        if (T* object = self.get()) {
+            (object->*method)(args...);
+        }
+    };
+}
 
 // ---- Effects
 // The burst of colour when a picture lands on its silhouette.

@@ -87,7 +87,6 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     engine::SceneObject& screen = Stretched(canvas, "Collection");
     screen.SetActive(false);
     auto& controller = screen.AddComponent<CollectionController>();
-    const engine::Ref<CollectionController> self(controller);
 
     // Over the dimmed map; the dim layer keeps fingers off the map.
     AddDim(screen);
@@ -122,21 +121,14 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     layout.setSectionSpacing(ChapterSpacing);
     scroll.setContent(grid);
     scroll.setViewport(viewport);
-    scroll.onValueChanged().Subscribe([self](engine::Vec2) {
-        if (self) {
-            self->OnScroll();
-        }
-    });
+    scroll.onValueChanged().Subscribe(
+        [onScroll = Bind(controller, &CollectionController::OnScroll)](engine::Vec2) {
+            onScroll();
+        });
 
     // Top right, over the sheet's corner, where a thumb finds it.
-    engine::SceneObject& close =
-        DiscButton(area, "Close", GameContent::CloseIcon, {0, 0}, 96, content.clickSound, [self] {
-            if (self) {
-                self->OnCloseClick();
-            }
-        });
-    close.rect().setAnchors({1, 1}, {1, 1});
-    close.rect().setAnchoredPosition({-44, -44});
+    CloseButton(area, 96, 44, content.clickSound,
+                Bind(controller, &CollectionController::OnCloseClick));
 
     controller.setGridLayout(layout);
     controller.setCollectionItemTemplate(CellTemplate(content));

@@ -86,4 +86,14 @@ engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
     return object;
 }
 
+engine::SceneObject& CloseButton(engine::SceneObject& parent, float diameter, float inset,
+                                 const engine::AudioClip& clickSound,
+                                 std::function<void()> action) {
+    engine::SceneObject& close = DiscButton(parent, "Close", GameContent::CloseIcon, {0, 0},
+                                            diameter, clickSound, std::move(action));
+    close.rect().setAnchors({1, 1}, {1, 1});
+    close.rect().setAnchoredPosition({-inset, -inset});
+    return close;
+}
+
 }  // namespace Assembly

@@ -70,17 +70,8 @@ SliderWithToggle& VolumeRow(engine::SceneObject& panel, const char* name, const 
     toggle.setCheckmark(
         AddPicture(Element(toggleObject, "Muted", {0, 0}, {66, 66}), GameContent::MutedIcon));
 
-    const engine::Ref<SliderWithToggle> self(control);
-    slider.onValueChanged().Subscribe([self](float value) {
-        if (self) {
-            self->setSliderValue(value);
-        }
-    });
-    toggle.onValueChanged().Subscribe([self](bool off) {
-        if (self) {
-            self->setIsOff(off);
-        }
-    });
+    slider.onValueChanged().Subscribe(Bind(control, &SliderWithToggle::setSliderValue));
+    toggle.onValueChanged().Subscribe(Bind(control, &SliderWithToggle::setIsOff));
     control.setSlider(slider);
     control.setToggle(toggle);
     return control;
@@ -90,7 +81,6 @@ ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
     engine::SceneObject& screen = Stretched(overlay, "Gate");
     screen.SetActive(false);
     auto& gate = screen.AddComponent<ParentalGate>();
-    const engine::Ref<ParentalGate> self(gate);
     AddDim(screen);
     engine::SceneObject& area = Stretched(screen, "Area");
     area.AddComponent<UI::SafeAreaFitter>();
@@ -107,11 +97,8 @@ ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
     for (int i = 0; i < ParentalGate::ChoiceCount; ++i) {
         engine::SceneObject& answer =
             IconButton(panel, "Answer" + std::to_string(i + 1), GameContent::ButtonDisc,
-                       {(i - 1) * 170.0f, -70}, {140, 140}, content.clickSound, [self, i] {
-                           if (self) {
-                               self->OnAnswerClick(i);
-                           }
-                       });
+                       {(i - 1) * 170.0f, -70}, {140, 140}, content.clickSound,
+                       [answered = Bind(gate, &ParentalGate::OnAnswerClick), i] { answered(i); });
         engine::SceneObject& labelObject = Stretched(answer, "Label");
         auto& label = labelObject.AddComponent<engine::Text>();
         label.setFontSize(56);
@@ -120,14 +107,7 @@ ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
         label.setRaycastTarget(false);
         gate.setChoiceLabel(i, label);
     }
-    engine::SceneObject& close =
-        DiscButton(panel, "Close", GameContent::CloseIcon, {0, 0}, 84, content.clickSound, [self] {
-            if (self) {
-                self->OnCloseClick();
-            }
-        });
-    close.rect().setAnchors({1, 1}, {1, 1});
-    close.rect().setAnchoredPosition({-20, -20});
+    CloseButton(panel, 84, 20, content.clickSound, Bind(gate, &ParentalGate::OnCloseClick));
     gate.setRandom(engine::Random(engine::Engine::Current().platform().RandomSeed()));
     return gate;
 }
@@ -139,7 +119,6 @@ SettingsController& Settings(engine::SceneObject& canvas, const GameContent& con
     engine::SceneObject& overlay = Stretched(canvas, "Settings");
     overlay.SetActive(false);
     auto& controller = overlay.AddComponent<SettingsController>();
-    const engine::Ref<SettingsController> self(controller);
     AddDim(overlay);
     engine::SceneObject& area = Stretched(overlay, "Area");
     area.AddComponent<UI::SafeAreaFitter>();
@@ -147,55 +126,31 @@ SettingsController& Settings(engine::SceneObject& canvas, const GameContent& con
 
     SliderWithToggle& music = VolumeRow(panel, "Music", GameContent::MusicIcon, 120, MusicColor);
     SliderWithToggle& sounds = VolumeRow(panel, "Sounds", GameContent::BellIcon, 0, SoundsColor);
-    music.onValueChanged().Subscribe([self](float value) {
-        if (self) {
-            self->OnMusicChange(value);
-        }
-    });
-    sounds.onValueChanged().Subscribe([self](float value) {
-        if (self) {
-            self->OnSoundChange(value);
-        }
-    });
+    music.onValueChanged().Subscribe(Bind(controller, &SettingsController::OnMusicChange));
+    sounds.onValueChanged().Subscribe(Bind(controller, &SettingsController::OnSoundChange));
     controller.setMusicSlider(music);
     controller.setSoundsSlider(sounds);
     controller.setSupportAddress(content.supportAddress);
 
     // Whatever leaves the game asks a grown-up first.
     ParentalGate& gate = Gate(overlay, content);
-    const engine::Ref<ParentalGate> gateRef(gate);
-    const bool rate = rating.HasStorePage();
-    const float mailX = rate ? 90.0f : 0.0f;
-    if (rate) {
-        DiscButton(panel, "Rate", GameContent::RateIcon, {-90, -140}, 120, content.clickSound,
-                   [self, gateRef] {
-                       if (gateRef) {
-                           gateRef->Ask([self] {
-                               if (self) {
-                                   self->OnRatingClick();
-                               }
-                           });
+    // A button that asks the gate, and on the right answer calls `action` of the overlay.
+    const auto gated = [&](const char* name, const char* icon, float x,
+                           void (SettingsController::*action)()) {
+        DiscButton(panel, name, icon, {x, -140}, 120, content.clickSound,
+                   [gateRef = engine::Ref<ParentalGate>(gate), passed = Bind(controller, action)] {
+                       if (ParentalGate* asked = gateRef.get()) {
+                           asked->Ask(passed);
                        }
                    });
+    };
+    const bool rate = rating.HasStorePage();
+    if (rate) {
+        gated("Rate", GameContent::RateIcon, -90, &SettingsController::OnRatingClick);
     }
-    DiscButton(panel, "Mail", GameContent::MailIcon, {mailX, -140}, 120, content.clickSound,
-               [self, gateRef] {
-                   if (gateRef) {
-                       gateRef->Ask([self] {
-                           if (self) {
-                               self->OnSendClick();
-                           }
-                       });
-                   }
-               });
-    engine::SceneObject& close =
-        DiscButton(panel, "Close", GameContent::CloseIcon, {0, 0}, 96, content.clickSound, [self] {
-            if (self) {
-                self->OnCloseClick();
-            }
-        });
-    close.rect().setAnchors({1, 1}, {1, 1});
-    close.rect().setAnchoredPosition({-22, -22});
+    gated("Mail", GameContent::MailIcon, rate ? 90.0f : 0.0f, &SettingsController::OnSendClick);
+    CloseButton(panel, 96, 22, content.clickSound,
+                Bind(controller, &SettingsController::OnCloseClick));
     return controller;
 }
 
