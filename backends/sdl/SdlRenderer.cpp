@@ -266,8 +266,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     Prepared job;
     job.name = name;
     job.file = std::move(file);
-    job.side = side;
-    // The asked size travels as the side; the worker keeps the picture's own shape.
+    job.asked = pixelSize;
     {
         std::lock_guard lock(m_jobsMutex);
         m_jobs.push_back(std::move(job));
@@ -289,7 +288,7 @@ void SdlRenderer::Work(std::stop_token stop) {
         job.svg = SvgPicture::Load(job.file, job.error);
         if (job.svg) {
             const int side =
-                std::min(RasterSide(job.svg->naturalSize(), {job.side, job.side}), m_maxRasterSide);
+                std::min(RasterSide(job.svg->naturalSize(), job.asked), m_maxRasterSide);
             job.surface = job.svg->Rasterise(RasterSize(job.svg->naturalSize(), side), job.error);
             job.side = side;
         }
@@ -321,6 +320,8 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
         ++m_rasterisations;
         if (!done.surface) {
             engine::Log::Error("Picture '" + done.name + "' cannot be drawn: " + done.error);
+            // Remembered as broken, so that drawing it does not try (and log) again.
+            m_pictures.try_emplace(done.name);
             continue;
         }
         PictureEntry& entry = m_pictures[done.name];

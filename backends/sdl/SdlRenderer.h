@@ -116,7 +116,8 @@ private:
     struct Prepared {
         std::string name;
         std::filesystem::path file;
-        int side = 0;
+        glm::ivec2 asked{0, 0};
+        int side = 0;  // the raster's longest side, once rasterised
         std::unique_ptr<SvgPicture> svg;
         SurfacePtr surface;
         std::string error;

@@ -10,6 +10,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/ScreenGeometry.h"
+#include "app/UiDump.h"
 #include "collection/CollectionController.h"
 #include "engine/store/KeyValueStore.h"
 #include "persistence/PrefsController.h"
@@ -77,6 +78,18 @@ TEST_F(CollectionTest, AFreshStoreShowsEveryPictureClosedAndScrollingStoresNothi
         EXPECT_FALSE(cell->opened()) << name;
         EXPECT_EQ(cell->animator()->stateName(), "Closed") << name;
     }
+    // The automation view lists every cell by its picture, with its state and rectangle.
+    const nlohmann::json view = nlohmann::json::parse(UiDump::Describe(game->game()));
+    EXPECT_EQ(view["screen"], "collection");
+    int cells = 0;
+    for (const auto& entry : view["elements"]) {
+        if (entry["kind"] == "cell") {
+            ++cells;
+            EXPECT_EQ(entry["state"], "closed") << entry;
+            EXPECT_EQ(entry["rect"].size(), 4u);
+        }
+    }
+    EXPECT_EQ(cells, static_cast<int>(test::ShippedContent().pictures.size()));
     auto mouse = Pointer();
     for (int i = 0; i < 60; ++i) {
         mouse.Wheel(ViewportPath, -3);

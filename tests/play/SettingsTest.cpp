@@ -12,6 +12,7 @@
 #include "app/Application.h"
 #include "app/LaunchOptions.h"
 #include "app/ScreenGeometry.h"
+#include "app/UiDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "persistence/PrefsController.h"
 #include "play/OpenBoard.h"
