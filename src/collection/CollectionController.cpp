@@ -1,5 +1,6 @@
 #include "collection/CollectionController.h"
 
+#include "app/Application.h"
 #include "app/SceneController.h"
 #include "engine/core/World.h"
 #include "persistence/PrefsController.h"
@@ -99,6 +100,9 @@ void CollectionController::OnScroll() {
     }
     prefs().Save();
     m_itemsForRemove.clear();
+    if (AudioController* audio = Application::AudioController(); audio && m_revealSound) {
+        audio->PlaySound(m_revealSound);
+    }
 }
 
 void CollectionController::OnCloseClick() {

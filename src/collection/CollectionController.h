@@ -15,6 +15,7 @@
 
 #include "app/Scene.h"
 #include "collection/CollectionItem.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/GridLayout.h"
@@ -51,6 +52,8 @@ public:
     const std::vector<engine::Sprite>& sprites() const { return m_sprites; }
     void setScrollView(engine::ScrollView& scrollView) { m_scrollView = scrollView; }
     void setViewport(engine::SceneObject& viewport) { m_viewport = viewport; }
+    // Played once by each visibility pass that reveals pictures.
+    void setRevealSound(engine::AudioClip clip) { m_revealSound = std::move(clip); }
 
 protected:
     void OnCreate() override;
@@ -68,4 +71,5 @@ private:
     std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_collectionItems;
     std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_openedItems;
     std::vector<std::string> m_itemsForRemove;
+    engine::AudioClip m_revealSound;
 };

@@ -145,6 +145,7 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     controller.setSprites(std::move(sprites));
     controller.setScrollView(scroll);
     controller.setViewport(viewport);
+    controller.setRevealSound(content.revealSound);
     return controller;
 }
 

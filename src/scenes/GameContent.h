@@ -31,6 +31,7 @@ struct GameContent {
     engine::AudioClip wrongSound{"sounds/wrong.wav"};
     engine::AudioClip wonSound{"sounds/won.wav"};
     engine::AudioClip clickSound{"sounds/click.wav"};
+    engine::AudioClip revealSound{"sounds/reveal.wav"};
 
     // The pictures of the game's own buttons and of the demonstration's hand.
     static constexpr const char* ReturnIcon = "reverse-button";

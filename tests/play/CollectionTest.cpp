@@ -114,6 +114,7 @@ TEST_F(CollectionTest, APictureGainedInTheFirstLevelIsRevealedOnceAndThenShownOp
     game->navigator().GoToMenu();
     ASSERT_EQ(Stored("cow"), CollectionItemState::OPENED);
 
+    const int chimes = game->audio().PlayCount("sounds/reveal.wav");
     game->navigator().ShowCollection();
     game->Run(0.45f);
     EXPECT_FALSE(Cell("cow").opened());
@@ -123,6 +124,7 @@ TEST_F(CollectionTest, APictureGainedInTheFirstLevelIsRevealedOnceAndThenShownOp
     EXPECT_EQ(Cell("cow").animator()->stateName(), "Reveal");
     EXPECT_EQ(Stored("cow"), CollectionItemState::SHOWED);
     EXPECT_EQ(Saved("cow"), 2) << "the reveal is flushed at once";
+    EXPECT_EQ(game->audio().PlayCount("sounds/reveal.wav"), chimes + 1) << "one twinkle a pass";
     EXPECT_FALSE(Cell("pig").opened());
     game->Run(1.5f);
 

@@ -74,9 +74,9 @@ TEST_P(OverlayScreenshotTest, TheCollectionFreshSomeGainedAndAllGained) {
     StorePictures(data.path(), 1, 5);
     Open(data.path());
     game->navigator().ShowCollection();
-    game->Run(0.7f);
+    game->Run(0.85f);
     Shoot("collection-revealing");
-    game->Run(1.5f);
+    game->Run(1.4f);
     Shoot("collection-some");
     game->navigator().HideCollection();
     game.reset();
