@@ -279,7 +279,9 @@ void SdlRenderer::Work(std::stop_token stop) {
         Prepared job;
         {
             std::unique_lock lock(m_jobsMutex);
-            if (!m_jobsChanged.wait(lock, stop, [this] { return !m_jobs.empty(); })) {
+            // A renderer going away drops what is still queued.
+            if (!m_jobsChanged.wait(lock, stop, [this] { return !m_jobs.empty(); }) ||
+                stop.stop_requested()) {
                 return;
             }
             job = std::move(m_jobs.front());

@@ -127,7 +127,7 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
         });
 
     // Top right, over the sheet's corner, where a thumb finds it.
-    CloseButton(area, 96, 44, content.clickSound,
+    CloseButton(area, 96, 50, content.clickSound,
                 Bind(controller, &CollectionController::OnCloseClick));
 
     controller.setGridLayout(layout);

@@ -25,8 +25,9 @@ constexpr engine::Color InkColor{0.27f, 0.22f, 0.40f, 1};
 
 // A rounded panel on a darker edge, scaled down where the screen is smaller than it.
 engine::SceneObject& Panel(engine::SceneObject& area, engine::Vec2 size) {
+    // The room keeps the close button, which stands out of the panel's corner, on screen.
     engine::SceneObject& room = Stretched(area, "Room");
-    Inset(room, 12, 12, 12, 12);
+    Inset(room, 40, 40, 40, 40);
     engine::SceneObject& panel = Element(area, "Panel", {0, 0}, size);
     auto& scaler = room.AddComponent<UI::ContentScaler>();
     scaler.setContent(panel);
