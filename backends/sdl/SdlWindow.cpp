@@ -183,12 +183,13 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         const bool drew = engine.Render(*m_renderer, m_redraw);
         m_redraw = false;
         m_present = m_present || drew;
-        if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
-            m_quit = true;
-        }
         if (m_present) {
             SDL_RenderPresent(&m_renderer->native());
             m_present = false;
+        }
+        // After the present, so that what the hook reports (the UI view) is on screen.
+        if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
+            m_quit = true;
         }
         Pace(engine.platform().targetFrameRate());
     }

@@ -3,10 +3,10 @@
 // vsync where there is one (else SDL's software renderer) and the SdlRenderer drawing to it.
 // Run then loops until the window closes: it polls events into the engine's input, hands a
 // changed drawable size to the engine's screen within the same frame, steps the engine by the
-// measured frame time, renders, lets the caller's hook do its work, presents only frames that
-// were drawn, and paces frames at the platform's target frame rate, so that an idle screen
-// sleeps most of the time. Escape is "back", F11 toggles fullscreen. Create one window, after
-// nothing else of SDL's video; it quits SDL's video when it goes.
+// measured frame time, renders, presents only frames that were drawn, lets the caller's hook
+// do its work (so what it reports is on screen), and paces frames at the platform's target frame
+// rate, so that an idle screen sleeps most of the time. Escape is "back", F11 toggles fullscreen.
+// Create one window, after nothing else of SDL's video; it quits SDL's video when it goes.
 #pragma once
 
 #include <filesystem>

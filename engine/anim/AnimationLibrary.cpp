@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ContentText.h"
 
 namespace engine {
 
@@ -302,13 +303,7 @@ AnimationLibrary AnimationLibrary::Parse(const std::string& text, const std::str
     try {
         json = Json::parse(text);
     } catch (const Json::exception& error) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix: the position is what helps.
-        std::string message = error.what();
-        const auto bracket = message.find("] ");
-        if (message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-            message = message.substr(bracket + 2);
-        }
-        where.Fail("", "not valid JSON: " + message);
+        where.Fail("", "not valid JSON: " + ContentText::JsonError(error));
     }
     ObjectOf(json, "", where);
     AnimationLibrary library;

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentText.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -72,13 +74,7 @@ Json ReadJson(const std::filesystem::path& file, const Where& where) {
     try {
         return Json::parse(in);
     } catch (const Json::parse_error& error) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix: the position is what helps.
-        std::string text = error.what();
-        const auto bracket = text.find("] ");
-        if (text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-            text = text.substr(bracket + 2);
-        }
-        where.Fail("", "not valid JSON: " + text);
+        where.Fail("", "not valid JSON: " + engine::ContentText::JsonError(error));
     }
 }
 
@@ -113,36 +109,14 @@ std::string Text(const Json& object, const char* key, const Where& where) {
     return value.get<std::string>();
 }
 
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
 engine::Color ParseColor(const Json& object, const Where& where) {
     const Json& value = Member(object, "color", where);
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    float channels[3] = {};
-    bool valid = text.size() == 7 && text[0] == '#';
-    for (int i = 0; valid && i < 3; ++i) {
-        const auto high = HexDigit(text[1 + 2 * i]);
-        const auto low = HexDigit(text[2 + 2 * i]);
-        valid = high && low;
-        if (valid) {
-            channels[i] = static_cast<float>(*high * 16 + *low) / 255.0f;
-        }
-    }
-    if (!valid) {
+    const auto color = engine::ContentText::ParseHexColor(
+        value.is_string() ? value.get<std::string>() : std::string());
+    if (!color) {
         where.Fail("color", value.dump() + " must be \"#RRGGBB\" (six hexadecimal digits)");
     }
-    return {channels[0], channels[1], channels[2], 1.0f};
+    return *color;
 }
 
 std::vector<LevelData> ParseLevels(const Json& root, const Where& file) {

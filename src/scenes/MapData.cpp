@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentText.h"
 #include "scenes/LevelData.h"
 
 namespace {
@@ -54,34 +55,14 @@ float Positive(const Json& object, const char* key, const std::string& field) {
     return value;
 }
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 engine::Color Colour(const Json& object, const char* key, const std::string& field) {
     const Json& value = Member(object, key, field);
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    engine::Color color{0, 0, 0, 1};
-    bool valid = text.size() == 7 && text[0] == '#';
-    for (int i = 0; valid && i < 3; ++i) {
-        const int high = Hex(text[1 + 2 * i]);
-        const int low = Hex(text[2 + 2 * i]);
-        valid = high >= 0 && low >= 0;
-        color[i] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    if (!valid) {
+    const auto color = engine::ContentText::ParseHexColor(
+        value.is_string() ? value.get<std::string>() : std::string());
+    if (!color) {
         Fail(Join(field, key), "must be a colour written #RRGGBB");
     }
-    return color;
+    return *color;
 }
 
 bool IsName(const std::string& text) {
@@ -127,12 +108,8 @@ MapData MapData::Load(const std::filesystem::path& contentDirectory) {
     try {
         root = Json::parse(in);
     } catch (const Json::exception& error) {
-        std::string text = error.what();
-        const auto bracket = text.find("] ");
-        if (text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-            text = text.substr(bracket + 2);
-        }
-        throw ContentError(std::string(File) + ": not valid JSON: " + text);
+        throw ContentError(std::string(File) +
+                           ": not valid JSON: " + engine::ContentText::JsonError(error));
     }
 
     MapData map;

@@ -11,7 +11,10 @@ namespace UI {
 
 class DiscImage : public engine::Image {
 public:
-    static constexpr int Segments = 72;
+    // The rim has about one corner per few screen pixels, within these bounds, so a disc
+    // stays round however large it grows.
+    static constexpr int MinSegments = 48;
+    static constexpr int MaxSegments = 720;
 
     engine::TextureHandle PrepareTexture(engine::Renderer& renderer, float pixelsPerUnit) override;
 

@@ -306,8 +306,15 @@ class XSession:
 
     def screenshot(self, name):
         """The window's pixels as the X server shows them, also written to out_dir/name."""
-        data = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env(),
-                              capture_output=True, timeout=20, check=True).stdout
+        # A window the X server has only just mapped can refuse its first xwd.
+        for attempt in range(10):
+            done = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env(),
+                                  capture_output=True, timeout=20)
+            if done.returncode == 0 or attempt == 9:
+                break
+            time.sleep(0.2)
+        check(done.returncode == 0, f"xwd could not read the window: {done.stderr!r}")
+        data = done.stdout
         shot = Screenshot.from_xwd(data)
         path = os.path.join(self.out_dir, name)
         shot.save_png(path)

@@ -98,7 +98,8 @@ TEST(DamagedProgress, StoredLevelStatesThatLockTheGameStillLetTheChildTapTheNext
         game.StartMainScene();
         test::ScriptedPointer mouse = test::OpenBoard(game).Finger(engine::PointerInput::MouseId);
 
-        mouse.Click(std::string_view(test::HeadlessGame::MapButton(c.tapped)));
+        const std::string button = test::HeadlessGame::MapButton(c.tapped);
+        mouse.Click(std::string_view(button));
         game.Steps(90);
         EXPECT_EQ(game.navigator().currentLevel(), c.opened);
         const auto errors = Errors(log);

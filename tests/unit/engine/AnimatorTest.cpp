@@ -216,8 +216,12 @@ TEST(AnimationLibraryTest, BrokenDataIsRefusedWithOneLineNamingFileClipAndField)
         const char* text;
         const char* message;
     };
+    // A designer's stray paste: nesting far deeper than any clip.
+    const std::string deep =
+        "{\"clips\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case cases[] = {
         {"{", "animations.json: not valid JSON"},
+        {deep.c_str(), "animations.json: clips: must be an object"},
         {R"({"clips": {"c": {"tracks": [{"property": "size", "keys": [{"t": 0, "value": 1}]}]}}})",
          "animations.json: clip c: tracks[0].property: unknown property \"size\""},
         {R"({"clips": {"c": {"tracks": [{"property": "scale", "keys": [{"t": 0, "value": 1}]}]}}})",
