@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentText.h"
+
 namespace {
 
 // The game's settings: a support address that looks like one, and a web page or nothing.
@@ -12,9 +14,14 @@ void LoadSettings(const std::filesystem::path& file, GameContent& content) {
     if (!in) {
         throw ContentError(where + ": cannot be read; the game's content folder is incomplete");
     }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ContentError(where + ": not valid JSON: " + engine::ContentText::JsonError(error));
+    }
     if (!json.is_object()) {
-        throw ContentError(where + ": not a valid JSON object");
+        throw ContentError(where + ": must be an object with the game's settings");
     }
     const auto text = [&](const char* key) {
         const auto found = json.find(key);

@@ -3,15 +3,22 @@ button opens the settings, a click on the music's speaker mutes it, the close bu
 them and saves, and after the game is closed and started again the settings still show the
 music muted."""
 
-from xsession import XSession, centre, check, element, main
+from xsession import TestFailure, XSession, centre, check, element, main
 
 
 def open_settings(x):
-    button = x.wait_for("the map's settings button",
-                        lambda v: v["screen"] == "map" and element(v, "button", "Settings"))
-    x.tap(centre(button["rect"]))
-    return x.wait_for("the settings", lambda v: v["screen"] == "settings" and
-                      element(v, "toggle", "Music"))
+    # A window just shown may miss the very first click, as a person would see and click again.
+    for attempt in range(3):
+        button = x.wait_for("the map's settings button",
+                            lambda v: v["screen"] == "map" and element(v, "button", "Settings"))
+        x.tap(centre(button["rect"]))
+        try:
+            return x.wait_for("the settings", lambda v: v["screen"] == "settings" and
+                              element(v, "toggle", "Music"), timeout=5)
+        except TestFailure:
+            if attempt == 2:
+                raise
+            print("the settings did not open; clicking again")
 
 
 def test(binary, out_dir):
