@@ -1,5 +1,8 @@
 #include "settings/SliderWithToggle.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool SliderWithToggle::isOff() const {
     const engine::Toggle* toggle = m_toggle.get();
     return toggle != nullptr && toggle->isOn();
@@ -15,6 +18,9 @@ float SliderWithToggle::sliderValue() const {
 }
 
 void SliderWithToggle::setSliderValue(float value) {
+    // A volume from a damaged settings file may lie outside the slider, or be no number at all:
+    // it is shown, and handed on, as the nearest end (silence for no number).
+    value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
     const bool muted = value < m_minValue;
     if (muted) {
         value = 0;

@@ -2,7 +2,8 @@
 // (on means muted). A value below minValue becomes 0 and turns the toggle on; any other value
 // turns it off. Unmuting always returns the volume to 1. The control sets its slider and
 // toggle without notifying them, so its own changes never feed back into it, and raises
-// onValueChanged with the resulting value after every change. The scene connects the slider's
+// onValueChanged with the resulting value after every change. A value outside 0 to 1 is taken
+// as the nearest end, and one that is no number as 0. The scene connects the slider's
 // own changes to setSliderValue and the toggle's to setIsOff.
 #pragma once
 

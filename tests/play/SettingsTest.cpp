@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -102,6 +103,11 @@ TEST_F(SettingsTest, TheVolumeControlsSnapToSilenceMuteAndUnmuteAsAChildWouldExp
          1.0f, false, 1.0f, true},
         {"a stored 0 shows muted", 0.0f, [](auto&) {}, 0.0f, true, 0.0f, false},
         {"a stored 0.05 shows muted at 0", 0.05f, [](auto&) {}, 0.0f, true, 0.0f, false},
+        // Damaged settings files: the volume comes back into the slider's range.
+        {"a stored 7.5 shows full", 7.5f, [](auto&) {}, 1.0f, false, 1.0f, true},
+        {"a stored -3 shows muted", -3.0f, [](auto&) {}, 0.0f, true, 0.0f, false},
+        {"a stored NaN shows muted", std::numeric_limits<float>::quiet_NaN(), [](auto&) {}, 0.0f,
+         true, 0.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
