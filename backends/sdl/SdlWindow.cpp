@@ -78,7 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window.get(), 160, 120);
+    SDL_SetWindowMinimumSize(window.get(), MinimumSize.x, MinimumSize.y);
     RendererPtr renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) {

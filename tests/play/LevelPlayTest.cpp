@@ -573,8 +573,9 @@ TEST_F(LevelPlayTest, NextGoesStraightOnExceptIntoTheFifthLevelWhichItReachesThr
             EXPECT_FALSE(navigator().level(4)->object().activeSelf());
             const float walk =
                 StepUntil([&] { return navigator().level(4)->object().activeSelf(); });
-            // The marker shrinks, the walked line grows, and the marker grows again.
-            EXPECT_NEAR(walk, 2 * MainMenu::ScaleDuration + MainMenu::WalkDuration, 2.5f * Frame);
+            // The marker shrinks, the walked line grows, and the marker grows again; each of the
+            // three may hand over to the next a frame after its time ran out.
+            EXPECT_NEAR(walk, 2 * MainMenu::ScaleDuration + MainMenu::WalkDuration, 3.5f * Frame);
         }
         EXPECT_FALSE(map.object().activeSelf()) << level;
         EXPECT_TRUE(navigator().level(level + 1)->object().activeSelf());
