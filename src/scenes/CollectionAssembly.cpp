@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PicturePreparer.h"
 #include "engine/ui/RectMask.h"
 #include "scenes/Assembly.h"
@@ -127,8 +128,9 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
         });
 
     // Top right, over the sheet's corner, where a thumb finds it.
-    CloseButton(area, 96, 50, content.clickSound,
-                Bind(controller, &CollectionController::OnCloseClick));
+    engine::SceneObject& close = CloseButton(area, 96, 50, content.clickSound,
+                                             Bind(controller, &CollectionController::OnCloseClick));
+    controller.setBackButton(*close.GetComponent<engine::Button>());
 
     controller.setGridLayout(layout);
     controller.setCollectionItemTemplate(CellTemplate(content));

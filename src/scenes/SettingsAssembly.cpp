@@ -108,7 +108,9 @@ ParentalGate& Gate(engine::SceneObject& overlay, const GameContent& content) {
         label.setRaycastTarget(false);
         gate.setChoiceLabel(i, label);
     }
-    CloseButton(panel, 84, 20, content.clickSound, Bind(gate, &ParentalGate::OnCloseClick));
+    engine::SceneObject& close =
+        CloseButton(panel, 84, 20, content.clickSound, Bind(gate, &ParentalGate::OnCloseClick));
+    gate.setCloseButton(*close.GetComponent<engine::Button>());
     gate.setRandom(engine::Random(engine::Engine::Current().platform().RandomSeed()));
     return gate;
 }
@@ -150,8 +152,10 @@ SettingsController& Settings(engine::SceneObject& canvas, const GameContent& con
         gated("Rate", GameContent::RateIcon, -90, &SettingsController::OnRatingClick);
     }
     gated("Mail", GameContent::MailIcon, rate ? 90.0f : 0.0f, &SettingsController::OnSendClick);
-    CloseButton(panel, 96, 22, content.clickSound,
-                Bind(controller, &SettingsController::OnCloseClick));
+    engine::SceneObject& close = CloseButton(panel, 96, 22, content.clickSound,
+                                             Bind(controller, &SettingsController::OnCloseClick));
+    controller.setBackButton(*close.GetComponent<engine::Button>());
+    controller.setGate(gate);
     return controller;
 }
 

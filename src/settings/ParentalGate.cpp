@@ -55,6 +55,11 @@ void ParentalGate::OnCloseClick() {
     Close();
 }
 
+bool ParentalGate::OnBack() {
+    engine::Button* close = m_closeButton.get();
+    return isOpen() && close != nullptr && close->Press();
+}
+
 void ParentalGate::OnDisable() {
     // The settings closed over an open gate: the next showing starts without it.
     m_onPassed = {};

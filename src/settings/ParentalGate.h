@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 class ParentalGate : public engine::Component {
@@ -26,6 +27,8 @@ public:
     // The answer button `choice` (0 to ChoiceCount - 1) was tapped.
     void OnAnswerClick(int choice);
     void OnCloseClick();
+    // "Back" while the gate is asked: its close button is pressed, as a tap would.
+    bool OnBack();
 
     bool isOpen() const;
     int answer() const { return m_first + m_second; }
@@ -36,6 +39,7 @@ public:
     void setQuestion(engine::Text& question) { m_question = question; }
     void setChoiceLabel(int index, engine::Text& label) { m_choiceLabels[index] = label; }
     void setRandom(engine::Random random) { m_random = random; }
+    void setCloseButton(engine::Button& button) { m_closeButton = button; }
 
 protected:
     void OnDisable() override;
@@ -45,6 +49,7 @@ private:
     void Close();
 
     engine::Ref<engine::Text> m_question;
+    engine::Ref<engine::Button> m_closeButton;
     std::array<engine::Ref<engine::Text>, ChoiceCount> m_choiceLabels;
     engine::Random m_random;
     std::function<void()> m_onPassed;

@@ -4,6 +4,7 @@
 #include "app/SceneController.h"
 #include "engine/Engine.h"
 #include "persistence/PrefsController.h"
+#include "settings/ParentalGate.h"
 
 PrefsController& SettingsController::prefs() {
     return PrefsController::Instance();
@@ -61,6 +62,13 @@ void SettingsController::OnCloseClick() {
     if (SceneController* navigator = sceneController()) {
         navigator->HideSettings();
     }
+}
+
+bool SettingsController::OnBack() {
+    if (ParentalGate* gate = m_gate.get(); gate != nullptr && gate->isOpen()) {
+        return gate->OnBack();
+    }
+    return Scene::OnBack();
 }
 
 void SettingsController::OnRatingClick() {

@@ -11,6 +11,7 @@
 
 #include "app/Scene.h"
 #include "engine/core/Ref.h"
+#include "settings/ParentalGate.h"
 #include "settings/SliderWithToggle.h"
 
 class PrefsController;
@@ -25,6 +26,8 @@ public:
     void OnSendClick();
     void OnMusicChange(float value);
     void OnSoundChange(float value);
+    // "Back" closes the parental gate while it is asked, else the overlay (its close button).
+    bool OnBack() override;
 
     // "mailto:" + the address, percent-encoded (only letters, digits, "-._~" and the "@" stay
     // as they are) + "?subject=Tandora".
@@ -35,6 +38,7 @@ public:
     void setSoundsSlider(SliderWithToggle& control) { m_soundsSlider = control; }
     // The game's own support address, from the game's settings.
     void setSupportAddress(std::string address) { m_supportAddress = std::move(address); }
+    void setGate(ParentalGate& gate) { m_gate = gate; }
     SliderWithToggle* musicSlider() const { return m_musicSlider.get(); }
     SliderWithToggle* soundsSlider() const { return m_soundsSlider.get(); }
 
@@ -50,4 +54,5 @@ private:
     engine::Ref<SliderWithToggle> m_musicSlider;
     engine::Ref<SliderWithToggle> m_soundsSlider;
     std::string m_supportAddress;
+    engine::Ref<ParentalGate> m_gate;
 };

@@ -1,7 +1,8 @@
 // The settings and the collection reached from the map as a child reaches them, headless on
 // every device shape: the map's bar opens each with a real tap, which stops the map's pointer
 // demonstration, the overlay's own close button closes it, and the map takes taps again; and on
-// window shapes between and beyond the devices' every control is whole inside the safe area.
+// window shapes between and beyond the devices' every control is whole inside the safe area;
+// "back" (Escape) closes the parental gate first, then the overlay.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -134,6 +135,46 @@ TEST(OverlayShapesTest, OnEveryWindowShapeEveryControlIsWholeOnScreenAndTheClose
         mouse.Click("Canvas/Collection/Area/Close");
         EXPECT_FALSE(game.Get<CollectionController>().isActiveAndEnabled());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OverlayBackTest, BackClosesTheGateFirstThenTheSettingsAndTheCollectionWithTheirClick) {
+    test::HeadlessGame game;
+    game.game().engine().setScreen(*LaunchOptions::DeviceScreen("phone"));
+    game.StartMainScene();
+    const auto back = [&] {
+        game.game().engine().input().PushBack();
+        game.Step();
+    };
+    const auto clicks = [&] { return game.audio().PlayCount("sounds/click.wav"); };
+    auto& settings = game.Get<SettingsController>();
+    auto& gate = game.Get<ParentalGate>();
+
+    game.navigator().ShowSettings();
+    game.Step();
+    gate.Ask([] { ADD_FAILURE() << "back is never an answer"; });
+    int before = clicks();
+    back();
+    EXPECT_FALSE(gate.isOpen());
+    EXPECT_TRUE(settings.isActiveAndEnabled()) << "the gate closes first";
+    EXPECT_EQ(clicks(), before + 1) << "as a tap on its close button";
+    back();
+    EXPECT_FALSE(settings.isActiveAndEnabled());
+    EXPECT_TRUE(game.navigator().mainMenu()->isActiveAndEnabled());
+
+    auto& collection = game.Get<CollectionController>();
+    game.navigator().ShowCollection();
+    game.Step();
+    before = clicks();
+    back();
+    EXPECT_FALSE(collection.isActiveAndEnabled());
+    EXPECT_EQ(clicks(), before + 1);
+    back();  // on the map, back does nothing
+    EXPECT_TRUE(game.navigator().mainMenu()->isActiveAndEnabled());
+    EXPECT_EQ(game.navigator().currentLevel(), -1);
 }
 
 }  // namespace
