@@ -84,5 +84,7 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
 // The rate button shows only when `rating` has a page to open.
 SettingsController& Settings(engine::SceneObject& canvas, const GameContent& content,
                              const Rating::RatingController& rating);
+// How many level buttons the map has room for.
+int MapPlaces();
 
 }  // namespace Assembly

@@ -52,11 +52,16 @@ struct GameContent {
     static constexpr const char* CollectionIcon = "framed-picture";
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* Card = "ui-card";
+    static constexpr const char* InterfaceIcons[] = {
+        ReturnIcon, HomeIcon,   ReplayIcon, NextIcon,     HandIcon,       CompletedIcon,
+        LockedIcon, ButtonDisc, CloseIcon,  MusicIcon,    SoundsIcon,     MutedIcon,
+        RateIcon,   MailIcon,   BellIcon,   SettingsIcon, CollectionIcon, Card};
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";
 
-    // The game's content in `assetDirectory`; throws ContentError when a file is broken (also
-    // for the animations' file).
+    // The game's content in `assetDirectory`; throws ContentError when a file is broken (the
+    // animations' and the settings' too), a picture's file is missing or the map has no place
+    // for every level.
     static GameContent Load(const std::filesystem::path& assetDirectory);
 };

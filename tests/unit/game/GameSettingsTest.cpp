@@ -12,7 +12,8 @@
 
 namespace {
 
-// The shipped assets' content folder with game.json replaced by `settings`.
+// The shipped assets (the content folder copied, the pictures linked) with game.json replaced
+// by `settings`.
 std::filesystem::path ContentWith(const test::TempDir& folder, const std::string& settings) {
     const std::filesystem::path content = folder.path() / "content";
     std::filesystem::create_directories(content);
@@ -22,6 +23,8 @@ std::filesystem::path ContentWith(const test::TempDir& folder, const std::string
                                    std::filesystem::copy_options::overwrite_existing);
     }
     std::ofstream(content / "game.json", std::ios::trunc) << settings;
+    std::filesystem::create_directory_symlink(test::AssetDirectory() / "pictures",
+                                              folder.path() / "pictures");
     return folder.path();
 }
 
