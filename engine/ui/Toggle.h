@@ -25,6 +25,8 @@ public:
     void setOffGraphic(Graphic& graphic);
 
     void OnPointerClick(PointerEventData& eventData) override;
+    // Enter or Space on the focused toggle flips it.
+    void OnSubmit() override;
 
 protected:
     void OnEnable() override { UpdateCheckmark(); }
