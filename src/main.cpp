@@ -20,6 +20,21 @@
 
 namespace {
 
+// The game's data folder: assets/ beside the program in a build tree, else share/tandora where
+// `cmake --install` put it, found from the program's own folder so that an installed tree works
+// wherever its prefix is (and is moved). With neither, the build tree's name, which the content
+// loader's error then names.
+std::filesystem::path DataFolder() {
+    const std::filesystem::path program = sdl::BasePath();
+    for (const std::filesystem::path& folder :
+         {program / "assets", (program / TANDORA_INSTALLED_DATA).lexically_normal()}) {
+        if (std::filesystem::is_directory(folder / "content")) {
+            return folder;
+        }
+    }
+    return program / "assets";
+}
+
 // The extras the command line may add to every frame.
 struct FrameExtras {
     std::unique_ptr<AutoPlayer> autoPlayer;
@@ -43,7 +58,8 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
     headless::HeadlessPlatform platform;
     headless::RecordingAudioDevice audio;
     headless::HeadlessRenderer renderer({options.screen.width, options.screen.height},
-                                        assets / "pictures");
+                                        assets / "pictures",
+                                        sdl::SdlRenderer::Fonts::Default(assets));
     Game game(platform, audio, data, content);
     game.engine().setScreen(options.screen);
     game.OpenLevelWhenReady(options.level);
@@ -68,6 +84,9 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     windowOptions.device = options.screen;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.assetRoot = assets / "pictures";
+    windowOptions.fonts = sdl::SdlRenderer::Fonts::Default(assets);
+    windowOptions.icon = assets / TANDORA_WINDOW_ICON;
+    windowOptions.windowClass = TANDORA_APP_ID;
     auto window = sdl::SdlWindow::Open(windowOptions);
     if (!window) {
         return 1;
@@ -101,7 +120,7 @@ int main(int argc, char** argv) {
         case LaunchOptions::Outcome::RUN:
             break;
     }
-    const std::filesystem::path assets = sdl::BasePath() / "assets";
+    const std::filesystem::path assets = DataFolder();
     GameContent content;
     try {
         content = GameContent::Load(assets);
