@@ -22,17 +22,19 @@ namespace {
 
 // The game's data folder: assets/ beside the program in a build tree, else share/tandora where
 // `cmake --install` put it, found from the program's own folder so that an installed tree works
-// wherever its prefix is (and is moved). With neither, the build tree's name, which the content
-// loader's error then names.
+// wherever its prefix is (and is moved). With neither complete, the one that exists, whose
+// missing file the content loader then names.
 std::filesystem::path DataFolder() {
     const std::filesystem::path program = sdl::BasePath();
-    for (const std::filesystem::path& folder :
-         {program / "assets", (program / TANDORA_INSTALLED_DATA).lexically_normal()}) {
-        if (std::filesystem::is_directory(folder / "content")) {
-            return folder;
-        }
+    const std::filesystem::path beside = program / "assets";
+    const std::filesystem::path installed = (program / TANDORA_INSTALLED_DATA).lexically_normal();
+    if (std::filesystem::is_directory(beside / "content")) {
+        return beside;
     }
-    return program / "assets";
+    if (std::filesystem::is_directory(installed / "content")) {
+        return installed;
+    }
+    return std::filesystem::exists(beside) ? beside : installed;
 }
 
 // The extras the command line may add to every frame.
