@@ -34,7 +34,7 @@ void AutoPlayer::Update(Game& game) {
     if (now - m_stateStart < Pause) {
         return;
     }
-    if (StartDrag(game) || TapNext(game) || TapMapLevel(game)) {
+    if (StartDrag(game) || TapNext(game, now) || TapMapLevel(game)) {
         m_stateStart = now;
     }
 }
@@ -73,17 +73,23 @@ bool AutoPlayer::StartDrag(Game& game) {
     return false;
 }
 
-bool AutoPlayer::TapNext(Game& game) {
+bool AutoPlayer::TapNext(Game& game, double now) {
     SceneController* navigator = game.navigator();
     GameFinishController* overlay = navigator != nullptr ? navigator->finishMenu() : nullptr;
-    if (overlay == nullptr || !overlay->isActiveAndEnabled()) {
-        return false;
-    }
-    engine::SceneObject* menu = overlay->menuNode();
+    engine::SceneObject* menu =
+        overlay != nullptr && overlay->isActiveAndEnabled() ? overlay->menuNode() : nullptr;
     engine::SceneObject* next = menu != nullptr ? menu->Find("Next") : nullptr;
     if (next == nullptr || !next->activeInHierarchy()) {
+        m_nextShownAt = -1;
         return false;
     }
+    if (m_nextShownAt < 0) {
+        m_nextShownAt = now;
+    }
+    if (now - m_nextShownAt < LookAtButtons) {
+        return false;
+    }
+    m_nextShownAt = -1;
     Tap(game, ScreenGeometry::WindowCenter(*next, game.engine().screen().height));
     return true;
 }
