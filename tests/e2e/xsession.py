@@ -284,6 +284,17 @@ class XSession:
         print(f"screenshot: {path}")
         return shot
 
+    def screenshot_when(self, name, predicate, timeout=5):
+        """The first screenshot for which predicate(shot) holds, else the last one taken: the
+        game writes its UI dump just before presenting the frame the dump describes, so the
+        window may still show the frame before for a moment."""
+        deadline = time.monotonic() + timeout
+        shot = self.screenshot(name)
+        while not predicate(shot) and time.monotonic() < deadline:
+            time.sleep(0.05)
+            shot = self.screenshot(name)
+        return shot
+
 
 def element(view, kind, name=None, state=None):
     """The first element of the dump of that kind (and name, and state), or None."""
