@@ -178,12 +178,17 @@ class XSession:
                 env=self.env(), stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
         # xdotool search --sync would wait for ever if the game exited before showing a window.
+        # SDL may replace its first window when it makes the renderer, so the window is looked
+        # for once the game has run a frame (its UI dump is written), in the window that stays.
         deadline = time.monotonic() + 20
         while self.window is None:
             if self.game.poll() is not None:
                 raise TestFailure(f"the game exited with code {self.game.returncode} before "
                                   "opening its window")
             check(time.monotonic() < deadline, "the game opened no window within 20 s")
+            if self.dump() is None:
+                time.sleep(0.05)
+                continue
             found = subprocess.run(["xdotool", "search", "--name", "^Tandora$"], env=self.env(),
                                    capture_output=True, timeout=10).stdout.split()
             if found:
