@@ -77,7 +77,8 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
                      options.screenshot.string().c_str());
         return 1;
     }
-    return 0;
+    // The store has logged what failed; the exit code tells a script the progress is not saved.
+    return game.Close() ? 0 : 1;
 }
 
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,

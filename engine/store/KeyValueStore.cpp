@@ -1,8 +1,10 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -136,6 +139,168 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
+// How deep `json` nests, counted up to `limit` + 1: walked with a stack of its own, so that a
+// file nested deeper than any stack is measured without recursion.
+int NestingDepth(const Json& json, int limit) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> pending = {{&json, 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) {
+            break;
+        }
+        if (node->is_structured()) {
+            for (const Json& child : *node) {
+                pending.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
+
+// Writes all of `bytes`; returns 0, or the errno of the write that failed.
+int WriteAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+std::string KindWanted(std::string_view section) {
+    if (section == IntSection) {
+        return "an integer of 32 bits";
+    }
+    if (section == FloatSection) {
+        return "a float (a number within the float range, \"inf\", \"-inf\" or \"nan(0x...)\")";
+    }
+    return "a text or null";
+}
+
+// A reason quoted from the parser names the text it stopped at, which may be long.
+std::string Shortened(std::string text) {
+    constexpr std::size_t Limit = 200;
+    if (text.size() > Limit) {
+        text.resize(Limit);
+        text += "...";
+    }
+    return text;
+}
+
+std::string FileKind(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    switch (type) {
+        case file_type::directory:
+            return "it is a directory, not a regular file";
+        case file_type::fifo:
+            return "it is a FIFO, not a regular file";
+        case file_type::character:
+        case file_type::block:
+            return "it is a device, not a regular file";
+        case file_type::socket:
+            return "it is a socket, not a regular file";
+        default:
+            return "it is not a regular file";
+    }
+}
+
+enum class FileRead { ABSENT, READ, UNREADABLE };
+
+// Reads the whole of a prefs.json that is a regular file of at most MaxFileSize bytes. Anything
+// else is never opened: opening a FIFO waits for a writer, and a device may never end.
+FileRead ReadStoreFile(const std::filesystem::path& file, std::string& bytes,
+                       std::string& problem) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return FileRead::ABSENT;
+    }
+    if (error) {
+        problem = "it cannot be inspected (" + error.message() + ")";
+        return FileRead::UNREADABLE;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        problem = FileKind(status.type());
+        return FileRead::UNREADABLE;
+    }
+    const auto tooLarge = [&] {
+        problem = "it is larger than " + std::to_string(KeyValueStore::MaxFileSize) + " bytes";
+        return FileRead::UNREADABLE;
+    };
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error && size > KeyValueStore::MaxFileSize) {
+        return tooLarge();
+    }
+    // Non-blocking, in case something else took the file's place since it was inspected.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem = "it cannot be opened (" + Reason(errno) + ")";
+        return FileRead::UNREADABLE;
+    }
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(descriptor);
+        problem = "it is not a regular file";
+        return FileRead::UNREADABLE;
+    }
+    bytes.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            problem = "it cannot be read (" + Reason(errno) + ")";
+            ::close(descriptor);
+            return FileRead::UNREADABLE;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > KeyValueStore::MaxFileSize) {
+            ::close(descriptor);
+            return tooLarge();
+        }
+    }
+    ::close(descriptor);
+    return FileRead::READ;
+}
+
+// The file that a write of `file` must replace: `file` itself, or the end of its chain of
+// symbolic links (which may not exist yet).
+bool FinalTarget(const std::filesystem::path& file, std::filesystem::path& target,
+                 std::string& problem) {
+    constexpr int MaxLinks = 40;
+    target = file;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(target, error);
+        if (status.type() != std::filesystem::file_type::symlink) {
+            return true;
+        }
+        if (links == MaxLinks) {
+            problem = "it is a chain of more than " + std::to_string(MaxLinks) + " links";
+            return false;
+        }
+        const auto next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            problem = "its link cannot be read (" + error.message() + ")";
+            return false;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 }  // namespace
 
 // --- Lifetime
@@ -160,8 +325,8 @@ void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-    const auto found = m_values.find(key);
-    if (found == m_values.end()) {
+    const auto found = m_contents.values.find(key);
+    if (found == m_contents.values.end()) {
         return defaultValue;
     }
     const auto* value = std::get_if<std::int32_t>(&found->second);
@@ -173,8 +338,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
-    const auto found = m_values.find(key);
-    if (found == m_values.end()) {
+    const auto found = m_contents.values.find(key);
+    if (found == m_contents.values.end()) {
         return defaultValue;
     }
     const auto* value = std::get_if<float>(&found->second);
@@ -187,8 +352,8 @@ void KeyValueStore::SetString(std::string_view key, std::optional<std::string> v
 
 std::optional<std::string> KeyValueStore::GetString(std::string_view key,
                                                     std::optional<std::string> defaultValue) const {
-    const auto found = m_values.find(key);
-    if (found == m_values.end()) {
+    const auto found = m_contents.values.find(key);
+    if (found == m_contents.values.end()) {
         return defaultValue;
     }
     const auto* value = std::get_if<std::optional<std::string>>(&found->second);
@@ -196,28 +361,28 @@ std::optional<std::string> KeyValueStore::GetString(std::string_view key,
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
-    return m_values.contains(key);
+    return m_contents.values.contains(key);
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-    const auto found = m_values.find(key);
-    if (found != m_values.end()) {
-        m_values.erase(found);
+    const auto found = m_contents.values.find(key);
+    if (found != m_contents.values.end()) {
+        m_contents.values.erase(found);
         m_dirty = true;
     }
 }
 
 void KeyValueStore::DeleteAll() {
-    if (!m_values.empty()) {
-        m_values.clear();
+    if (!m_contents.values.empty()) {
+        m_contents.values.clear();
         m_dirty = true;
     }
 }
 
 void KeyValueStore::Put(std::string_view key, Value value) {
-    const auto found = m_values.find(key);
-    if (found == m_values.end()) {
-        m_values.emplace(std::string(key), std::move(value));
+    const auto found = m_contents.values.find(key);
+    if (found == m_contents.values.end()) {
+        m_contents.values.emplace(std::string(key), std::move(value));
         m_dirty = true;
     } else if (!SameValue(found->second, value)) {
         found->second = std::move(value);
@@ -225,55 +390,34 @@ void KeyValueStore::Put(std::string_view key, Value value) {
     }
 }
 
-// --- Loading
+// --- Reading a file
 
-void KeyValueStore::Load() {
-    // A temporary file is only ever a flush that did not finish; the live file is prefs.json.
-    std::error_code ignored;
-    std::filesystem::remove(m_temporaryFile, ignored);
-
-    std::error_code error;
-    const auto status = std::filesystem::status(m_file, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return;
-    }
-    std::string contents;
-    {
-        std::ifstream stream(m_file, std::ios::binary);
-        std::ostringstream buffer;
-        if (stream) {
-            buffer << stream.rdbuf();
-        }
-        if (!stream || status.type() != std::filesystem::file_type::regular) {
-            MoveUnreadableFileAside("it is not a readable file");
-            return;
-        }
-        contents = std::move(buffer).str();
-    }
-
+KeyValueStore::ParseResult KeyValueStore::Parse(std::string_view bytes) {
+    ParseResult result;
     Json root;
     try {
-        root = Json::parse(contents);
-    } catch (const Json::parse_error& parseError) {
-        MoveUnreadableFileAside(parseError.what());
-        return;
+        root = Json::parse(bytes);
+    } catch (const Json::exception& error) {
+        result.error = Shortened(error.what());
+        return result;
     }
     if (!root.is_object()) {
-        MoveUnreadableFileAside("it is not a JSON object");
-        return;
+        result.error = "it is not a JSON object";
+        return result;
     }
 
-    decltype(m_values) values;
-    for (const auto& [section, members] : root.items()) {
-        if (section != IntSection && section != FloatSection && section != TextSection) {
-            MoveUnreadableFileAside("it has an unknown member \"" + section + "\"");
-            return;
+    Values& values = result.contents.values;
+    const std::string sections[] = {IntSection, FloatSection, TextSection};
+    for (const std::string& section : sections) {
+        const auto found = root.find(section);
+        if (found == root.end()) {
+            continue;
         }
-        if (!members.is_object()) {
-            MoveUnreadableFileAside("its member \"" + section + "\" is not an object");
-            return;
+        if (!found->is_object()) {
+            result.skipped.push_back("the member \"" + section + "\" is not an object");
+            continue;
         }
-        for (const auto& [key, json] : members.items()) {
+        for (const auto& [key, json] : found->items()) {
             std::optional<Value> value;
             if (section == IntSection) {
                 if (const auto decoded = DecodeInt(json)) {
@@ -288,25 +432,112 @@ void KeyValueStore::Load() {
             } else if (json.is_null()) {
                 value = Value(std::optional<std::string>());
             }
+            const std::string name = "the key \"" + key + "\" in \"" + section + "\"";
             if (!value) {
-                MoveUnreadableFileAside("the value of \"" + key + "\" is not a valid " + section);
-                return;
-            }
-            if (!values.emplace(key, std::move(*value)).second) {
-                MoveUnreadableFileAside("the key \"" + key + "\" is stored as two kinds");
-                return;
+                result.skipped.push_back(name + " is not " + KindWanted(section));
+            } else if (!values.emplace(key, std::move(*value)).second) {
+                result.skipped.push_back(name + " is stored under another kind before");
             }
         }
     }
-    m_values = std::move(values);
+    for (const auto& [member, json] : root.items()) {
+        if (member == IntSection || member == FloatSection || member == TextSection) {
+            continue;
+        }
+        if (NestingDepth(json, MaxUnknownDepth) > MaxUnknownDepth) {
+            result.skipped.push_back("the member \"" + member + "\" nests deeper than " +
+                                     std::to_string(MaxUnknownDepth) + " levels");
+            continue;
+        }
+        result.contents.unknownMembers.emplace(
+            member, json.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+    return result;
+}
+
+// --- Loading
+
+void KeyValueStore::Load() {
+    // A temporary file is only ever a flush that did not finish; the live file is prefs.json.
+    std::error_code ignored;
+    std::filesystem::remove(m_temporaryFile, ignored);
+
+    std::string bytes;
+    std::string problem;
+    switch (ReadStoreFile(m_file, bytes, problem)) {
+        case FileRead::ABSENT:
+            return;
+        case FileRead::UNREADABLE:
+            MoveUnreadableFileAside(problem);
+            return;
+        case FileRead::READ:
+            break;
+    }
+    ParseResult parsed = Parse(bytes);
+    if (!parsed.error.empty()) {
+        MoveUnreadableFileAside(parsed.error);
+        return;
+    }
+    m_contents = std::move(parsed.contents);
+    if (parsed.skipped.empty()) {
+        return;
+    }
+    m_copyToKeep = std::move(bytes);
+    const std::filesystem::path copy = KeepCopyAside();
+    for (const std::string& skipped : parsed.skipped) {
+        Log::Warning("The settings file " + Quoted(m_file) + " is read in part: " + skipped +
+                     ", so it is skipped" +
+                     (copy.empty() ? "; the file stays as it is until a copy of it can be made."
+                                   : "; the whole file is kept in " + Quoted(copy) + "."));
+    }
+    // The file is rewritten without what was skipped at the next flush.
+    m_dirty = true;
+}
+
+std::filesystem::path KeyValueStore::AsidePath(int n) const {
+    std::filesystem::path aside = m_file;
+    aside += ".corrupt-" + std::to_string(n);
+    return aside;
+}
+
+std::filesystem::path KeyValueStore::KeepCopyAside() {
+    for (int n = 1;; ++n) {
+        const std::filesystem::path aside = AsidePath(n);
+        // Exclusive creation: a copy kept earlier is never overwritten.
+        const int file =
+            ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (file < 0 && errno == EEXIST) {
+            continue;
+        }
+        int error = file < 0 ? errno : WriteAll(file, *m_copyToKeep);
+        if (file >= 0) {
+            if (error == 0 && ::fsync(file) != 0) {
+                error = errno;
+            }
+            if (::close(file) != 0 && error == 0) {
+                error = errno;
+            }
+            if (error != 0) {
+                ::unlink(aside.c_str());
+            }
+        }
+        if (error != 0) {
+            Log::Error("Could not keep a copy of the settings file " + Quoted(m_file) + " in " +
+                       Quoted(aside) + " (" + Reason(error) +
+                       "). The file is kept unchanged, and nothing is saved until the copy is "
+                       "made.");
+            return {};
+        }
+        m_copyToKeep.reset();
+        return aside;
+    }
 }
 
 bool KeyValueStore::MoveUnreadableFileAside(std::string_view reason) {
     m_unreadableFileInPlace = true;
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
-        aside = m_file;
-        aside += ".corrupt-" + std::to_string(n);
+        aside = AsidePath(n);
         std::error_code error;
         const auto status = std::filesystem::symlink_status(aside, error);
         if (status.type() == std::filesystem::file_type::not_found) {
@@ -341,21 +572,24 @@ bool KeyValueStore::Flush() {
     if (m_unreadableFileInPlace && !MoveUnreadableFileAside("it was unreadable at start")) {
         return false;
     }
+    if (m_copyToKeep && KeepCopyAside().empty()) {
+        return false;
+    }
     if (!m_dirty) {
         return true;
     }
-    if (!WriteFile(Serialize())) {
+    if (!WriteFile(Serialize(m_contents))) {
         return false;
     }
     m_dirty = false;
     return true;
 }
 
-std::string KeyValueStore::Serialize() const {
+std::string KeyValueStore::Serialize(const Contents& contents) {
     Json ints = Json::object();
     Json floats = Json::object();
     Json texts = Json::object();
-    for (const auto& [key, value] : m_values) {
+    for (const auto& [key, value] : contents.values) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
             ints[key] = *i;
         } else if (const auto* f = std::get_if<float>(&value)) {
@@ -366,6 +600,12 @@ std::string KeyValueStore::Serialize() const {
         }
     }
     Json root = Json::object();
+    for (const auto& [member, text] : contents.unknownMembers) {
+        Json json = Json::parse(text, nullptr, false);
+        if (!json.is_discarded()) {
+            root[member] = std::move(json);
+        }
+    }
     root[IntSection] = std::move(ints);
     root[FloatSection] = std::move(floats);
     root[TextSection] = std::move(texts);
@@ -386,55 +626,58 @@ bool KeyValueStore::WriteFile(const std::string& contents) {
     if (directoryError) {
         return fail("creating the directory " + Quoted(m_directory), directoryError.message());
     }
+    // A link is kept: the file it leads to is replaced, from a temporary file in the same
+    // directory so that the rename stays atomic.
+    std::filesystem::path target;
+    std::string problem;
+    if (!FinalTarget(m_file, target, problem)) {
+        return fail("following its symbolic link", problem);
+    }
+    std::filesystem::path temporary = m_temporaryFile;
+    std::filesystem::path directory = m_directory;
+    if (target != m_file) {
+        temporary = target;
+        temporary += ".tmp";
+        directory = target.has_parent_path() ? target.parent_path() : ".";
+    }
 
-    const int file =
-        ::open(m_temporaryFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0) {
-        return fail("creating " + Quoted(m_temporaryFile), Reason(errno));
+        return fail("creating " + Quoted(temporary), Reason(errno));
     }
     const auto abandon = [&](std::string_view step, int error) {
         ::close(file);
-        ::unlink(m_temporaryFile.c_str());
+        ::unlink(temporary.c_str());
         return fail(step, Reason(error));
     };
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return abandon("writing " + Quoted(m_temporaryFile), errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+    if (const int error = WriteAll(file, contents)) {
+        return abandon("writing " + Quoted(temporary), error);
     }
     if (::fsync(file) != 0) {
-        return abandon("syncing " + Quoted(m_temporaryFile), errno);
+        return abandon("syncing " + Quoted(temporary), errno);
     }
     if (::close(file) != 0) {
         const int error = errno;
-        ::unlink(m_temporaryFile.c_str());
-        return fail("closing " + Quoted(m_temporaryFile), Reason(error));
+        ::unlink(temporary.c_str());
+        return fail("closing " + Quoted(temporary), Reason(error));
     }
-    if (std::rename(m_temporaryFile.c_str(), m_file.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        ::unlink(m_temporaryFile.c_str());
-        return fail("replacing it with " + Quoted(m_temporaryFile), Reason(error));
+        ::unlink(temporary.c_str());
+        return fail("replacing " + Quoted(target) + " with " + Quoted(temporary), Reason(error));
     }
 
     // The rename is durable only once the directory entry itself reaches the disk.
-    const int directory = ::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) {
+    const int directoryFile = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFile < 0) {
         return fail("opening the directory to sync it", Reason(errno));
     }
-    if (::fsync(directory) != 0) {
+    if (::fsync(directoryFile) != 0) {
         const int error = errno;
-        ::close(directory);
+        ::close(directoryFile);
         return fail("syncing the directory", Reason(error));
     }
-    ::close(directory);
+    ::close(directoryFile);
     return true;
 }
 

@@ -3,10 +3,17 @@
 // Keys share one key space: setting a key as one kind replaces whatever the key held as another
 // kind, and getting a key as a kind it does not hold returns the default. Flush replaces the file
 // atomically (temporary file, fsync, rename, fsync of the directory), so a crash or a kill at any
-// moment leaves either the previous file or the new one, whole. A file that cannot be read as a
-// store is never deleted: it is moved aside to `prefs.json.corrupt-N` with a warning and the store
-// starts empty. One store owns its directory; the game's entry point (or a test fixture) creates
-// it and installs it with SetCurrent, and game code reaches it through Current on the main thread.
+// moment leaves either the previous file or the new one, whole; when prefs.json is a symbolic
+// link, the link stays and its final target is the file replaced, the temporary file beside it.
+// Loading reads the file value by value: a value that cannot be read is skipped with a warning
+// naming its key and the file is copied aside first (`prefs.json.corrupt-N`, the first free N),
+// so nothing readable is lost and nothing unreadable is gone for good. Top-level members this
+// build does not know (a later version's) are written back unchanged by every Flush. A file that
+// cannot be read at all (not a regular file, larger than MaxFileSize, not a JSON object) is never
+// opened when it is not a regular file and never deleted: it is moved aside to the next
+// `prefs.json.corrupt-N` with a warning and the store starts empty. One store owns its directory;
+// the game's entry point (or a test fixture) creates it and installs it with SetCurrent, and game
+// code reaches it through Current on the main thread.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +24,43 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 class KeyValueStore {
 public:
+    using Value = std::variant<std::int32_t, float, std::optional<std::string>>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    // A larger prefs.json is not read: the game's own file is a few kilobytes, and a file that
+    // never ends (a link to a device) must not fill the memory.
+    static constexpr std::uintmax_t MaxFileSize = 1 << 20;
+    // Members this build does not know are kept only up to this depth of nesting, so that saving
+    // them again cannot exhaust the stack.
+    static constexpr int MaxUnknownDepth = 64;
+
+    // What the bytes of one prefs.json hold.
+    struct Contents {
+        Values values;
+        // The top-level members this build does not know, each as its compact JSON text.
+        std::map<std::string, std::string, std::less<>> unknownMembers;
+    };
+    struct ParseResult {
+        Contents contents;
+        // One line per key or member that was skipped, naming it and why.
+        std::vector<std::string> skipped;
+        // Why nothing at all could be read (not JSON, not an object); empty when it could.
+        std::string error;
+    };
+    // Reads the bytes of a prefs.json value by value. Pure: no file, no log, and no exception for
+    // any bytes.
+    static ParseResult Parse(std::string_view bytes);
+    // The bytes of a prefs.json holding `contents`, which Parse reads back as the same contents
+    // (bytes of a text that are not UTF-8 come back as U+FFFD; an unknown member whose text is
+    // not JSON, or that is named like a section, is left out).
+    static std::string Serialize(const Contents& contents);
+
     // Loads `directory/prefs.json` when it exists; a missing directory or file is an empty store.
     explicit KeyValueStore(std::filesystem::path directory);
     // Uninstalls itself when it is the current store. Changes not flushed are lost.
@@ -63,6 +102,7 @@ public:
     // Writes every value to the file. Returns false, after logging an error that names the file
     // and the reason, when the file could not be replaced; the values stay in memory and the next
     // Flush tries again. A Flush with nothing changed since the last successful one writes nothing.
+    // A file that was read only in part is rewritten by the first Flush, once its copy is aside.
     bool Flush();
     const std::filesystem::path& file() const { return m_file; }
 
@@ -73,23 +113,27 @@ public:
     static void SetCurrent(KeyValueStore* store);
 
 private:
-    using Value = std::variant<std::int32_t, float, std::optional<std::string>>;
-
     void Load();
     // Moves an unreadable prefs.json to the first free `prefs.json.corrupt-N`.
     bool MoveUnreadableFileAside(std::string_view reason);
+    // Writes the bytes of a prefs.json read only in part to the first free `prefs.json.corrupt-N`
+    // and returns its path; an empty path, after an error, when no copy could be made.
+    std::filesystem::path KeepCopyAside();
+    std::filesystem::path AsidePath(int n) const;
     void Put(std::string_view key, Value value);
-    std::string Serialize() const;
     bool WriteFile(const std::string& contents);
 
     std::filesystem::path m_directory;
     std::filesystem::path m_file;
     std::filesystem::path m_temporaryFile;
-    std::map<std::string, Value, std::less<>> m_values;
+    Contents m_contents;
     // True while the memory holds a change that the file does not.
     bool m_dirty = false;
     // True while an unreadable prefs.json could not be moved aside; Flush must not replace it.
     bool m_unreadableFileInPlace = false;
+    // The bytes of a prefs.json read only in part, until their copy is aside; Flush must not
+    // replace the file before.
+    std::optional<std::string> m_copyToKeep;
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/store/KeyValueStore.h"
 #include "persistence/CollectionItemStateExtension.h"
@@ -16,6 +18,18 @@ namespace {
 std::unique_ptr<PrefsController>& InstanceSlot() {
     static std::unique_ptr<PrefsController> instance;
     return instance;
+}
+
+std::string LevelStateName(LevelCompletion state) {
+    switch (state) {
+        case LevelCompletion::CLOSED:
+            return "CLOSED (0)";
+        case LevelCompletion::CURRENT:
+            return "CURRENT (2)";
+        case LevelCompletion::COMPLETED:
+            return "COMPLETED (3)";
+    }
+    return std::to_string(static_cast<std::int32_t>(state));
 }
 
 void DeleteKey(const std::string& key) {
@@ -50,6 +64,38 @@ void PrefsController::InitLevels(std::span<const std::string> levelNames) {
             i == 0 ? LevelCompletion::CURRENT : LevelCompletion::CLOSED;
         m_levels.push_back(
             LevelCompletionExtension::LevelCompletionPrefs(levelNames[i], defaultValue));
+    }
+    NormaliseLevels();
+}
+
+LevelCompletion PrefsController::NearestLevelState(std::int32_t code) {
+    if (code <= static_cast<std::int32_t>(LevelCompletion::CLOSED)) {
+        return LevelCompletion::CLOSED;
+    }
+    // 1 lies between CLOSED and CURRENT: the level stays playable rather than locked.
+    if (code <= static_cast<std::int32_t>(LevelCompletion::CURRENT)) {
+        return LevelCompletion::CURRENT;
+    }
+    return LevelCompletion::COMPLETED;
+}
+
+void PrefsController::NormaliseLevels() {
+    for (auto& level : m_levels) {
+        const auto code = static_cast<std::int32_t>(level.value());
+        const LevelCompletion nearest = NearestLevelState(code);
+        if (static_cast<std::int32_t>(nearest) != code) {
+            engine::Log::Error("Argument out of range: state = " + std::to_string(code) +
+                               " for the level \"" + level.prefsName() +
+                               "\" (a level state is 0, 2 or 3); it is read as " +
+                               LevelStateName(nearest) + ".");
+            level.setValue(nearest);
+        }
+    }
+    const auto firstOpen = std::find_if(m_levels.begin(), m_levels.end(), [](const auto& level) {
+        return level.value() != LevelCompletion::COMPLETED;
+    });
+    if (firstOpen != m_levels.end() && firstOpen->value() == LevelCompletion::CLOSED) {
+        firstOpen->setValue(LevelCompletion::CURRENT);
     }
 }
 

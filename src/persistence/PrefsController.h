@@ -4,7 +4,8 @@
 // Instance and lives for the whole run; it owns every entity, so references to them stay valid
 // until the run ends. It does not know the levels or the pictures by itself: the navigator hands
 // it the level names when it is created (InitLevels) and the collection screen the picture names
-// (InitCollection), each once, before any screen reads them. Entities reach the store through
+// (InitCollection), each once, before any screen reads them; the level states it hands out are
+// always ones the map can show. Entities reach the store through
 // KeyValueStore::Current at the moment they read or write, so whoever owns the store installs it
 // before the first value is used. Main thread only.
 #pragma once
@@ -45,7 +46,10 @@ public:
     CollectionStates& Collection() { return m_collection; }
 
     // Appends one level state per name: the first name defaults to CURRENT, every other one to
-    // CLOSED. Reads nothing from the store.
+    // CLOSED. Then reads every level's stored state and makes the levels playable, in memory
+    // only: a state outside the three codes is logged once, naming the level and the value, and
+    // read as the nearest of them (1 as CURRENT), and the first level not COMPLETED is at least
+    // CURRENT. Nothing is written: the store keeps what it holds until that level is saved.
     void InitLevels(std::span<const std::string> levelNames);
     // Adds one picture state per name, defaulting to CLOSED. A name already held keeps its first
     // entity: a key's stored value must have one owner, and handlers subscribed to that entity
@@ -62,6 +66,11 @@ public:
 
 private:
     PrefsController();
+
+    void NormaliseLevels();
+    // The state of the three that a stored code stands for: below CLOSED is CLOSED, above
+    // COMPLETED is COMPLETED.
+    static LevelCompletion NearestLevelState(std::int32_t code);
 
     // --- Factories of entities over the running game's store
     static PrefsEntity<float> FloatPrefs(std::string key, float defaultValue);

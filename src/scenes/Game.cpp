@@ -15,11 +15,18 @@ Game::Game(engine::Platform& platform, engine::AudioDevice& audio,
 }
 
 Game::~Game() {
-    // The scene goes first: its root unsubscribes from the stored volumes.
-    m_engine.reset();
-    PrefsController::ReleaseInstance();
-    m_store.Flush();
-    engine::KeyValueStore::SetCurrent(nullptr);
+    Close();
+}
+
+bool Game::Close() {
+    if (m_engine) {
+        // The scene goes first: its root unsubscribes from the stored volumes.
+        m_engine.reset();
+        PrefsController::ReleaseInstance();
+        m_lastFlushSucceeded = m_store.Flush();
+        engine::KeyValueStore::SetCurrent(nullptr);
+    }
+    return m_lastFlushSucceeded;
 }
 
 void Game::Step(float deltaTime) {

@@ -1,7 +1,8 @@
 // One run of the game over the backends the caller chose: the saved progress in the data
 // folder, the engine with the game's scenes, and the boot scene loaded. The entry point and
 // the headless tests both run the game through this class, so they run the same start-up.
-// The store is flushed once more when the run ends, so nothing handed to it is lost.
+// The store is flushed once more when the run ends (Close, or the destructor), so nothing handed
+// to it is lost; a run whose last flush failed says so, for the entry point's exit code.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,12 @@ public:
     Game& operator=(const Game&) = delete;
     ~Game();
 
+    // Ends the run: the scenes go first (a screen may hand the store its last change as it
+    // goes), then the store is flushed one last time. Returns false when that flush failed (the
+    // store has logged why). Nothing but Close may be called afterwards; a second Close returns
+    // the first one's answer.
+    bool Close();
+
     // One frame of the engine, then AfterStep.
     void Step(float deltaTime);
     // The game's own work after a frame: opens the level asked for as soon as the main scene
@@ -38,5 +45,6 @@ private:
     engine::KeyValueStore m_store;
     std::unique_ptr<engine::Engine> m_engine;
     int m_levelToOpen = -1;
+    bool m_lastFlushSucceeded = true;
     engine::Ref<SceneController> m_navigator;
 };

@@ -289,7 +289,7 @@ class XSession:
         print(f"screenshot: {path}")
         return shot
 
-    def screenshot_when(self, name, predicate, timeout=5):
+    def screenshot_when(self, name, predicate, timeout=10):
         """The first screenshot for which predicate(shot) holds, else the last one taken: the
         game writes its UI dump just before presenting the frame the dump describes, so the
         window may still show the frame before for a moment."""

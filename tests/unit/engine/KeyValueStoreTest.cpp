@@ -1,9 +1,13 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +43,28 @@ std::string ReadFile(const fs::path& path) {
 std::uint32_t Bits(float value) {
     return std::bit_cast<std::uint32_t>(value);
 }
+
+// Limits the size of every file this process writes while it lives, so that a write fails
+// with EFBIG even for a user whom no file right stops.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -425,21 +451,13 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideWithAWarningAndTheStoreSta
         {"a file cut short", R"({"int": {"a": 1)"},
         {"JSON null", "null"},
         {"an array", "[1, 2]"},
-        {"a section that is not an object", R"({"int": [1]})"},
-        {"an unknown section", R"({"int": {}, "bool": {}})"},
-        {"an integer given as text", R"({"int": {"a": "1"}})"},
-        {"an integer with a fraction", R"({"int": {"a": 1.5}})"},
-        {"an integer above 32 bits", R"({"int": {"a": 2147483648}})"},
-        {"an integer below 32 bits", R"({"int": {"a": -2147483649}})"},
-        {"a float given as a boolean", R"({"float": {"a": true}})"},
-        {"a float beyond the float range", R"({"float": {"a": 1e39}})"},
-        {"a float given as an unknown text", R"({"float": {"a": "Infinity"}})"},
-        {"a NaN without its bits", R"({"float": {"a": "nan"}})"},
-        {"a NaN whose bits are infinity", R"json({"float": {"a": "nan(0x7f800000)"}})json"},
-        {"a NaN with too few digits", R"json({"float": {"a": "nan(0x7fc0000)"}})json"},
-        {"a text given as a number", R"({"text": {"a": 3}})"},
-        {"a key stored as two kinds", R"({"int": {"a": 1}, "text": {"a": "one"}})"},
         {"bytes that are not UTF-8", "{\"text\": {\"a\": \"\xff\"}}"},
+        {"a float beyond the range of a double", R"({"float": {"a": 1e400}})"},
+        {"a negative integer beyond the range of a double", R"({"int": {"a": -1e400}})"},
+        {"a number beyond the range of a double in an unknown member",
+         R"({"int": {"a": 1}, "version": 1e400})"},
+        {"a number with a thousand-digit exponent",
+         "{\"float\": {\"a\": 1e" + std::string(1000, '9') + "}}"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,12 +475,277 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideWithAWarningAndTheStoreSta
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(PrefsFile().string()), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(CorruptFile(1).string()), std::string::npos) << warnings[0];
+        EXPECT_LT(warnings[0].size(), 600u) << "the reason quotes a few words of the file at most";
         EXPECT_TRUE(Lines(LogLevel::ERROR).empty());
 
         store.SetInt("a", 1);
         ASSERT_TRUE(store.Flush());
         EXPECT_EQ(KeyValueStore(dir.path()).GetInt("a", 0), 1);
         EXPECT_EQ(ReadFile(CorruptFile(1)), c.contents);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AValueThatCannotBeReadIsSkippedAloneAndTheWholeFileIsCopiedAside) {
+    struct PartCase {
+        const char* name;
+        // Where the bad value goes: a section, or "" for a member of its own.
+        std::string section;
+        std::string key;
+        std::string value;  // as JSON text
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<PartCase> cases = {
+        {"an integer written with a fraction of zero", "int", "bad", "2.0"},
+        {"an integer with a fraction", "int", "bad", "1.5"},
+        {"an integer just above 32 bits", "int", "bad", "2147483648"},
+        {"an integer just below 32 bits", "int", "bad", "-2147483649"},
+        {"an integer beyond 64 bits", "int", "bad", "18446744073709551616"},
+        {"an integer given as text", "int", "bad", R"("1")"},
+        {"an integer given as null", "int", "bad", "null"},
+        {"a float just beyond the float range", "float", "bad", "3.5e38"},
+        {"a float given as a boolean", "float", "bad", "true"},
+        {"a float given as an unknown text", "float", "bad", R"("Infinity")"},
+        {"a NaN without its bits", "float", "bad", R"("nan")"},
+        {"a NaN whose bits are infinity", "float", "bad", R"json("nan(0x7f800000)")json"},
+        {"a NaN with too few digits", "float", "bad", R"json("nan(0x7fc0000)")json"},
+        {"a text given as a number", "text", "bad", "3"},
+        {"a text given as an object", "text", "bad", R"({"a": "b"})"},
+        {"a value nested 100,000 deep", "int", "bad", deep},
+        {"an unknown member nested 100,000 deep", "", "later", deep},
+        {"a key stored as two kinds, the later one skipped", "text", "good int", R"("one")"},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        log.clear();
+        const auto section = [&](const std::string& name, const std::string& good) {
+            const std::string bad =
+                c.section == name ? ", \"" + c.key + "\": " + c.value : std::string();
+            return "\"" + name + "\": {" + good + bad + "}";
+        };
+        const std::string contents =
+            "{" + section("int", R"("good int": 1)") + ", " +
+            section("float", R"("good float": 0.5)") + ", " +
+            section("text", R"("good text": "yes")") +
+            (c.section.empty() ? ", \"" + c.key + "\": " + c.value : std::string()) + "}";
+        WriteFile(PrefsFile(), contents);
+
+        {
+            KeyValueStore store(dir.path());
+            EXPECT_EQ(store.GetInt("good int", -1), 1);
+            EXPECT_EQ(store.GetFloat("good float", -1.0f), 0.5f);
+            EXPECT_EQ(store.GetString("good text", std::nullopt), "yes");
+            EXPECT_FALSE(store.HasKey("bad"));
+            const auto warnings = Lines(LogLevel::WARNING);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("\"" + c.key + "\""), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(CorruptFile(1).string()), std::string::npos) << warnings[0];
+            EXPECT_TRUE(Lines(LogLevel::ERROR).empty());
+            EXPECT_EQ(ReadFile(CorruptFile(1)), contents);
+            EXPECT_EQ(ReadFile(PrefsFile()), contents) << "nothing is written at start";
+            // The next flush writes the file again without what was skipped.
+            ASSERT_TRUE(store.Flush());
+        }
+        log.clear();
+        const KeyValueStore reloaded(dir.path());
+        EXPECT_EQ(reloaded.GetInt("good int", -1), 1);
+        EXPECT_EQ(reloaded.GetString("good text", std::nullopt), "yes");
+        EXPECT_TRUE(log.empty());
+        EXPECT_FALSE(fs::exists(CorruptFile(2)));
+        EXPECT_EQ(ReadFile(CorruptFile(1)), contents);
+    }
+}
+
+TEST_F(KeyValueStoreTest, EverySkippedKeyIsNamedOnceAndOneCopyIsKeptBesideTheEarlierOnes) {
+    WriteFile(CorruptFile(1), "an older copy");
+    const std::string contents = R"({"int": {"a": 1.5, "b": 2, "c": 4294967297},)"
+                                 R"( "float": {"d": "inf", "e": 1e39}, "text": ["f"]})";
+    WriteFile(PrefsFile(), contents);
+
+    const KeyValueStore store(dir.path());
+    EXPECT_EQ(store.GetInt("b", -1), 2);
+    EXPECT_EQ(store.GetFloat("d", 0.0f), std::numeric_limits<float>::infinity());
+    const auto warnings = Lines(LogLevel::WARNING);
+    ASSERT_EQ(warnings.size(), 4u);
+    const char* skipped[] = {"\"a\"", "\"c\"", "\"e\"", "\"text\" is not an object"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(warnings[i].find(skipped[i]), std::string::npos) << warnings[i];
+        EXPECT_NE(warnings[i].find(CorruptFile(2).string()), std::string::npos) << warnings[i];
+    }
+    EXPECT_EQ(ReadFile(CorruptFile(1)), "an older copy");
+    EXPECT_EQ(ReadFile(CorruptFile(2)), contents);
+    EXPECT_FALSE(fs::exists(CorruptFile(3)));
+}
+
+TEST_F(KeyValueStoreTest, ACopyThatCannotBeMadeKeepsTheFileUnchangedUntilALaterFlushMakesIt) {
+    const std::string contents = R"({"int": {"a": 1.5, "b": 2}})";
+    WriteFile(PrefsFile(), contents);
+    std::optional<KeyValueStore> store;
+    {
+        // No file of this process may grow past a few bytes, whatever its rights.
+        const FileSizeLimit limit(8);
+        store.emplace(dir.path());
+        EXPECT_EQ(store->GetInt("b", -1), 2);
+        EXPECT_FALSE(fs::exists(CorruptFile(1)));
+        ASSERT_EQ(Lines(LogLevel::ERROR).size(), 1u);
+        EXPECT_NE(Lines(LogLevel::ERROR)[0].find(CorruptFile(1).string()), std::string::npos);
+        store->SetInt("b", 3);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(ReadFile(PrefsFile()), contents);
+    }
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(ReadFile(CorruptFile(1)), contents);
+    EXPECT_EQ(KeyValueStore(dir.path()).GetInt("b", -1), 3);
+}
+
+TEST_F(KeyValueStoreTest, MembersOfALaterVersionAreWrittenBackUnchangedByEveryFlush) {
+    const nlohmann::json later = {
+        {"version", 2},
+        {"achievements", {{"stars", {1, 2, 3}}, {"badge", nullptr}, {"since", "2027-01-01"}}},
+        {"bool", {{"a", true}}},
+    };
+    nlohmann::json file = later;
+    file["int"] = {{"level-01", 3}};
+    WriteFile(PrefsFile(), file.dump());
+    {
+        KeyValueStore store(dir.path());
+        EXPECT_EQ(store.GetInt("level-01", -1), 3);
+        EXPECT_FALSE(store.HasKey("version"));
+        store.SetInt("level-02", 2);
+        ASSERT_TRUE(store.Flush());
+        store.DeleteAll();
+        store.SetInt("level-03", 2);
+        ASSERT_TRUE(store.Flush());
+    }
+    const auto written = nlohmann::json::parse(ReadFile(PrefsFile()));
+    for (const auto& [member, value] : later.items()) {
+        EXPECT_EQ(written[member], value) << member;
+    }
+    EXPECT_EQ(written["int"], (nlohmann::json{{"level-03", 2}}));
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(fs::exists(CorruptFile(1)));
+}
+
+TEST_F(KeyValueStoreTest, AFileThatIsNotARegularFileOfASaneSizeIsMovedAsideWithoutBeingRead) {
+    struct KindCase {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const auto sized = [](std::uintmax_t size) {
+        return [size](const fs::path& path) {
+            WriteFile(path, "{}");
+            fs::resize_file(path, size);
+        };
+    };
+    const std::vector<KindCase> cases = {
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "FIFO"},
+        {"a link to an endless device",
+         [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, "device"},
+        {"a link to an empty device",
+         [](const fs::path& path) { fs::create_symlink("/dev/null", path); }, "device"},
+        {"a directory", [](const fs::path& path) { fs::create_directories(path / "child"); },
+         "directory"},
+        {"a link that leads to itself",
+         [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
+         "cannot be inspected"},
+        {"a file one byte over the limit", sized(KeyValueStore::MaxFileSize + 1), "larger than"},
+        {"a file of many gigabytes", sized(std::uintmax_t(64) << 30), "larger than"},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        log.clear();
+        c.make(PrefsFile());
+        const auto kind = fs::symlink_status(PrefsFile()).type();
+
+        KeyValueStore store(dir.path());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(PrefsFile())));
+        EXPECT_EQ(fs::symlink_status(CorruptFile(1)).type(), kind) << "moved, not copied";
+        const auto warnings = Lines(LogLevel::WARNING);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(CorruptFile(1).string()), std::string::npos) << warnings[0];
+
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PrefsFile())));
+        EXPECT_EQ(KeyValueStore(dir.path()).GetInt("a", 0), 1);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFileOfExactlyTheLimitIsRead) {
+    std::string contents = R"({"int": {"a": 1}})";
+    contents.resize(KeyValueStore::MaxFileSize, ' ');
+    WriteFile(PrefsFile(), contents);
+    EXPECT_EQ(KeyValueStore(dir.path()).GetInt("a", 0), 1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyValueStoreTest, AFlushWritesThroughALinkAtomicallyAndKeepsTheLink) {
+    struct LinkCase {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, its target as written
+        std::string target;  // where the values end, below the test's directory
+        bool targetExists;
+    };
+    const std::vector<LinkCase> cases = {
+        {"a relative link",
+         {{"store/prefs.json", "../synced/tandora.json"}},
+         "synced/tandora.json",
+         true},
+        {"an absolute link",
+         {{"store/prefs.json", "@/synced/tandora.json"}},
+         "synced/tandora.json",
+         true},
+        {"a chain of two links",
+         {{"store/prefs.json", "../synced/link.json"}, {"synced/link.json", "tandora.json"}},
+         "synced/tandora.json",
+         true},
+        {"a link to a file not made yet",
+         {{"store/prefs.json", "../synced/tandora.json"}},
+         "synced/tandora.json",
+         false},
+    };
+    const fs::path storeDir = dir.path() / "store";
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(storeDir);
+        fs::create_directories(dir.path() / "synced");
+        log.clear();
+        const fs::path target = dir.path() / c.target;
+        if (c.targetExists) {
+            WriteFile(target, R"({"int": {"level-01": 3}})");
+        }
+        for (const auto& [link, to] : c.links) {
+            const std::string written =
+                to.starts_with("@") ? (dir.path() / to.substr(2)).string() : to;
+            fs::create_symlink(written, dir.path() / link);
+        }
+
+        {
+            KeyValueStore store(storeDir);
+            EXPECT_EQ(store.GetInt("level-01", -1), c.targetExists ? 3 : -1);
+            store.SetInt("level-02", 2);
+            ASSERT_TRUE(store.Flush());
+        }
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << link;
+        }
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        const auto written = nlohmann::json::parse(ReadFile(target));
+        EXPECT_EQ(written["int"]["level-02"], 2);
+        EXPECT_EQ(KeyValueStore(storeDir).GetInt("level-02", -1), 2);
+        for (const fs::path& folder : {storeDir, dir.path() / "synced"}) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+            }
+        }
+        EXPECT_TRUE(log.empty());
     }
 }
 

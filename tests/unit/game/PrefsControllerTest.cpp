@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "persistence/CollectionItemStateExtension.h"
 #include "persistence/LevelCompletionExtension.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 // Reaches the factories that no stored value of the game uses yet.
@@ -331,6 +333,78 @@ TEST_F(PrefsControllerTest, InitLevelsMakesTheFirstLevelCurrentAndTheOthersClose
             EXPECT_EQ(prefs.levels()[i].prefsName(), c.names[i]);
             EXPECT_EQ(prefs.levels()[i].value(), c.expected[i]) << c.names[i];
         }
+    }
+}
+
+TEST_F(PrefsControllerTest, StoredLevelStatesAreReadAsOnesThatLeaveTheGamePlayable) {
+    using enum LevelCompletion;
+    constexpr std::int32_t Absent = -99;
+    struct StatesCase {
+        const char* name;
+        std::vector<std::int32_t> stored;  // Absent: no key
+        std::vector<LevelCompletion> read;
+        // The levels whose stored code is logged as out of range.
+        std::vector<std::string> logged;
+    };
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    const std::vector<StatesCase> cases = {
+        {"a first run", {Absent, Absent, Absent}, {CURRENT, CLOSED, CLOSED}, {}},
+        {"the first level stored as locked", {0, Absent, Absent}, {CURRENT, CLOSED, CLOSED}, {}},
+        {"every level stored as locked", {0, 0, 0}, {CURRENT, CLOSED, CLOSED}, {}},
+        {"a completed level before a locked one", {3, 0, 0}, {COMPLETED, CURRENT, CLOSED}, {}},
+        {"a completed level after a locked one", {0, 3, 0}, {CURRENT, COMPLETED, CLOSED}, {}},
+        {"a normal game", {3, 2, Absent}, {COMPLETED, CURRENT, CLOSED}, {}},
+        {"every level completed", {3, 3, 3}, {COMPLETED, COMPLETED, COMPLETED}, {}},
+        {"the unused code 1", {3, 1, 0}, {COMPLETED, CURRENT, CLOSED}, {"Level2"}},
+        {"a code above COMPLETED", {4, Absent, Absent}, {COMPLETED, CURRENT, CLOSED}, {"Level1"}},
+        {"a code below CLOSED", {-1, Absent, Absent}, {CURRENT, CLOSED, CLOSED}, {"Level1"}},
+        {"the extreme codes",
+         {highest, lowest, 7},
+         {COMPLETED, CURRENT, COMPLETED},
+         {"Level1", "Level2", "Level3"}},
+    };
+    for (const StatesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsController::ReleaseInstance();
+        store->DeleteAll();
+        for (std::size_t i = 0; i < c.stored.size(); ++i) {
+            if (c.stored[i] != Absent) {
+                store->SetInt(LevelNames[i], c.stored[i]);
+            }
+        }
+        ASSERT_TRUE(store->Flush());
+        const std::string file = ReadFile(store->file());
+        test::LogCapture log;
+
+        auto& prefs = PrefsController::Instance();
+        prefs.InitLevels(LevelNames);
+        for (std::size_t i = 0; i < c.read.size(); ++i) {
+            EXPECT_EQ(prefs.levels()[i].value(), c.read[i]) << LevelNames[i];
+        }
+        ASSERT_EQ(log.lines.size(), c.logged.size());
+        for (std::size_t i = 0; i < c.logged.size(); ++i) {
+            const std::string& line = log.lines[i].message;
+            const auto level =
+                std::find(LevelNames.begin(), LevelNames.end(), c.logged[i]) - LevelNames.begin();
+            EXPECT_EQ(log.lines[i].level, engine::LogLevel::ERROR);
+            EXPECT_NE(line.find("state = " + std::to_string(c.stored[level])), std::string::npos)
+                << line;
+            EXPECT_NE(line.find("\"" + c.logged[i] + "\""), std::string::npos) << line;
+        }
+
+        // Read as often as the map likes: logged once, and only in memory.
+        for (int reading = 0; reading < 3; ++reading) {
+            for (auto& level : prefs.levels()) {
+                (void)level.value();
+            }
+        }
+        EXPECT_EQ(log.lines.size(), c.logged.size());
+        for (std::size_t i = 0; i < c.stored.size(); ++i) {
+            EXPECT_EQ(store->GetInt(LevelNames[i], Absent), c.stored[i]) << LevelNames[i];
+        }
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(ReadFile(store->file()), file);
     }
 }
 
