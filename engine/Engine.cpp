@@ -64,13 +64,27 @@ bool Engine::inputReady() const {
 
 double Engine::NextFrameTime() const {
     // Input held back until the screens are ready waits for the frames that make them so.
-    if (m_scenes.loadPending() || ((!m_input.empty() || m_input.backPending()) && inputReady())) {
+    // Pictures being prepared are drawn in the first frame after they are ready.
+    if (m_scenes.loadPending() || ((!m_input.empty() || m_input.backPending()) && inputReady()) ||
+        !m_picturesToPrepare.empty() || m_rendererPreparing) {
         return m_world.time().time();
     }
     return m_world.NextFrameTime();
 }
 
 bool Engine::Render(Renderer& renderer, bool force) {
+    for (const PictureRequest& request : m_picturesToPrepare) {
+        renderer.Prepare(request.sprite, request.pixelSize);
+    }
+    m_picturesToPrepare.clear();
+    // A picture finished off the main thread changes what is drawn without any change in the
+    // scene: the whole frame is built and drawn again.
+    const std::uint64_t adopted = renderer.AdoptPrepared();
+    m_rendererPreparing = renderer.preparing();
+    if (adopted != m_adoptedPictures) {
+        m_adoptedPictures = adopted;
+        force = true;
+    }
     const std::uint64_t changes = m_world.activity().changes();
     if (!force && m_hasBuilt && changes == m_builtChanges) {
         return false;

@@ -58,19 +58,26 @@ public:
     // (see World.h). Render follows, so a tween started from a tap is drawn at its start value.
     void Step(float deltaTime);
     // The game time at which the next frame is wanted: now when input waits, a scene is to
-    // load or something moves; later when only timed waits are pending; Activity::Never when
-    // nothing will change without input. A window sleeps until then or until input arrives.
+    // load, pictures are being prepared or something moves; later when only timed waits are
+    // pending; Activity::Never when nothing will change without input. A window sleeps until
+    // then or until input arrives.
     double NextFrameTime() const;
+    // Asks the renderer to get pictures ready ahead of their first use (see
+    // Renderer::Prepare); handed over at the next Render.
+    void PreparePicture(const Sprite& sprite, glm::ivec2 pixelSize) {
+        m_picturesToPrepare.push_back({sprite, pixelSize});
+    }
     // Builds the frame's draw list, unless nothing drawn changed since the last build, and
-    // hands it to the renderer when it differs from the last one drawn; `force` (a window
-    // exposed or resized) builds and draws in any case. A frame with nothing of the scene
+    // hands it to the renderer when it differs from the last one drawn (an idle screen costs
+    // no drawing); `force` (a window exposed or resized), or a prepared picture taken into
+    // use, builds and draws the whole frame in any case. A frame with nothing of the scene
     // (no camera, no graphic) is not drawn before the first one that has something, so no
-    // blank frame shows at start-up. Returns
-    // whether it drew.
+    // blank frame shows at start-up. Returns whether it drew.
     bool Render(Renderer& renderer, bool force = false);
     // Whether something drawn changed since the last draw list was built.
     bool changedSinceBuilt() const {
-        return !m_hasBuilt || m_world.activity().changes() != m_builtChanges;
+        return !m_hasBuilt || m_world.activity().changes() != m_builtChanges ||
+               !m_picturesToPrepare.empty();
     }
     // Whether a frame was handed to the renderer yet.
     bool hasDrawn() const { return m_hasDrawn; }
@@ -96,11 +103,18 @@ private:
     Event<> m_onBack;
     EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;
+    struct PictureRequest {
+        Sprite sprite;
+        glm::ivec2 pixelSize{0, 0};
+    };
+    std::vector<PictureRequest> m_picturesToPrepare;
     DrawList m_drawList;
     DrawList m_drawnList;
     bool m_hasDrawn = false;
     bool m_hasBuilt = false;
     std::uint64_t m_builtChanges = 0;
+    std::uint64_t m_adoptedPictures = 0;
+    bool m_rendererPreparing = false;
     Counts m_counts;
     World m_world;
     SceneManager m_scenes;

@@ -68,6 +68,21 @@ public:
     // The named picture at least `pixelSize` big (its natural size when 0 × 0); an empty handle
     // (and one logged error) when it cannot be loaded.
     virtual TextureInfo Picture(const Sprite& sprite, glm::ivec2 pixelSize) = 0;
+    // Gets the picture ready at `pixelSize` ahead of its first use, off the main thread where
+    // the backend can, so that a screen of many pictures opens without a stall. Until it is
+    // ready, Picture of it may return what the cache has (nothing, the first time) rather than
+    // wait. A picture already cached as big does nothing.
+    virtual void Prepare(const Sprite& sprite, glm::ivec2 pixelSize) {
+        (void)sprite;
+        (void)pixelSize;
+    }
+    // Takes into use the pictures whose preparation has finished and returns how many were
+    // taken since the renderer was made: when it changes, pictures already in a draw list may
+    // look different, so the frame is built and drawn anew.
+    virtual std::uint64_t AdoptPrepared() { return 0; }
+    // Whether pictures handed to Prepare are still being made ready; while they are, frames
+    // keep coming so that each one is drawn once it is ready.
+    virtual bool preparing() const { return false; }
     // The text in white at `pixelSize` pixels tall, to be tinted by the vertices' colour.
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.

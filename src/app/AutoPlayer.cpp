@@ -5,13 +5,16 @@
 
 #include "app/SceneController.h"
 #include "app/ScreenGeometry.h"
+#include "collection/CollectionController.h"
 #include "engine/Engine.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
 #include "game/GameFinishController.h"
 #include "game/GameImage.h"
 #include "menu/MainMenu.h"
+#include "persistence/PrefsController.h"
 #include "scenes/Game.h"
+#include "settings/SettingsController.h"
 
 // ---- What to press --------------------------------------------------------------------------
 
@@ -60,19 +63,114 @@ engine::SceneObject* AutoPlayer::MapLevelButton(Game& game) {
     return &target->object();
 }
 
-AutoPlayer::Goal AutoPlayer::NextGoal(Game& game) const {
+AutoPlayer::Goal AutoPlayer::NextGoal(Game& game, double now) {
     if (GameImage* picture = RestingPicture(game)) {
         SceneController* navigator = game.navigator();
         GameController* board = navigator->level(navigator->currentLevel());
         return {picture->object(), board->SilhouetteOf(picture->sprite())->object()};
     }
     if (engine::SceneObject* next = NextButton(game)) {
+        // The won level's buttons stay in view a moment, as a child would look at them.
+        if (m_nextShownAt < 0) {
+            m_nextShownAt = now;
+        }
+        if (now - m_nextShownAt < LookAtButtons) {
+            return {};
+        }
         return {*next, {}};
     }
+    m_nextShownAt = -1;
     if (engine::SceneObject* level = MapLevelButton(game)) {
         return {*level, {}};
     }
     return {};
+}
+
+// ---- The visit of the collection and the settings -------------------------------------------
+
+bool AutoPlayer::StepVisit(Game& game) {
+    SceneController* navigator = game.navigator();
+    if (navigator == nullptr || m_visit == Visit::DONE) {
+        return false;
+    }
+    const int height = game.engine().screen().height;
+    const auto tap = [&](engine::SceneObject* button) {
+        if (button == nullptr || !button->activeInHierarchy()) {
+            return false;
+        }
+        Tap(game, *button);
+        return true;
+    };
+    auto* collection = game.world().FindComponent<CollectionController>();
+    auto* settings = game.world().FindComponent<SettingsController>();
+    MainMenu* menu = navigator->mainMenu();
+    switch (m_visit) {
+        case Visit::WAITING: {
+            int completed = 0;
+            for (const auto& level : PrefsController::Instance().levels()) {
+                completed += level.value() == LevelCompletion::COMPLETED ? 1 : 0;
+            }
+            GameFinishController* overlay = navigator->finishMenu();
+            if (completed < VisitAfterLevels || overlay == nullptr ||
+                !overlay->isActiveAndEnabled()) {
+                return false;
+            }
+            engine::SceneObject* node = overlay->menuNode();
+            if (tap(node != nullptr ? node->Find("Home") : nullptr)) {
+                m_visit = Visit::HOME;
+                return true;
+            }
+            return false;
+        }
+        case Visit::HOME:
+            if (menu == nullptr || !menu->isActiveAndEnabled() || menu->markerScaling()) {
+                return false;
+            }
+            if (collection != nullptr && collection->isActiveAndEnabled()) {
+                m_visit = Visit::COLLECTION;
+                m_visitStart = game.world().time().time();
+                return true;
+            }
+            return tap(menu->object().Find("SafeArea/MenuButtons/Collection"));
+        case Visit::COLLECTION: {
+            if (collection == nullptr || !collection->isActiveAndEnabled()) {
+                return false;
+            }
+            // Long enough to see the first pictures revealed.
+            if (game.world().time().time() - m_visitStart < WatchReveal) {
+                return true;
+            }
+            engine::ScrollView* view = collection->scrollView();
+            if (view != nullptr && view->normalizedPosition().y > 0.001f) {
+                // A few wheel lines a step, down to the last picture.
+                const engine::Vec2 at = ScreenGeometry::WindowCenter(view->viewport(), height);
+                game.engine().input().Push(
+                    {engine::PointerInput::Type::WHEEL, PointerId, at, {0, -3}});
+                return true;
+            }
+            if (tap(collection->object().Find("Area/Close"))) {
+                m_visit = Visit::SETTINGS;
+                return true;
+            }
+            return false;
+        }
+        case Visit::SETTINGS:
+            if (settings == nullptr ||
+                (collection != nullptr && collection->isActiveAndEnabled())) {
+                return false;
+            }
+            if (!settings->isActiveAndEnabled()) {
+                return menu != nullptr && tap(menu->object().Find("SafeArea/MenuButtons/Settings"));
+            }
+            if (tap(settings->object().Find("Area/Panel/Close"))) {
+                m_visit = Visit::DONE;
+                return true;
+            }
+            return false;
+        case Visit::DONE:
+            break;
+    }
+    return false;
 }
 
 // ---- Frames ---------------------------------------------------------------------------------
@@ -117,7 +215,11 @@ void AutoPlayer::UpdateDrag(Game& game, double now) {
     if (now - m_stateStart < Pause) {
         return;
     }
-    const Goal goal = NextGoal(game);
+    if (StepVisit(game)) {
+        m_stateStart = now;
+        return;
+    }
+    const Goal goal = NextGoal(game, now);
     if (!goal.press) {
         return;
     }
@@ -145,7 +247,7 @@ void AutoPlayer::UpdateTaps(Game& game, double now) {
         ++m_dropsMade;
         return;
     }
-    const Goal goal = NextGoal(game);
+    const Goal goal = NextGoal(game, now);
     if (goal.press) {
         Tap(game, *goal.press);
         m_then = goal.then;
@@ -162,7 +264,7 @@ void AutoPlayer::UpdateKeys(Game& game, double now) {
     engine::SceneObject* target = m_then.get();
     const bool placing = target != nullptr;
     if (!placing) {
-        target = NextGoal(game).press.get();
+        target = NextGoal(game, now).press.get();
     }
     if (target == nullptr) {
         return;
@@ -172,7 +274,7 @@ void AutoPlayer::UpdateKeys(Game& game, double now) {
     engine::SceneObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
     if (focused == target) {
         if (!placing) {
-            m_then = NextGoal(game).then;
+            m_then = NextGoal(game, now).then;
         } else {
             m_then.reset();
             ++m_dropsMade;
