@@ -30,7 +30,10 @@ void DiscImage::OnPopulateMesh(engine::MeshBuilder& builder) {
     engine::Color32 clear = solid;
     clear.a = 0;
     const float rimPixels = 2 * std::numbers::pi_v<float> * radius * m_pixelsPerUnit;
-    const int segments = std::clamp(static_cast<int>(rimPixels / 6), MinSegments, MaxSegments);
+    // A whole number of rim corners per corner of the coarse polygon that fills the middle.
+    const int perCorner =
+        std::clamp(static_cast<int>(rimPixels / 6), MinSegments, MaxSegments) / FillCorners;
+    const int segments = perCorner * FillCorners;
     builder.AddVert({center.x, center.y, 0}, solid, {0.5f, 0.5f, 0, 0});
     for (int i = 0; i < segments; ++i) {
         const float angle =
@@ -41,12 +44,24 @@ void DiscImage::OnPopulateMesh(engine::MeshBuilder& builder) {
         builder.AddVert({inner.x, inner.y, 0}, solid, {0.5f, 0.5f, 0, 0});
         builder.AddVert({outer.x, outer.y, 0}, clear, {0.5f, 0.5f, 0, 0});
     }
+    const auto innerVertex = [segments](int i) { return 1 + 2 * (i % segments); };
+    // The middle: a fan of a few wide triangles from the centre, then each thin cap between a
+    // coarse corner's chord and the rim. A disc grown far past the screen then leaves only the
+    // few middle triangles on it; a fan of hundreds of long slivers from the centre costs a
+    // software rasteriser each sliver's box across the screen.
+    for (int corner = 0; corner < FillCorners; ++corner) {
+        const int first = corner * perCorner;
+        builder.AddTriangle(0, innerVertex(first), innerVertex(first + perCorner));
+        for (int i = first + 1; i < first + perCorner; ++i) {
+            builder.AddTriangle(innerVertex(first), innerVertex(i), innerVertex(i + 1));
+        }
+    }
+    // The soft edge: a band from the solid inner ring to the clear rim.
     for (int i = 0; i < segments; ++i) {
-        const int inner = 1 + 2 * i;
+        const int inner = innerVertex(i);
         const int outer = inner + 1;
-        const int nextInner = 1 + 2 * ((i + 1) % segments);
+        const int nextInner = innerVertex(i + 1);
         const int nextOuter = nextInner + 1;
-        builder.AddTriangle(0, inner, nextInner);
         builder.AddTriangle(inner, outer, nextOuter);
         builder.AddTriangle(inner, nextOuter, nextInner);
     }

@@ -15,6 +15,8 @@ public:
     // stays round however large it grows.
     static constexpr int MinSegments = 48;
     static constexpr int MaxSegments = 720;
+    // Corners of the coarse polygon that fills the disc's middle (see OnPopulateMesh).
+    static constexpr int FillCorners = 16;
 
     engine::TextureHandle PrepareTexture(engine::Renderer& renderer, float pixelsPerUnit) override;
 
