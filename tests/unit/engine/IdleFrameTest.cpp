@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,9 +30,21 @@ public:
         ++draws;
         last = list;
     }
+    // Preparations are finished by the test, as a worker thread would finish them.
+    void Prepare(const engine::Sprite&, glm::ivec2) override { ++pending; }
+    std::uint64_t AdoptPrepared() override {
+        adopted += finished;
+        pending -= static_cast<int>(finished);
+        finished = 0;
+        return adopted;
+    }
+    bool preparing() const override { return pending > 0; }
 
     int draws = 0;
     engine::DrawList last;
+    int pending = 0;
+    std::uint64_t finished = 0;
+    std::uint64_t adopted = 0;
 };
 
 // Once pressed, lifts its object 20 units to the right and slides it on by one unit per frame
@@ -212,3 +225,23 @@ TEST_F(IdleFrameTest, AnEarlierFrameDoesNotLoseATimedWait) {
 }
 
 }  // namespace
+
+// A picture prepared off the main thread changes what is drawn without any change in the
+// scene: while it is being prepared the loop does not sleep, and the frame after it is ready is
+// drawn whole.
+TEST_F(IdleFrameTest, APictureFinishingItsPreparationIsDrawnInTheNextFrame) {
+    engine().PreparePicture(engine::Sprite{"cow"}, {64, 64});
+    EXPECT_TRUE(WantsFrameNow()) << "a picture asked to be prepared is handed over in a frame";
+    const int draws = renderer.draws;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(Frame()) << "nothing changed while the picture is on its worker";
+        EXPECT_TRUE(WantsFrameNow()) << "the loop sleeps while a preparation is pending";
+    }
+    EXPECT_EQ(renderer.pending, 1);
+    renderer.finished = 1;
+    EXPECT_TRUE(Frame()) << "the frame after the picture is ready is not drawn";
+    EXPECT_EQ(renderer.draws, draws + 1);
+    Settle();
+    EXPECT_EQ(engine().NextFrameTime(), Activity::Never);
+    EXPECT_FALSE(Frame());
+}
