@@ -41,7 +41,7 @@ bool GameFinishController::showing() const {
 
 engine::Routine GameFinishController::ShowRoutine(engine::Ref<GameFinishController> self) {
     if (AudioController* audio = Application::AudioController()) {
-        audio->PlaySound(self->m_wonSound);
+        audio->PlayOverMusic(self->m_wonSound, self->m_wonSoundSeconds);
     }
     if (engine::SceneObject* fireWork = self->m_fireWork.get()) {
         fireWork->SetActive(true);

@@ -1,8 +1,8 @@
 // The level-finished overlay, shown over the completed board. It celebrates at once with the
-// won sound and a firework, after 3 s dims the board over 0.6 s and then offers its home,
-// replay and next buttons. Show starts the celebration and keeps its handle so that Hide can
-// stop it wherever it is; the navigator calls Hide before every showing and whenever it
-// leaves the overlay.
+// won sound (the music ducked under it) and a firework, after 3 s dims the board over 0.6 s and
+// then offers its home, replay and next buttons. Show starts the celebration and keeps its handle
+// so that Hide can stop it wherever it is; the navigator calls Hide before every showing and
+// whenever it leaves the overlay.
 #pragma once
 
 #include "app/Scene.h"
@@ -29,7 +29,11 @@ public:
     void setFireWork(engine::SceneObject& fireWork) { m_fireWork = fireWork; }
     void setDim(engine::Image& dim) { m_dim = dim; }
     void setMenuNode(engine::SceneObject& menuNode) { m_menuNode = menuNode; }
-    void setWonSound(engine::AudioClip clip) { m_wonSound = std::move(clip); }
+    // The won sound and how long it rings: the music ducks under it for that long.
+    void setWonSound(engine::AudioClip clip, float seconds) {
+        m_wonSound = std::move(clip);
+        m_wonSoundSeconds = seconds;
+    }
     engine::SceneObject* fireWork() const { return m_fireWork.get(); }
     engine::Image* dim() const { return m_dim.get(); }
     engine::SceneObject* menuNode() const { return m_menuNode.get(); }
@@ -41,5 +45,6 @@ private:
     engine::Ref<engine::Image> m_dim;
     engine::Ref<engine::SceneObject> m_menuNode;
     engine::AudioClip m_wonSound;
+    float m_wonSoundSeconds = 0;
     engine::RoutineHandle m_routine;
 };

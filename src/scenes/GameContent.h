@@ -21,6 +21,11 @@ struct GameContent {
     engine::AudioClip wrongSound{"sounds/wrong.wav"};
     engine::AudioClip wonSound{"sounds/won.wav"};
     engine::AudioClip clickSound{"sounds/click.wav"};
+    engine::AudioClip pickUpSound{"sounds/pickup.wav"};
+    engine::AudioClip landSound{"sounds/land.wav"};
+    engine::AudioClip notYetSound{"sounds/notyet.wav"};
+    // How long the won fanfare rings, for the music to duck under it.
+    static constexpr float WonSoundSeconds = 2.1f;
 
     // The pictures of the game's own buttons and of the demonstration's hand.
     static constexpr const char* ReturnIcon = "reverse-button";

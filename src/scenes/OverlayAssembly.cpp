@@ -48,7 +48,7 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
                    }
                });
     controller.setMenuNode(menu);
-    controller.setWonSound(content.wonSound);
+    controller.setWonSound(content.wonSound, GameContent::WonSoundSeconds);
     return controller;
 }
 

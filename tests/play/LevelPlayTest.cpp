@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/LaunchOptions.h"
 #include "app/SceneController.h"
 #include "engine/scene/Camera.h"
@@ -481,6 +482,9 @@ TEST_F(LevelPlayTest,
     EXPECT_EQ(test::SavedPrefs(game)["int"], nlohmann::json::parse(R"({"level-01": 3, "level-02": 2,
                                         "cow": 1, "pig": 1, "rooster": 1})"));
     EXPECT_EQ(Sounds(WonSound), 1);
+    game.Steps(20);
+    EXPECT_FLOAT_EQ(Application::AudioController()->background()->gain(), AudioController::DuckGain)
+        << "the music ducks under the fanfare";
     EXPECT_TRUE(overlay().fireWork()->activeSelf());
     EXPECT_FALSE(overlay().menuNode()->activeSelf());
     EXPECT_TRUE(navigator().level(FirstLevel)->object().activeSelf()) << "the board stays under it";

@@ -1,6 +1,8 @@
-// The game's five sounds, each made from its own instruments and notes: the accept chime when a
+// The game's eight sounds, each made from its own instruments and notes: the accept chime when a
 // picture lands on its silhouette, the wrong boop when it is dropped elsewhere, the won fanfare
-// of the level-finished overlay, the click of buttons, and the background music loop. The file
+// of the level-finished overlay, the click of buttons, the pick-up when a finger lifts a
+// picture, the wooden landing when a picture settles into its slot, the soft "not yet" of a
+// locked level, and the background music loop. The file
 // names are the ones the game's content asks for under "sounds/". Everything is computed from
 // fixed numbers, so every run gives the same bytes.
 #pragma once
@@ -23,9 +25,12 @@ Sound MakeAccept();
 Sound MakeWrong();
 Sound MakeWon();
 Sound MakeClick();
+Sound MakePickUp();
+Sound MakeLand();
+Sound MakeNotYet();
 Sound MakeMusic();
 
-// The five, in the order the tool writes them.
+// The eight, in the order the tool writes them.
 const std::vector<GameSound>& GameSounds();
 
 // Renders every sound and writes it into `directory`, which must exist. Throws
