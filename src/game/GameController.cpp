@@ -1,5 +1,8 @@
 #include "game/GameController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Application.h"
 #include "app/SceneController.h"
 #include "engine/core/World.h"
@@ -11,6 +14,7 @@
 #include "game/UIGameTutorial.h"
 #include "persistence/PrefsController.h"
 #include "ui/CanvasSafeAreaExtender.h"
+#include "utility/Coroutines.h"
 #include "utility/GameElementExtension.h"
 
 // ---- Scene fields ---------------------------------------------------------------------------
@@ -116,6 +120,7 @@ void GameController::OnDisable() {
     if (UIGameTutorial* tutorial = m_Tutorial.get()) {
         tutorial->StopTutorial();
     }
+    DancePose(0, 0);
     for (const auto& picture : m_gameImages) {
         if (GameImage* gameImage = picture.get()) {
             world().Destroy(gameImage->object());
@@ -259,8 +264,42 @@ void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& des
             navigator->CurrentLevelCompleted();
             navigator->ShowFinishMenu();
         }
+        StartRoutine(Dance(*this));
     }
     destinationPosition.Complete();
+}
+
+// ---- The dance ------------------------------------------------------------------------------
+
+void GameController::DancePose(float time, float strength) {
+    GamePositionsController* layout = m_gamePositions.get();
+    if (layout == nullptr) {
+        return;
+    }
+    constexpr float Turn = 6.2831853f;
+    int index = 0;
+    for (const auto& destination : layout->destinations()) {
+        if (DestinationPosition* silhouette = destination.get()) {
+            const float phase = Turn * DanceTempo * time - 1.1f * static_cast<float>(index);
+            const float sway = DanceSway * std::sin(phase) * strength;
+            // Two hops to a sway: up at each end of the swing.
+            const float hop = DanceHop * strength * std::abs(std::sin(phase));
+            silhouette->object().rect().setLocalEulerAngles({0, 0, sway});
+            silhouette->setScale({1.0f + hop * 0.6f, 1.0f + hop});
+        }
+        ++index;
+    }
+}
+
+engine::Routine GameController::Dance(engine::Ref<GameController> board) {
+    co_await Utility::Coroutines::Update(
+        [board](float p) {
+            const float t = p * DanceDuration;
+            // In over a quarter second, out over the last half second.
+            const float strength = std::min({1.0f, t / 0.25f, (DanceDuration - t) / 0.5f});
+            board->DancePose(t, std::max(0.0f, strength));
+        },
+        DanceDuration);
 }
 
 engine::Routine GameController::ChangeSourceImage(engine::Ref<GameController> board,

@@ -6,7 +6,8 @@
 // dropped picture's own silhouette: a correct one flies home, marks the picture gained in the
 // collection, refills the slot with the next picture (or retires the slot) and completes the
 // level through the navigator when no slot holds a picture any more; a wrong one plays a sound
-// and flies back.
+// and flies back. When the last picture is home the finished pictures dance while the
+// overlay celebrates; the dance ends when the board is hidden, leaving every silhouette at rest.
 #pragma once
 
 #include <map>
@@ -34,6 +35,11 @@ class GameController : public Scene {
 public:
     static constexpr float BackDuration = 0.2f;
     static constexpr float ApplyDuration = 0.15f;
+    // The finished pictures' dance: a sway and a hop, each picture a beat after the one before.
+    static constexpr float DanceDuration = 3.6f;
+    static constexpr float DanceSway = 7.0f;   // degrees
+    static constexpr float DanceHop = 0.08f;   // of the picture's size
+    static constexpr float DanceTempo = 1.5f;  // sways a second
 
     void OnReturnClick();
     // A drag of one of the board's pictures was accepted at its beginning.
@@ -81,6 +87,10 @@ private:
                                              engine::Ref<GameImage> gameImage,
                                              engine::Ref<SourcePosition> sourcePosition, int id);
     void PlaySound(bool accepted) const;
+    static engine::Routine Dance(engine::Ref<GameController> board);
+    // Sways and hops every silhouette of the layout `time` seconds into the dance, `strength`
+    // 0 leaving them at rest.
+    void DancePose(float time, float strength);
 
     engine::Ref<GamePositionsController> m_gamePositionsPhone;
     engine::Ref<GamePositionsController> m_gamePositionsTab;

@@ -5,17 +5,33 @@
 // whenever it leaves the overlay.
 #pragma once
 
+#include <vector>
 #include "app/Scene.h"
 #include "engine/audio/AudioClip.h"
+
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Image.h"
 
 class GameFinishController : public Scene {
 public:
     static constexpr float CelebrationDuration = 3.0f;
     static constexpr float DimDuration = 0.6f;
-    static constexpr engine::Color DimColor{0, 0, 0, 0.7f};
+    // The veil: the level's colour mixed this far towards white, at this opacity.
+    static constexpr float VeilWhiteness = 0.7f;
+    static constexpr float VeilAlpha = 0.35f;
+    // Each button fades in as it grows from half size past its size and back, this long after
+    // the one before; it can be tapped from the first frame, where it is about to appear.
+    static constexpr float PopDuration = 0.32f;
+    static constexpr float PopStagger = 0.12f;
+    static constexpr float PopOvershoot = 1.15f;
+    // Next breathes between its size and this much larger, once per period.
+    static constexpr float PulseScale = 1.07f;
+    static constexpr float PulsePeriod = 1.3f;
+
+    // The veil over a board of `levelColor`.
+    static engine::Color VeilColor(engine::Color levelColor);
 
     void Show();
     void Hide();
@@ -29,6 +45,11 @@ public:
     void setFireWork(engine::SceneObject& fireWork) { m_fireWork = fireWork; }
     void setDim(engine::Image& dim) { m_dim = dim; }
     void setMenuNode(engine::SceneObject& menuNode) { m_menuNode = menuNode; }
+    // The buttons in the order they pop in; the last one, next, is the one that pulses.
+    void setButtons(std::vector<engine::Ref<engine::SceneObject>> buttons) {
+        m_buttons = std::move(buttons);
+    }
+    void setCamera(engine::Camera& camera) { m_camera = camera; }
     // The won sound and how long it rings: the music ducks under it for that long.
     void setWonSound(engine::AudioClip clip, float seconds) {
         m_wonSound = std::move(clip);
@@ -40,6 +61,11 @@ public:
 
 private:
     static engine::Routine ShowRoutine(engine::Ref<GameFinishController> self);
+    static engine::Routine ButtonsRoutine(engine::Ref<GameFinishController> self);
+    // A button's size and the opacity of everything drawn on it.
+    void SetButtonLook(std::size_t index, float scale, float alpha);
+    // The pop's scale at `progress` 0..1: from half size past the full size and back onto it.
+    static float PopScale(float progress);
 
     engine::Ref<engine::SceneObject> m_fireWork;
     engine::Ref<engine::Image> m_dim;
@@ -47,4 +73,7 @@ private:
     engine::AudioClip m_wonSound;
     float m_wonSoundSeconds = 0;
     engine::RoutineHandle m_routine;
+    std::vector<engine::Ref<engine::SceneObject>> m_buttons;
+    engine::Ref<engine::Camera> m_camera;
+    engine::RoutineHandle m_buttonsRoutine;
 };

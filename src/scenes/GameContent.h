@@ -31,7 +31,6 @@ struct GameContent {
     static constexpr const char* ReturnIcon = "reverse-button";
     static constexpr const char* HomeIcon = "house";
     static constexpr const char* ReplayIcon = "counterclockwise-arrows-button";
-    static constexpr const char* NextIcon = "play-button";
     static constexpr const char* HandIcon = "backhand-index-pointing-up-default";
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";

@@ -56,6 +56,7 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
         boards.push_back(&Assembly::Board(canvas, level, settings, content));
     }
     GameFinishController& finish = Assembly::FinishOverlay(canvas, content);
+    finish.setCamera(camera);
 
     engine::SceneObject& settingsObject = Assembly::Stretched(canvas, "Settings");
     settingsObject.SetActive(false);

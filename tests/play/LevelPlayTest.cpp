@@ -495,13 +495,62 @@ TEST_F(LevelPlayTest,
                 GameFinishController::CelebrationDuration + GameFinishController::DimDuration,
                 3 * Frame);
     EXPECT_FALSE(overlay().fireWork()->activeSelf());
-    EXPECT_TRUE(test::SameColor(overlay().dim()->color(), GameFinishController::DimColor));
+    // A light veil in a pale tint of the level's colour, never a dark one.
+    EXPECT_TRUE(test::SameColor(
+        overlay().dim()->color(),
+        GameFinishController::VeilColor(test::ShippedContent().levels[FirstLevel].color)));
     for (const char* button : {"Home", "Replay", "Next"}) {
         EXPECT_TRUE(game.world()
                         .Find(std::string("Canvas/LevelFinished/Menu/") + button)
                         ->activeInHierarchy())
             << button;
     }
+}
+
+TEST_F(LevelPlayTest, TheFinishedPicturesDanceAndTheButtonsPopInOneAfterAnotherWithNextPulsing) {
+    TapLevelOnMap(FirstLevel);
+    PlayToTheEnd();
+    game.Run(0.5f);
+    float largestTurn = 0;
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        largestTurn = std::max(
+            largestTurn, std::abs(board.Silhouette(picture).object().rect().localEulerAngles().z));
+    }
+    EXPECT_GT(largestTurn, 1.0f) << "the pictures sway while the overlay celebrates";
+
+    StepUntil([&] { return overlay().menuNode()->activeSelf(); });
+    const auto scaleOf = [&](const char* button) {
+        return game.world()
+            .Find(std::string("Canvas/LevelFinished/Menu/") + button)
+            ->rect()
+            .localScale()
+            .x;
+    };
+    // Home pops first: a few frames in it has grown while next still waits its turn.
+    game.Steps(6);
+    EXPECT_GT(scaleOf("Home"), scaleOf("Next"));
+    game.Run(GameFinishController::PopStagger * 3 + GameFinishController::PopDuration);
+    EXPECT_FLOAT_EQ(scaleOf("Home"), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf("Replay"), 1.0f);
+    float smallest = 2;
+    float largest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        game.Step();
+        smallest = std::min(smallest, scaleOf("Next"));
+        largest = std::max(largest, scaleOf("Next"));
+    }
+    EXPECT_NEAR(smallest, 1.0f, 0.01f);
+    EXPECT_NEAR(largest, GameFinishController::PulseScale, 0.01f) << "next breathes gently";
+    EXPECT_FLOAT_EQ(scaleOf("Home"), 1.0f) << "only next pulses";
+
+    // Leaving the board leaves every picture at rest for its next showing.
+    Tap("Canvas/LevelFinished/Menu/Replay");
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        const engine::ElementRect& rect = board.Silhouette(picture).object().rect();
+        EXPECT_FLOAT_EQ(rect.localEulerAngles().z, 0.0f) << picture;
+        EXPECT_FLOAT_EQ(rect.localScale().y, 1.0f) << picture;
+    }
+    EXPECT_FLOAT_EQ(scaleOf("Next"), 1.0f);
 }
 
 TEST_F(LevelPlayTest, ReplayDealsTheLevelAfreshWithItsRetiredSlotsBackAndChangesNoSavedState) {

@@ -1,8 +1,8 @@
 // What a child sees of the first level on each device shape, rasterised by the headless renderer
 // and written to screenshots/ in the build folder: dark silhouettes where the silhouettes are,
 // the level's colour everywhere else, each picture in full colour over its slot, a placed
-// picture in full colour on its silhouette, and after the celebration the board dimmed under
-// the overlay's three buttons.
+// picture in full colour on its silhouette, and after the celebration the finished board still
+// bright under a light veil and the overlay's three buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +37,11 @@ Color32 Scaled(Color32 color, float factor) {
 
 int Distance(Color32 a, Color32 b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Rec. 709 luma, 0..255: how bright a colour looks.
+double Luma(Color32 c) {
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
 }
 
 std::string Describe(Color32 c) {
@@ -166,7 +171,7 @@ TEST_P(LevelScreenshotTest, APlacedPictureShowsOnItsSilhouetteAsItShowedOverItsS
     }
 }
 
-TEST_P(LevelScreenshotTest, AfterTheCelebrationTheBoardIsDimmedUnderTheThreeButtons) {
+TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderALightVeil) {
     const std::vector<Vec2> empty = EmptyPoints();
     test::ScriptedPointer finger = board.Finger();
     for (const char* picture : {"cow", "pig", "rooster"}) {
@@ -178,26 +183,62 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheBoardIsDimmedUnderTheThreeButt
     while (!overlay.menuNode()->activeSelf()) {
         game.Step(Frame);
     }
-    game.Run(0.5f);
+    game.Run(0.6f);
     Shoot("level-01-finished");
 
-    const Color32 dimmed = Scaled(background, 0.3f);
+    // The same frame without the veil and the buttons, for the pictures' own brightness.
+    std::vector<Vec2> onPictures;
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        const engine::Rect r = board.WindowRect(board.Silhouette(picture).object());
+        for (const Vec2 offset : {Vec2{0.5f, 0.5f}, Vec2{0.35f, 0.6f}, Vec2{0.65f, 0.4f},
+                                  Vec2{0.5f, 0.3f}, Vec2{0.4f, 0.75f}}) {
+            onPictures.push_back(r.min() + r.size() * offset);
+        }
+    }
+    std::vector<Color32> veiled;
+    for (const Vec2& p : onPictures) {
+        veiled.push_back(At(p));
+    }
+    const engine::Color veil = overlay.dim()->color();
+    overlay.dim()->setColor({0, 0, 0, 0});
+    overlay.menuNode()->SetActive(false);
+    game.game().engine().Render(renderer, true);
+    for (std::size_t i = 0; i < onPictures.size(); ++i) {
+        const Color32 bare = At(onPictures[i]);
+        EXPECT_GE(Luma(veiled[i]), 0.8 * Luma(bare))
+            << "at (" << onPictures[i].x << ", " << onPictures[i].y << "): " << Describe(veiled[i])
+            << " under the veil, " << Describe(bare) << " without it";
+    }
+    overlay.dim()->setColor(veil);
+    overlay.menuNode()->SetActive(true);
+    game.game().engine().Render(renderer, true);
+
+    // Around the pictures, the level's colour is lightened, never darkened.
+    const Color32 lightened =
+        engine::ToColor32(engine::Color(background.r / 255.0f * (1 - veil.a) + veil.r * veil.a,
+                                        background.g / 255.0f * (1 - veil.a) + veil.g * veil.a,
+                                        background.b / 255.0f * (1 - veil.a) + veil.b * veil.a, 1));
+    EXPECT_GT(Luma(lightened), Luma(background));
+    const engine::Rect home =
+        board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Home"));
+    const engine::Rect next =
+        board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Next"));
     for (const Vec2& p : empty) {
-        const engine::Rect home =
-            board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Home"));
-        const engine::Rect next =
-            board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Next"));
-        const bool underButtons =
-            p.y >= home.yMin() && p.y <= home.yMax() && p.x >= home.xMin() && p.x <= next.xMax();
+        const bool underButtons = p.y >= std::min(home.yMin(), next.yMin()) &&
+                                  p.y <= std::max(home.yMax(), next.yMax()) && p.x >= home.xMin() &&
+                                  p.x <= next.xMax();
         if (!underButtons) {
-            ASSERT_LE(Distance(At(p), dimmed), 2)
+            ASSERT_LE(Distance(At(p), lightened), 3)
                 << "at (" << p.x << ", " << p.y << "): " << Describe(At(p));
         }
     }
     for (const char* button : {"Home", "Replay", "Next"}) {
-        const Color32 c =
-            CenterOf(*game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button));
-        EXPECT_GT(Distance(c, dimmed), 60) << button << " is " << Describe(c);
+        const engine::SceneObject& object =
+            *game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button);
+        // The disc's rim: the icons may be any colour, the disc stands out from the veil.
+        const engine::Rect r = board.WindowRect(object);
+        const Color32 c = At({r.x + r.width * 0.5f, r.y + r.height * 0.1f});
+        EXPECT_GT(Distance(c, lightened), 25) << button << " is " << Describe(c);
     }
 }
 
