@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Geometry.h"
@@ -43,6 +44,14 @@ engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
 void AddLandingBurst(engine::SceneObject& silhouette, int seed);
 // The celebration's firework over the whole screen.
 void AddFirework(engine::SceneObject& fireWork);
+
+// ---- Scenery
+// The board's scene for its level's chapter, behind everything else on the board.
+void AddBoardScene(engine::SceneObject& board, const LevelData& level);
+// A soft shadow at the feet of the element `object` covers.
+void AddSoftShadow(engine::SceneObject& object);
+// The tray with one well per slot, behind a layout's slots.
+void AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots);
 
 // ---- Screens
 std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content);

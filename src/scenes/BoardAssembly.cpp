@@ -22,7 +22,10 @@ constexpr engine::Vec2 HandSize{110, 110};
 engine::Template PictureTemplate() {
     return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
-        auto& image = object.AddComponent<engine::Image>();
+        // A soft shadow at the picture's feet, under the picture itself, so it sits on the tray.
+        AddSoftShadow(Stretched(object, "Shadow"));
+        engine::SceneObject& drawn = Stretched(object, "Image");
+        auto& image = drawn.AddComponent<engine::Image>();
         image.setPreserveAspect(true);
         object.AddComponent<GameImage>().setImage(image);
         return object;
@@ -34,6 +37,7 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
     engine::SceneObject& object = Stretched(board, name);
     object.SetActive(false);
     auto& positions = object.AddComponent<GamePositionsController>();
+    AddTray(object, layout.sources);
     std::vector<engine::Sprite> sprites;
     for (const std::string& picture : layout.pictures) {
         sprites.push_back(engine::Sprite{picture});
@@ -85,6 +89,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     engine::SceneObject& board = Stretched(canvas, level.name);
     board.SetActive(false);
     board.AddComponent<UI::SafeAreaFitter>();
+    AddBoardScene(board, level);
     // The demonstration sits on the board itself and before the board's controller, so that its
     // reset on being enabled runs before the board's set-up starts it.
     auto& tutorial = board.AddComponent<UIGameTutorial>();

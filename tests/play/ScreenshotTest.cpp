@@ -1,6 +1,6 @@
 // What a child sees of the first level on each device shape, rasterised by the headless renderer
 // and written to screenshots/ in the build folder: dark silhouettes where the silhouettes are,
-// the level's colour everywhere else, each picture in full colour over its slot, a placed
+// a calm pale scene everywhere else, each picture in full colour over its slot, a placed
 // picture in full colour on its silhouette, and after the celebration the finished board still
 // bright under a light veil and the overlay's three buttons.
 #include <gtest/gtest.h>
@@ -112,25 +112,40 @@ protected:
     Color32 background;
 };
 
-TEST_P(LevelScreenshotTest, TheFirstLevelShowsDarkSilhouettesAndColourfulPicturesOnItsColour) {
+TEST_P(LevelScreenshotTest, TheFirstLevelShowsDarkSilhouettesAndColourfulPicturesOnItsScene) {
     game.Run(1);
+    // The scene under the silhouettes, then the board as it is.
+    for (const auto& silhouette : board.layout().destinations()) {
+        silhouette->object().SetActive(false);
+    }
+    game.game().engine().Render(renderer, true);
+    std::vector<Color32> scene;
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        scene.push_back(CenterOf(board.Silhouette(picture).object()));
+    }
+    for (const auto& silhouette : board.layout().destinations()) {
+        silhouette->object().SetActive(true);
+    }
     Shoot("level-01");
 
+    // The scene and the tray are pale everywhere, the sky in the level's own colour family.
     const std::vector<Vec2> empty = EmptyPoints();
     ASSERT_GT(empty.size(), 300u);
     int stray = 0;
     for (const Vec2& p : empty) {
-        if (Distance(At(p), background) > 1 && ++stray <= 5) {
+        if (Luma(At(p)) < 0.7 * Luma(background) && ++stray <= 5) {
             ADD_FAILURE() << "at (" << p.x << ", " << p.y << "): " << Describe(At(p))
-                          << " instead of the level's colour " << Describe(background);
+                          << " is darker than the calm scene should be";
         }
     }
     EXPECT_EQ(stray, 0);
+    const Color32 sky = At({screen.width * 0.5f, 2});
+    EXPECT_LE(Distance(sky, background), 40) << "the sky is " << Describe(sky);
 
-    // The silhouettes are black at 0.8 over the level's colour; the pictures over their slots
-    // are drawn whole, the faint copy under them hidden.
-    const Color32 dark = Scaled(background, 0.2f);
-    for (const char* picture : {"cow", "pig", "rooster"}) {
+    // The silhouettes are black at 0.8 over their scene; the pictures over their slots are
+    // drawn whole, the faint copy under them hidden.
+    for (int i = 0; const char* picture : {"cow", "pig", "rooster"}) {
+        const Color32 dark = Scaled(scene[static_cast<std::size_t>(i++)], 0.2f);
         EXPECT_LE(Distance(CenterOf(board.Silhouette(picture).object()), dark), 2)
             << picture << "'s silhouette is "
             << Describe(CenterOf(board.Silhouette(picture).object()));
@@ -199,10 +214,18 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderA
     for (const Vec2& p : onPictures) {
         veiled.push_back(At(p));
     }
+    std::vector<Color32> veiledEmpty;
+    for (const Vec2& p : empty) {
+        veiledEmpty.push_back(At(p));
+    }
     const engine::Color veil = overlay.dim()->color();
     overlay.dim()->setColor({0, 0, 0, 0});
     overlay.menuNode()->SetActive(false);
     game.game().engine().Render(renderer, true);
+    std::vector<Color32> bareEmpty;
+    for (const Vec2& p : empty) {
+        bareEmpty.push_back(At(p));
+    }
     for (std::size_t i = 0; i < onPictures.size(); ++i) {
         const Color32 bare = At(onPictures[i]);
         EXPECT_GE(Luma(veiled[i]), 0.8 * Luma(bare))
@@ -213,23 +236,27 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderA
     overlay.menuNode()->SetActive(true);
     game.game().engine().Render(renderer, true);
 
-    // Around the pictures, the level's colour is lightened, never darkened.
-    const Color32 lightened =
-        engine::ToColor32(engine::Color(background.r / 255.0f * (1 - veil.a) + veil.r * veil.a,
-                                        background.g / 255.0f * (1 - veil.a) + veil.g * veil.a,
-                                        background.b / 255.0f * (1 - veil.a) + veil.b * veil.a, 1));
-    EXPECT_GT(Luma(lightened), Luma(background));
+    // Around the pictures, the scene is lightened by the veil, never dimmed (only pure white
+    // takes on the veil's faint tint).
+    const auto lightened = [&](Color32 bare) {
+        return engine::ToColor32(engine::Color(bare.r / 255.0f * (1 - veil.a) + veil.r * veil.a,
+                                               bare.g / 255.0f * (1 - veil.a) + veil.g * veil.a,
+                                               bare.b / 255.0f * (1 - veil.a) + veil.b * veil.a,
+                                               1));
+    };
     const engine::Rect home =
         board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Home"));
     const engine::Rect next =
         board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Next"));
-    for (const Vec2& p : empty) {
+    for (std::size_t i = 0; i < empty.size(); ++i) {
+        const Vec2& p = empty[i];
         const bool underButtons = p.y >= std::min(home.yMin(), next.yMin()) &&
                                   p.y <= std::max(home.yMax(), next.yMax()) && p.x >= home.xMin() &&
                                   p.x <= next.xMax();
         if (!underButtons) {
-            ASSERT_LE(Distance(At(p), lightened), 3)
-                << "at (" << p.x << ", " << p.y << "): " << Describe(At(p));
+            ASSERT_LE(Distance(veiledEmpty[i], lightened(bareEmpty[i])), 3)
+                << "at (" << p.x << ", " << p.y << "): " << Describe(veiledEmpty[i]);
+            ASSERT_GE(Luma(veiledEmpty[i]), 0.97 * Luma(bareEmpty[i]));
         }
     }
     for (const char* button : {"Home", "Replay", "Next"}) {
@@ -238,7 +265,7 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderA
         // The disc's rim: the icons may be any colour, the disc stands out from the veil.
         const engine::Rect r = board.WindowRect(object);
         const Color32 c = At({r.x + r.width * 0.5f, r.y + r.height * 0.1f});
-        EXPECT_GT(Distance(c, lightened), 25) << button << " is " << Describe(c);
+        EXPECT_GT(Distance(c, lightened(background)), 25) << button << " is " << Describe(c);
     }
 }
 

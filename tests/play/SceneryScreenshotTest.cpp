@@ -1,0 +1,140 @@
+// The boards' scenes as a child sees them, on every level and device shape: each silhouette
+// stays the strongest shape on its scene (at least 7:1 in contrast against the scene around and
+// under it), and a screenshot of the first board of each chapter is written to screenshots/ in
+// the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "app/SceneController.h"
+#include "backends/headless/HeadlessRenderer.h"
+#include "play/OpenBoard.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Vec2;
+
+// The relative luminance of a colour as seen on screen, 0..1, by the usual sRGB formula.
+double Luminance(Color32 c) {
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table{};
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            table[static_cast<std::size_t>(i)] =
+                v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[c.r] + 0.7152 * linear[c.g] + 0.0722 * linear[c.b];
+}
+
+double Contrast(double lighter, double darker) {
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The device's screen at half its pixels: the same shape and safe area, a quarter of the work
+// for the twenty boards.
+engine::Screen HalfSize(engine::Screen screen) {
+    screen.width /= 2;
+    screen.height /= 2;
+    screen.safeArea = {screen.safeArea.x / 2, screen.safeArea.y / 2, screen.safeArea.width / 2,
+                       screen.safeArea.height / 2};
+    return screen;
+}
+
+class SceneryScreenshotTest : public ::testing::TestWithParam<const char*> {
+protected:
+    SceneryScreenshotTest()
+        : screen(HalfSize(*LaunchOptions::DeviceScreen(GetParam()))),
+          renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures") {
+        game.game().engine().setScreen(screen);
+        game.StartMainScene();
+    }
+
+    engine::Screen screen;
+    headless::HeadlessRenderer renderer;
+    test::HeadlessGame game;
+    test::OpenBoard board{game};
+};
+
+TEST_P(SceneryScreenshotTest, EverySilhouetteStandsOutFromItsSceneBySevenToOne) {
+    const std::filesystem::path directory = test::AssetDirectory().parent_path() / "screenshots";
+    std::filesystem::create_directories(directory);
+    const auto& levels = test::ShippedContent().levels;
+    std::set<int> shotChapters;
+    for (int index = 0; index < static_cast<int>(levels.size()); ++index) {
+        const LevelData& level = levels[index];
+        game.navigator().OpenLevel(index);
+        game.Run(0.5f);
+        if (shotChapters.insert(level.chapter).second) {
+            game.game().engine().Render(renderer, true);
+            const std::filesystem::path file =
+                directory / ("chapter-" + std::to_string(level.chapter) + "-" + level.name + "-" +
+                             GetParam() + ".png");
+            ASSERT_TRUE(renderer.Screenshot(file)) << file;
+        }
+        // The scene alone (silhouettes hidden), then with the silhouettes.
+        std::vector<engine::SceneObject*> silhouettes;
+        for (const auto& destination : board.layout().destinations()) {
+            silhouettes.push_back(&destination->object());
+        }
+        for (engine::SceneObject* silhouette : silhouettes) {
+            silhouette->SetActive(false);
+        }
+        game.game().engine().Render(renderer, true);
+        const std::vector<Color32> scene = renderer.Pixels();
+        for (engine::SceneObject* silhouette : silhouettes) {
+            silhouette->SetActive(true);
+        }
+        game.game().engine().Render(renderer, true);
+        const std::vector<Color32>& shown = renderer.Pixels();
+
+        for (engine::SceneObject* silhouette : silhouettes) {
+            const engine::Rect r = board.WindowRect(*silhouette);
+            constexpr float Ring = 8;
+            double sceneDarkest = 1;
+            double shapeLightest = 0;
+            int shapePixels = 0;
+            for (int y = std::max(0, static_cast<int>(r.yMin() - Ring));
+                 y < std::min(screen.height, static_cast<int>(r.yMax() + Ring)); ++y) {
+                for (int x = std::max(0, static_cast<int>(r.xMin() - Ring));
+                     x < std::min(screen.width, static_cast<int>(r.xMax() + Ring)); ++x) {
+                    const std::size_t at =
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) +
+                        static_cast<std::size_t>(x);
+                    const double under = Luminance(scene[at]);
+                    sceneDarkest = std::min(sceneDarkest, under);
+                    // The silhouette's body: where it hides nearly all of the scene (its
+                    // edge, partly covering, is left out).
+                    const double now = Luminance(shown[at]);
+                    if (now < 0.05 * under) {
+                        shapeLightest = std::max(shapeLightest, now);
+                        ++shapePixels;
+                    }
+                }
+            }
+            ASSERT_GT(shapePixels, 50) << level.name << ": " << silhouette->name();
+            EXPECT_GE(Contrast(sceneDarkest, shapeLightest), 7.0)
+                << level.name << " (" << level.theme << "): " << silhouette->name()
+                << ": the scene around it falls to luminance " << sceneDarkest
+                << ", the silhouette rises to " << shapeLightest;
+        }
+        game.navigator().GoToMenu();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SceneryScreenshotTest,
+                         ::testing::Values("phone", "tablet", "wide"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+}  // namespace
