@@ -48,6 +48,9 @@ void AddFirework(engine::SceneObject& fireWork);
 // ---- Scenery
 // The board's scene for its level's chapter, behind everything else on the board.
 void AddBoardScene(engine::SceneObject& board, const LevelData& level);
+// The map's own landscape behind its buttons, covering the whole screen, so the map never
+// shows the colour of the level played last.
+void AddMapScene(engine::SceneObject& map);
 // A soft shadow at the feet of the element `object` covers.
 void AddSoftShadow(engine::SceneObject& object);
 // The tray with one well per slot, behind a layout's slots.

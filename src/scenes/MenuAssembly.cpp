@@ -11,6 +11,7 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& object = Stretched(canvas, "MainMenu");
     auto& menu = object.AddComponent<MainMenu>();
     const engine::Ref<MainMenu> self(menu);
+    AddMapScene(object);
     engine::SceneObject& area = Stretched(object, "Levels");
     area.AddComponent<UI::SafeAreaFitter>();
 

@@ -40,6 +40,7 @@ constexpr Color Sand{0.96f, 0.86f, 0.62f, 1};
 constexpr Color Wood{0.85f, 0.66f, 0.45f, 1};
 constexpr Color Leaf{0.40f, 0.70f, 0.45f, 1};
 constexpr Color Sun{1.00f, 0.90f, 0.45f, 1};
+constexpr Color MapSky{0.99f, 0.93f, 0.80f, 1};
 
 // The scene's frame: the whole painted rectangle and, inside it, the board's own area, whose
 // height the scene's heights are fractions of.
@@ -205,6 +206,18 @@ void Dusk(ScenePainter& p, const Frame& f, Color level) {
            Pale(Deeper(level, Sand, 0.6f), 0.42f), 3);
 }
 
+// The map's own landscape: a warm sky, soft clouds and rolling green hills, never a level's.
+void MapLandscape(ScenePainter& p, const Frame& f, Color sky) {
+    Sky(p, f, sky);
+    SunIn(p, {f.X(0.9f), f.At(0.88f)}, 30);
+    Cloud(p, {f.X(0.15f), f.At(0.9f)}, 60, White);
+    Cloud(p, {f.X(0.55f), f.At(0.94f)}, 46, White);
+    p.Band(f.all.xMin(), f.all.xMax(), f.all.yMin(), Hills(f, 0.3f, 0.05f, 1.4f, 0.6f),
+           Pale(Deeper(sky, Grass, 0.55f), 0.45f), 3);
+    p.Band(f.all.xMin(), f.all.xMax(), f.all.yMin(), Hills(f, 0.16f, 0.04f, 0.9f, 2.4f),
+           Pale(Deeper(sky, Grass, 0.7f), 0.35f), 3);
+}
+
 using SceneFunction = void (*)(ScenePainter&, const Frame&, Color);
 
 SceneFunction ChapterScene(int chapter) {
@@ -213,19 +226,27 @@ SceneFunction ChapterScene(int chapter) {
     return scenes[((chapter - 1) % count + count) % count];
 }
 
+void AddScene(engine::SceneObject& parent, SceneFunction scene, Color color, float bleed) {
+    engine::SceneObject& object = Stretched(parent, "Scene");
+    object.rect().setSizeDelta({2 * bleed, 2 * bleed});
+    auto& scenery = object.AddComponent<UI::SceneryGraphic>();
+    scenery.setPaint([scene, color, bleed](ScenePainter& painter, const Rect& rect) {
+        const Frame frame{
+            rect,
+            {rect.x + bleed, rect.y + bleed, rect.width - 2 * bleed, rect.height - 2 * bleed}};
+        scene(painter, frame, color);
+    });
+}
+
 }  // namespace
 
 void AddBoardScene(engine::SceneObject& board, const LevelData& level) {
-    engine::SceneObject& object = Stretched(board, "Scene");
-    object.rect().setSizeDelta({2 * Bleed, 2 * Bleed});
-    auto& scenery = object.AddComponent<UI::SceneryGraphic>();
-    scenery.setPaint([scene = ChapterScene(level.chapter), color = level.color](
-                         ScenePainter& painter, const Rect& rect) {
-        const Frame frame{
-            rect,
-            {rect.x + Bleed, rect.y + Bleed, rect.width - 2 * Bleed, rect.height - 2 * Bleed}};
-        scene(painter, frame, color);
-    });
+    AddScene(board, ChapterScene(level.chapter), level.color, Bleed);
+}
+
+void AddMapScene(engine::SceneObject& map) {
+    // The map covers the whole screen already: no bleed.
+    AddScene(map, MapLandscape, MapSky, 0);
 }
 
 void AddSoftShadow(engine::SceneObject& object) {

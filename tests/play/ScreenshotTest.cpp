@@ -269,6 +269,30 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderA
     }
 }
 
+TEST_P(LevelScreenshotTest, BackOnTheMapTheBackgroundIsTheMapsOwnNotTheLevelsColour) {
+    test::ScriptedPointer finger = board.Finger();
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        board.Place(finger, picture);
+        game.Run(0.5f);
+    }
+    GameFinishController& overlay = game.Get<GameFinishController>();
+    while (!overlay.menuNode()->activeSelf()) {
+        game.Step(Frame);
+    }
+    game.Run(0.6f);
+    mouse.Click("Canvas/LevelFinished/Menu/Home");
+    game.Run(1.5f);
+    Shoot("map-after-level-01");
+    // Every corner of the screen, where no button is.
+    for (const Vec2 corner :
+         {Vec2{2, 2}, Vec2{screen.width - 3.0f, 2}, Vec2{2, screen.height - 3.0f},
+          Vec2{screen.width - 3.0f, screen.height - 3.0f}}) {
+        EXPECT_GT(Distance(At(corner), background), 12)
+            << "at (" << corner.x << ", " << corner.y << "): " << Describe(At(corner))
+            << " is the level's colour " << Describe(background);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, LevelScreenshotTest, ::testing::Values("phone", "tablet", "wide"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param);
