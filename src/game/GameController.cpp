@@ -112,6 +112,9 @@ void GameController::OnEnable() {
     if (UIGameTutorial* tutorial = m_Tutorial.get(); tutorial && slot && silhouette) {
         const engine::Vec2 from = slot->worldPosition();
         const engine::Vec2 to = silhouette->worldPosition();
+        if (engine::Image* target = silhouette->image()) {
+            tutorial->setTarget(*target);
+        }
         tutorial->StartTutorial(first.sprite(), first.size(), {from, 0}, {to, 0});
     }
 }

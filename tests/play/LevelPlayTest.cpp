@@ -662,14 +662,23 @@ TEST_F(LevelPlayTest, TheDemonstrationCarriesTheFirstPictureAfterFiveSecondsAndS
     EXPECT_LT(cursor.rect().localScale().x, 1.0f) << "pressed, the hand shrinks a little";
     EXPECT_GT(cursor.rect().localEulerAngles().z, 0.0f) << "and tilts";
     StepUntil([&] { return !carried.activeSelf(); });
+    // As the picture arrives the cow's silhouette lights up under it.
+    EXPECT_FLOAT_EQ(demonstration().light(), 1.0f);
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), UIGameTutorial::LitColor));
     const Vec2 silhouette = board.Silhouette("cow").position();
     EXPECT_NEAR(cursor.rect().localPosition().x, silhouette.x, 0.01f);
     EXPECT_NEAR(cursor.rect().localPosition().y, silhouette.y, 0.01f);
     EXPECT_EQ(cursor.rect().localPosition().z, rest.z);
-    game.Run(0.3f);
+    game.Run(0.15f);
 
-    // A drag in the middle of the motion: the hand goes back to rest at once and stays there.
+    // A drag in the middle of the motion: the hand goes back to rest at once and stays there,
+    // and the silhouette is dark again.
+    EXPECT_GT(demonstration().light(), 0.0f) << "still fading as the hand leaves";
     board.Place(finger, "pig");
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), DestinationPosition::Dark));
+    EXPECT_EQ(board.Silhouette("cow").object().rect().localScale(), engine::Vec3(1, 1, 1));
     EXPECT_FALSE(demonstration().running());
     EXPECT_EQ(cursor.rect().localPosition(), rest);
     EXPECT_EQ(cursor.rect().localScale(), engine::Vec3(1, 1, 1));
@@ -694,6 +703,8 @@ TEST_F(LevelPlayTest, AFinishedDemonstrationHidesTheHandAndEachShowingOfTheBoard
     TapLevelOnMap(FirstLevel);
     game.Run(7.6f + 0.1f);
     EXPECT_FALSE(demonstration().running());
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), DestinationPosition::Dark));
     EXPECT_FALSE(demonstration().cursor()->activeSelf());
     EXPECT_FALSE(demonstration().image()->object().activeSelf());
     game.Run(10);

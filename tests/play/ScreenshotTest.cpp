@@ -15,6 +15,7 @@
 #include "app/SceneController.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "game/GameFinishController.h"
+#include "game/UIGameTutorial.h"
 #include "play/OpenBoard.h"
 
 namespace {
@@ -267,6 +268,17 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderA
         const Color32 c = At({r.x + r.width * 0.5f, r.y + r.height * 0.1f});
         EXPECT_GT(Distance(c, lightened(background)), 25) << button << " is " << Describe(c);
     }
+}
+
+// How the demonstration looks as the carried picture arrives (its hand's contrast is measured
+// on every level elsewhere).
+TEST_P(LevelScreenshotTest, TheDemonstrationsHandArrivesWithThePictureOverTheLitSilhouette) {
+    game.Run(UIGameTutorial::StartDelay + UIGameTutorial::ApproachDuration +
+             UIGameTutorial::PressDuration + UIGameTutorial::CarryDuration);
+    Shoot("level-01-demonstration");
+    const engine::SceneObject& cursor = *game.world().Find("Canvas/level-01/Cursor");
+    ASSERT_TRUE(cursor.activeSelf());
+    EXPECT_GT(game.Get<UIGameTutorial>().light(), 0.9f);
 }
 
 TEST_P(LevelScreenshotTest, BackOnTheMapTheBackgroundIsTheMapsOwnNotTheLevelsColour) {
