@@ -36,11 +36,15 @@ bool Engine::HasCurrent() {
 
 void Engine::Step(float deltaTime) {
     m_scenes.CompletePendingLoad();
-    if (m_input.TakeBack()) {
-        m_onBack.Invoke();
+    m_world.BeginFrame(deltaTime);
+    m_onBeforeInput.Invoke();
+    if (!m_inputReady || m_inputReady()) {
+        if (m_input.TakeBack()) {
+            m_onBack.Invoke();
+        }
+        m_eventSystem.Process(m_input, m_world, m_screen.height);
     }
-    m_eventSystem.Process(m_input, m_world, m_screen.height);
-    m_world.Step(deltaTime);
+    m_world.EndFrame();
 }
 
 bool Engine::Render(Renderer& renderer, bool force) {

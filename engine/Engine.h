@@ -3,6 +3,8 @@
 // backends it chose; while it lives, Engine::Current() reaches it. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "engine/backend/AudioDevice.h"
 #include "engine/backend/Input.h"
 #include "engine/backend/Platform.h"
@@ -36,14 +38,22 @@ public:
 
     // Where the backend pushes pointer input; the next Step hands it to the event system.
     InputQueue& input() { return m_input; }
+    // While `ready` returns false, input (pointers and "back") waits in the queue instead of
+    // being delivered, so that nothing reaches screens that cannot act on it yet (a scene still
+    // loading, screens before their set-up) and nothing is lost either. Open by default.
+    void setInputReady(std::function<bool()> ready) { m_inputReady = std::move(ready); }
+    // Raised inside Step right before the frame's input is delivered: where the game's own
+    // drivers (opening a level from the command line) act, at the moment a tap would.
+    Event<>& onBeforeInput() { return m_onBeforeInput; }
     // Raised inside Step when the backend reported "back".
     Event<>& onBack() { return m_onBack; }
     // Delivers the pointer input to the handlers of the scene (drag threshold, pixel density).
     EventSystem& eventSystem() { return m_eventSystem; }
 
-    // One frame of `deltaTime` seconds: a pending scene load completes first, then "back" and
-    // the pointer input that arrived since the last frame are delivered, then the world steps
-    // (see World.h for the order inside a frame).
+    // One frame of `deltaTime` seconds, the same on every backend: a pending scene load
+    // completes, game time advances and first-frame steps run, then "back" and the pointer input
+    // that arrived since the last frame are delivered, then updates, routines and layout run
+    // (see World.h). Render follows, so a tween started from a tap is drawn at its start value.
     void Step(float deltaTime);
     // Builds the frame's draw list and hands it to the renderer when it differs from the last
     // one drawn (an idle screen costs no drawing). Returns whether it drew.
@@ -56,6 +66,8 @@ private:
     AudioDevice& m_audio;
     Screen m_screen;
     InputQueue m_input;
+    std::function<bool()> m_inputReady;
+    Event<> m_onBeforeInput;
     Event<> m_onBack;
     EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;

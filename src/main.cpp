@@ -80,7 +80,6 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo&) {
         extras.After(game);
         extras.Before(game);
-        game.AfterStep();
         return true;
     });
     return 0;

@@ -78,7 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window.get(), 160, 120);
+    SDL_SetWindowMinimumSize(window.get(), MinimumSize.x, MinimumSize.y);
     RendererPtr renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) {
@@ -183,12 +183,13 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         const bool drew = engine.Render(*m_renderer, m_redraw);
         m_redraw = false;
         m_present = m_present || drew;
-        if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
-            m_quit = true;
-        }
         if (m_present) {
             SDL_RenderPresent(&m_renderer->native());
             m_present = false;
+        }
+        // After the present, so that what the hook reports (the UI view) is on screen.
+        if (hook && !hook(FrameInfo{frame, deltaTime, drew})) {
+            m_quit = true;
         }
         Pace(engine.platform().targetFrameRate());
     }

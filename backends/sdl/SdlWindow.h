@@ -3,10 +3,10 @@
 // vsync where there is one (else SDL's software renderer) and the SdlRenderer drawing to it.
 // Run then loops until the window closes: it polls events into the engine's input, hands a
 // changed drawable size to the engine's screen within the same frame, steps the engine by the
-// measured frame time, renders, lets the caller's hook do its work, presents only frames that
-// were drawn, and paces frames at the platform's target frame rate, so that an idle screen
-// sleeps most of the time. Escape is "back", F11 toggles fullscreen. Create one window, after
-// nothing else of SDL's video; it quits SDL's video when it goes.
+// measured frame time, renders, presents only frames that were drawn, lets the caller's hook
+// do its work (so what it reports is on screen), and paces frames at the platform's target frame
+// rate, so that an idle screen sleeps most of the time. Escape is "back", F11 toggles fullscreen.
+// Create one window, after nothing else of SDL's video; it quits SDL's video when it goes.
 #pragma once
 
 #include <filesystem>
@@ -41,8 +41,8 @@ public:
         float deltaTime = 0;
         bool drew = false;
     };
-    // Called once per frame after the engine rendered and before presenting; returning false
-    // ends the loop after this frame.
+    // Called once per frame after the engine rendered and the frame was presented; returning
+    // false ends the loop after this frame.
     using FrameHook = std::function<bool(const FrameInfo&)>;
 
     // The longest step the game is given, so that a stall (a dragged window, a breakpoint)
@@ -50,6 +50,10 @@ public:
     static constexpr float MaxDeltaTime = 0.1f;
     // The pace while the game has asked for no frame rate (a target of zero or below).
     static constexpr int DefaultFrameRate = 60;
+    // The smallest window the player can make, in window points: a portrait phone's width, and
+    // enough height for every board, which shrinks its layout to fit, to keep its pictures big
+    // enough to grab.
+    static constexpr glm::ivec2 MinimumSize{360, 360};
 
     // An empty pointer (and one logged error) when there is no display or no renderer.
     static std::unique_ptr<SdlWindow> Open(const Options& options);

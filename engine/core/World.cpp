@@ -217,8 +217,16 @@ void World::QueueFirstFrame(Component& component) {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void World::Step(float deltaTime) {
+    BeginFrame(deltaTime);
+    EndFrame();
+}
+
+void World::BeginFrame(float deltaTime) {
     m_time.Advance(deltaTime);
     RunFirstFrames();
+}
+
+void World::EndFrame() {
     RunUpdates();
     m_scheduler.Step();
     RunLayout();

@@ -2,10 +2,13 @@
 // the lifecycle steps of components and steps the frame. The frame, in order:
 //   1. game time advances by the frame's delta time
 //   2. first-frame steps of components enabled since the last frame
+//   (the engine delivers the frame's input here, between BeginFrame and EndFrame)
 //   3. update steps of active components, in hierarchy order
 //   4. routines whose wait is over take their next step
 //   5. layout pass: size-changed steps of objects whose rectangle changed size
 //   6. objects destroyed during the frame are freed
+// So whatever input starts sees this frame's time: a routine started from a tap takes its first
+// step in the tap's frame and its second in the next one.
 #pragma once
 
 #include <memory>
@@ -60,7 +63,12 @@ public:
     bool building() const { return m_buildDepth > 0; }
 
     // ---- Frame
+    // One whole frame: BeginFrame then EndFrame, with no input between them.
     void Step(float deltaTime);
+    // Steps 1 and 2 of the frame.
+    void BeginFrame(float deltaTime);
+    // Steps 3 to 6 of the frame.
+    void EndFrame();
     GameTime& time() { return m_time; }
     const GameTime& time() const { return m_time; }
     Scheduler& scheduler() { return m_scheduler; }

@@ -7,7 +7,10 @@ namespace engine {
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     Handle finished) noexcept {
     promise_type& promise = finished.promise();
-    if (promise.continuation) {
+    // A stop that came from inside this routine's last step (a completion callback that stops
+    // the outer routine or hides its screen) ends the whole chain here: the outer routines
+    // take no further step.
+    if (promise.continuation && !promise.state->stopRequested) {
         promise.state->leaf = promise.continuation;
         return promise.continuation;
     }
@@ -20,6 +23,11 @@ std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
     inner.state = outer.promise().state;
     inner.continuation = outer;
     inner.state->leaf = m_handle;
+    // A routine stopped earlier in this step starts nothing new: the nested routine would
+    // otherwise run its first step after the stop.
+    if (inner.state->stopRequested) {
+        return std::noop_coroutine();
+    }
     return m_handle;
 }
 

@@ -2,7 +2,8 @@
 // is over, and stops routines by handle or with their component. A routine started during a
 // frame gets no second step in that frame. A routine stopped from inside its own step (a
 // completion callback that hides the screen running it) is released when that step reaches
-// its next suspension, never while it runs.
+// its next suspension, never while it runs; the end of a nested routine counts as one, so a
+// stop from however deep ends every routine of the chain without another step.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,15 @@
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) {
-        m_onClick.Invoke();
+    Press();
+}
+
+bool Button::Press() {
+    if (!IsInteractable()) {
+        return false;
     }
+    m_onClick.Invoke();
+    return true;
 }
 
 }  // namespace engine

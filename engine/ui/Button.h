@@ -14,6 +14,9 @@ public:
     Event<>& onClick() { return m_onClick; }
 
     void OnPointerClick(PointerEventData& eventData) override;
+    // What a tap does, from elsewhere than a pointer (a "back" key): the listeners run when the
+    // button is interactable and shown. Returns whether they ran.
+    bool Press();
 
 private:
     Event<> m_onClick;

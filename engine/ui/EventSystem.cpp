@@ -81,6 +81,16 @@ void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
     const float height = static_cast<float>(screenHeight);
     for (const PointerInput& event : m_events) {
         const Vec2 position{event.position.x, height - event.position.y};
+        // A position that is not a number (a driver's glitch) says nothing of where the pointer
+        // is: a press, movement or wheel there is dropped, a release happens where it last was.
+        if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
+            if (event.type == PointerInput::Type::UP || event.type == PointerInput::Type::CANCEL) {
+                if (Pointer* pointer = FindPointer(event.pointerId)) {
+                    Release(*pointer, event.type == PointerInput::Type::UP);
+                }
+            }
+            continue;
+        }
         switch (event.type) {
             case PointerInput::Type::DOWN: {
                 Pointer& pointer = AcquirePointer(event.pointerId);

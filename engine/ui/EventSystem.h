@@ -1,7 +1,7 @@
 // Turns the frame's pointer input into handler calls (see PointerHandlers.h). The engine owns
-// one and calls Process at the start of every Step, after "back" and before the world steps,
-// so handlers run before any update of that frame. Every pointer (the mouse, each finger) has
-// its own record: two fingers drag two pictures at once.
+// one and calls Process in every Step after game time advanced and first-frame steps ran, and
+// after "back", so handlers run before any update or routine step of that frame. Every pointer (the
+// mouse, each finger) has its own record: two fingers drag two pictures at once.
 //
 // A press goes to the topmost raycast target under the pointer, in draw order: the last active
 // graphic with raycastTarget() whose rectangle contains the point and that no RectMask above it
@@ -11,6 +11,8 @@
 // begin-drag (and up to a pressed handler of another object, which then cannot click), then a
 // drag per movement; at release up, click (released over the pressed handler without a drag),
 // end-drag. Targets are held as Refs: a handler destroyed mid-drag simply gets no more events.
+// Positions far off the screen are taken as they come (a drag may leave the window); ones that
+// are not finite numbers are dropped, and a release there happens where the pointer last was.
 #pragma once
 
 #include "engine/ui/Clip.h"

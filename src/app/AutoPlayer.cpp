@@ -10,7 +10,6 @@
 #include "game/GameFinishController.h"
 #include "game/GameImage.h"
 #include "menu/MainMenu.h"
-#include "persistence/PrefsController.h"
 #include "scenes/Game.h"
 
 void AutoPlayer::Update(Game& game) {
@@ -91,22 +90,15 @@ bool AutoPlayer::TapNext(Game& game) {
 bool AutoPlayer::TapMapLevel(Game& game) {
     SceneController* navigator = game.navigator();
     MainMenu* menu = navigator != nullptr ? navigator->mainMenu() : nullptr;
-    if (menu == nullptr || !menu->isActiveAndEnabled() || navigator->currentLevel() >= 0) {
+    if (menu == nullptr || !menu->isActiveAndEnabled() || navigator->currentLevel() >= 0 ||
+        menu->markerScaling()) {
         return false;
     }
-    const auto& levels = PrefsController::Instance().levels();
-    const auto& buttons = menu->levelButtons();
-    std::size_t target = 0;
-    for (std::size_t i = 0; i < levels.size() && i < buttons.size(); ++i) {
-        if (levels[i].value() == LevelCompletion::CURRENT) {
-            target = i;
-            break;
-        }
-    }
-    if (target >= buttons.size() || !buttons[target].button) {
+    const MenuButton* target = menu->button(menu->CurrentLevel());
+    const engine::Button* button = target != nullptr ? target->button() : nullptr;
+    if (button == nullptr || !button->IsInteractable()) {
         return false;
     }
-    Tap(game, ScreenGeometry::WindowCenter(buttons[target].button->object(),
-                                           game.engine().screen().height));
+    Tap(game, ScreenGeometry::WindowCenter(target->object(), game.engine().screen().height));
     return true;
 }

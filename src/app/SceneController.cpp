@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collection/CollectionController.h"
+#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameController.h"
 #include "game/GameFinishController.h"
@@ -16,6 +17,19 @@ void SetActive(engine::Component* screen, bool active) {
     if (screen != nullptr) {
         screen->object().SetActive(active);
     }
+}
+
+// Whether `a` is drawn after `b`: later in hierarchy order.
+bool DrawnAbove(const engine::SceneObject& a, const engine::SceneObject& b) {
+    std::vector<int> pathA;
+    std::vector<int> pathB;
+    for (const engine::SceneObject* o = &a; o != nullptr; o = o->parent()) {
+        pathA.insert(pathA.begin(), o->siblingIndex());
+    }
+    for (const engine::SceneObject* o = &b; o != nullptr; o = o->parent()) {
+        pathB.insert(pathB.begin(), o->siblingIndex());
+    }
+    return pathB < pathA;
 }
 
 }  // namespace
@@ -67,6 +81,20 @@ void SceneController::OnCreate() {
     prefsController().InitLevels(names);
 }
 
+void SceneController::OnEnable() {
+    m_backSubscription =
+        engine::Engine::Current().onBack().Subscribe([self = engine::Ref<SceneController>(*this)] {
+            if (self) {
+                self->Back();
+            }
+        });
+}
+
+void SceneController::OnDisable() {
+    engine::Engine::Current().onBack().Unsubscribe(m_backSubscription);
+    m_backSubscription = 0;
+}
+
 void SceneController::OnFirstFrame() {
     if (auto* overlay = m_finishMenu.get()) {
         overlay->Init(*this);
@@ -94,6 +122,23 @@ void SceneController::OpenLevel(int level) {
     }
     MainMenu* menu = m_mainMenu.get();
     GoToLevel(level, menu != nullptr ? menu->ReplacePoint(level) : engine::Color{1, 1, 1, 1});
+}
+
+bool SceneController::Back() {
+    // The screens share one canvas, so the last shown one in hierarchy order is drawn on top.
+    std::vector<Scene*> screens = {m_mainMenu.get(), m_finishMenu.get(), m_settingMenu.get(),
+                                   m_collection.get()};
+    for (const auto& board : m_levels) {
+        screens.push_back(board.get());
+    }
+    Scene* topmost = nullptr;
+    for (Scene* screen : screens) {
+        if (screen != nullptr && screen->isActiveAndEnabled() &&
+            (topmost == nullptr || DrawnAbove(screen->object(), topmost->object()))) {
+            topmost = screen;
+        }
+    }
+    return topmost != nullptr && topmost->OnBack();
 }
 
 // ---- Navigation -----------------------------------------------------------------------------

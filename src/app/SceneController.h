@@ -4,12 +4,13 @@
 // frame, records a level's completion, colours the camera for the level being opened, and
 // decides whether the way to the next level goes straight to its board or through the map.
 // Inside each operation the order of activations matters: each one runs the screen's enable or
-// disable step at once.
+// disable step at once. While enabled it hands the engine's "back" to the topmost shown screen.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Camera.h"
@@ -39,6 +40,8 @@ public:
     bool ready() const { return m_ready; }
     // Opens a level as a tap on its map button would (the command line's --level).
     void OpenLevel(int level);
+    // "Back": the topmost shown screen acts on it (Scene::OnBack). Returns whether one did.
+    bool Back();
     int levelCount() const { return static_cast<int>(m_levels.size()); }
     GameController* level(int index) const;
     MainMenu* mainMenu() const;
@@ -54,6 +57,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnFirstFrame() override;
 
 private:
@@ -71,4 +76,5 @@ private:
     engine::Ref<engine::Camera> m_camera;
     int m_currentLevel = -1;
     bool m_ready = false;
+    engine::SubscriptionId m_backSubscription = 0;
 };

@@ -15,6 +15,8 @@
 #include "game/GameImage.h"
 #include "game/GamePositionsController.h"
 #include "game/SourcePosition.h"
+#include "menu/MainMenu.h"
+#include "persistence/PrefsController.h"
 #include "scenes/Game.h"
 
 namespace {
@@ -55,6 +57,28 @@ std::string UiDump::Describe(Game& game) {
         if (button->isActiveAndEnabled()) {
             elements.push_back(Entry("button", button->object().name(),
                                      button->interactable() ? "ready" : "locked", button->object(),
+                                     height));
+        }
+    }
+
+    MainMenu* menu = navigator->mainMenu();
+    if (menu != nullptr && menu->isActiveAndEnabled()) {
+        const auto& levels = PrefsController::Instance().levels();
+        for (int i = 0; i < menu->buttonCount(); ++i) {
+            const MenuButton* button = menu->button(i);
+            if (button == nullptr || i >= static_cast<int>(levels.size())) {
+                continue;
+            }
+            const LevelCompletion value = levels[i].value();
+            const char* state = value == LevelCompletion::CLOSED    ? "closed"
+                                : value == LevelCompletion::CURRENT ? "current"
+                                                                    : "completed";
+            elements.push_back(
+                Entry("level", button->object().name(), state, button->object(), height));
+        }
+        if (const MyImage* marker = menu->point(); marker != nullptr && marker->active()) {
+            elements.push_back(Entry("marker", marker->object().name(),
+                                     menu->markerScaling() ? "scaling" : "still", marker->object(),
                                      height));
         }
     }

@@ -1,5 +1,6 @@
 // The automation view for outside test drivers: a JSON file listing the open screen and, for
-// every active button, draggable picture, slot and silhouette, its name (the picture's name for
+// every active button, map level (its state: closed, current or completed), the map's marker
+// (scaling or still), draggable picture, slot and silhouette, its name (the picture's name for
 // pictures and silhouettes), its state and its rectangle in window pixels (x, y, width, height,
 // y downwards, as a mouse sees it). The file is replaced atomically, and only when its content
 // changes, so a reader never sees half a file.

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/SceneController.h"
 #include "engine/core/World.h"
+#include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
 #include "game/GameControllerSettings.h"
 #include "game/GameImage.h"
@@ -67,8 +68,14 @@ GamePositionsController* GameController::gamePositions() {
 
 // ---- Set-up and tear-down -------------------------------------------------------------------
 
-engine::Vec2 GameController::ToBoard(engine::Vec2 worldPosition) const {
-    return engine::Vec2(rect().InverseTransformPoint(engine::Vec3(worldPosition, 0.0f)));
+engine::SceneObject& GameController::playArea() {
+    GamePositionsController* layout = gamePositions();
+    engine::SceneObject* parent = layout != nullptr ? layout->object().parent() : nullptr;
+    return parent != nullptr ? *parent : object();
+}
+
+engine::Vec2 GameController::ToBoard(engine::Vec2 worldPosition) {
+    return engine::Vec2(playArea().rect().InverseTransformPoint(engine::Vec3(worldPosition, 0.0f)));
 }
 
 void GameController::OnEnable() {
@@ -79,6 +86,12 @@ void GameController::OnEnable() {
     // On the first showing this runs the layout's enable step, which darkens its silhouettes;
     // on later showings they still hold the same pictures from the earlier showing.
     layout->object().SetActive(true);
+    // Fitted before anything is placed, so that the demonstration's path is the one drawn.
+    engine::SceneObject& area = playArea();
+    BoardFitter* fitter = area.GetComponent<BoardFitter>();
+    if (fitter != nullptr) {
+        fitter->Fit();
+    }
     for (const auto& destination : layout->destinations()) {
         if (DestinationPosition* silhouette = destination.get()) {
             m_inGameTargets[silhouette->sprite().name] = *silhouette;
@@ -92,8 +105,7 @@ void GameController::OnEnable() {
         }
         // A replayed level looks like the first play: slots retired last time come back.
         slot->setActive(true);
-        engine::SceneObject& made =
-            world().Instantiate(m_gameSettings->gameImageTemplate(), object());
+        engine::SceneObject& made = world().Instantiate(m_gameSettings->gameImageTemplate(), area);
         GameImage* picture = made.GetComponent<GameImage>();
         if (picture == nullptr) {
             continue;
@@ -115,7 +127,9 @@ void GameController::OnEnable() {
         if (engine::Image* target = silhouette->image()) {
             tutorial->setTarget(*target);
         }
-        tutorial->StartTutorial(first.sprite(), first.size(), {from, 0}, {to, 0});
+        // The demonstration's hand moves over the board, where the picture shows scaled.
+        const float scale = fitter != nullptr ? fitter->scale() : 1.0f;
+        tutorial->StartTutorial(first.sprite(), first.size() * scale, {from, 0}, {to, 0});
     }
 }
 

@@ -72,7 +72,12 @@ private:
     // to the safe area) grown by the safe-area insets.
     engine::Rect safeAreaRect();
     UI::CanvasSafeAreaExtender* canvasSafeArea();
-    engine::Vec2 ToBoard(engine::Vec2 worldPosition) const;
+    // Where the pictures live: beside the layouts, in their parent (the board's play area,
+    // which a BoardFitter on it may scale), so that slots, silhouettes and pictures share one
+    // space; the board itself when there is no layout.
+    engine::SceneObject& playArea();
+    // A world position in the play area's space.
+    engine::Vec2 ToBoard(engine::Vec2 worldPosition);
 
     void ChangeSourceImageInstant(GameImage& gameImage, SourcePosition& sourcePosition, int id);
     void InitGameImage(GameImage& gameImage, SourcePosition& sourcePosition,

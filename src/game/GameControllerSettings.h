@@ -8,6 +8,10 @@
 
 class GameControllerSettings {
 public:
+    // The thresholds a new asset starts with; the level content is checked against them.
+    static constexpr float DefaultRatio = 1.6f;
+    static constexpr float DefaultRatioWide = 1.9f;
+
     // Width-to-height ratio below which the tablet layout is used.
     float ratio() const { return m_ratio; }
     // Width-to-height ratio from which the wide layout is used.
@@ -24,8 +28,8 @@ public:
     void setWrongSound(engine::AudioClip clip) { m_wrongSound = std::move(clip); }
 
 private:
-    float m_ratio = 1.6f;
-    float m_ratioWide = 1.9f;
+    float m_ratio = DefaultRatio;
+    float m_ratioWide = DefaultRatioWide;
     engine::Template m_gameImageTemplate;
     engine::AudioClip m_acceptSound;
     engine::AudioClip m_wrongSound;

@@ -70,6 +70,11 @@ void GameImage::OnDrag(engine::PointerEventData& eventData) {
         const float screenHeight = static_cast<float>(engine::Engine::Current().screen().height);
         factor = scaler->referenceResolution().y / screenHeight;
     }
+    // In the board's play area, which may be scaled down to fit the screen.
+    if (const engine::SceneObject* parent = object().parent();
+        parent != nullptr && parent->rect().localScale().x > 0) {
+        factor /= parent->rect().localScale().x;
+    }
     setPosition(position() + movement * factor);
 }
 

@@ -1,30 +1,12 @@
 #include "game/UIGameTutorial.h"
 
-#include <algorithm>
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "utility/Coroutines.h"
-#include "utility/EasingBezier.h"
+#include "utility/CursorMotion.h"
 
 using Utility::Coroutines;
-using Utility::EasingBezier;
-
-namespace {
-
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-
-// x eased by one curve and y by another, so the cursor travels on a curved path.
-engine::Vec3 Glide(engine::Vec3 from, engine::Vec3 to, float p) {
-    const EasingBezier& eaX = EasingBezier::EaseInQuad();
-    const EasingBezier& eaY = EasingBezier::EaseOutSine();
-    return {from.x + (to.x - from.x) * eaX.Get(p), from.y + (to.y - from.y) * eaY.Get(p),
-            from.z + (to.z - from.z) * Clamp01(p)};
-}
-
-}  // namespace
+using Utility::CursorMotion;
 
 void UIGameTutorial::OnCreate() {
     if (engine::SceneObject* cursor = m_tutorialCursor.get()) {
@@ -118,14 +100,15 @@ engine::Routine UIGameTutorial::TutorialRoutine(engine::Ref<UIGameTutorial> self
     };
 
     co_await Coroutines::Update(
-        [=](float p) { setPosition(Glide(startPosition, secondPosition, p)); }, ApproachDuration);
+        [=](float p) { setPosition(CursorMotion::Glide(startPosition, secondPosition, p)); },
+        ApproachDuration);
 
     if (engine::Image* image = self->m_img.get()) {
         image->object().SetActive(true);
     }
     co_await Coroutines::Update(
         [=](float p) {
-            const float c = Clamp01(p);
+            const float c = CursorMotion::Clamp01(p);
             setPose(1 - 0.2f * c, startRotation + (endRotation - startRotation) * c);
         },
         PressDuration);
@@ -133,7 +116,7 @@ engine::Routine UIGameTutorial::TutorialRoutine(engine::Ref<UIGameTutorial> self
     // The silhouette lights up over the second half of the carry, as the picture arrives.
     co_await Coroutines::Update(
         [=](float p) {
-            setPosition(Glide(secondPosition, thirdPosition, p));
+            setPosition(CursorMotion::Glide(secondPosition, thirdPosition, p));
             if (UIGameTutorial* tutorial = self.get()) {
                 tutorial->SetLight(std::clamp(p * 2 - 1, 0.0f, 1.0f));
             }
@@ -142,7 +125,7 @@ engine::Routine UIGameTutorial::TutorialRoutine(engine::Ref<UIGameTutorial> self
 
     co_await Coroutines::Update(
         [=](float p) {
-            const float c = Clamp01(p);
+            const float c = CursorMotion::Clamp01(p);
             setPose(0.8f + 0.2f * c, endRotation + (startRotation - endRotation) * c);
         },
         PressDuration);
@@ -152,9 +135,9 @@ engine::Routine UIGameTutorial::TutorialRoutine(engine::Ref<UIGameTutorial> self
     }
     co_await Coroutines::Update(
         [=](float p) {
-            setPosition(thirdPosition + (startPosition - thirdPosition) * Clamp01(p));
+            setPosition(thirdPosition + (startPosition - thirdPosition) * CursorMotion::Clamp01(p));
             if (UIGameTutorial* tutorial = self.get()) {
-                tutorial->SetLight(std::max(0.0f, 1 - Clamp01(p) * 3));
+                tutorial->SetLight(std::max(0.0f, 1 - CursorMotion::Clamp01(p) * 3));
             }
         },
         ReturnDuration);

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
 #include "game/GameControllerSettings.h"
@@ -118,10 +120,13 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     controller.setGameSettings(std::move(settings));
     controller.setTutorial(tutorial);
 
+    // The layouts and, once dealt, the pictures: scaled down together on a screen too narrow.
+    engine::SceneObject& play = Stretched(board, "Play");
+    auto& fitter = play.AddComponent<BoardFitter>();
     const int seed = static_cast<int>(std::hash<std::string>{}(level.name) % 1000) * 10;
-    controller.setGamePositionsTab(Layout(board, "Tablet", level.tablet, seed));
-    controller.setGamePositionsPhone(Layout(board, "Phone", level.phone, seed));
-    controller.setGamePositionsWide(Layout(board, "Wide", level.wide, seed));
+    controller.setGamePositionsTab(Layout(play, "Tablet", level.tablet, seed));
+    controller.setGamePositionsPhone(Layout(play, "Phone", level.phone, seed));
+    controller.setGamePositionsWide(Layout(play, "Wide", level.wide, seed));
 
     engine::SceneObject& back =
         IconButton(board, "Return", GameContent::ReturnIcon, {0, 0}, {100, 100}, content.clickSound,
@@ -133,6 +138,8 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     back.rect().setAnchors({0, 1}, {0, 1});
     back.rect().setPivot({0, 1});
     back.rect().setAnchoredPosition({10, -10});
+    controller.setBackButton(*back.GetComponent<engine::Button>());
+    fitter.setReturnButton(back);
 
     engine::SceneObject& cursor = Element(board, "Cursor", CursorRest, {0, 0});
     cursor.SetActive(false);

@@ -1,6 +1,5 @@
-#include "app/Application.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
+#include "menu/MyButton.h"
 #include "scenes/Assembly.h"
 
 namespace Assembly {
@@ -35,13 +34,9 @@ engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
                                 const engine::AudioClip& clickSound, std::function<void()> action) {
     engine::SceneObject& object = Element(parent, std::move(name), position, size);
     AddPicture(object, icon, true);
-    auto& button = object.AddComponent<engine::Button>();
-    button.onClick().Subscribe([clickSound, action = std::move(action)] {
-        if (AudioController* audio = Application::AudioController()) {
-            audio->PlaySound(clickSound);
-        }
-        action();
-    });
+    auto& button = object.AddComponent<MyButton>();
+    button.setClickSound(clickSound);
+    button.onClick().Subscribe(std::move(action));
     return object;
 }
 

@@ -10,6 +10,9 @@ Game::Game(engine::Platform& platform, engine::AudioDevice& audio,
     engine::KeyValueStore::SetCurrent(&m_store);
     PrefsController::ReleaseInstance();
     m_engine = std::make_unique<engine::Engine>(platform, audio);
+    // A tap during start-up waits for the main scene's screens instead of being lost.
+    m_engine->setInputReady([this] { return ready(); });
+    m_engine->onBeforeInput().Subscribe([this] { BeforeInput(); });
     GameScenes::Register(m_engine->scenes(), content);
     m_engine->scenes().LoadScene(GameScenes::BootScene);
 }
@@ -31,16 +34,17 @@ bool Game::Close() {
 
 void Game::Step(float deltaTime) {
     m_engine->Step(deltaTime);
-    AfterStep();
 }
 
-void Game::AfterStep() {
-    if (m_levelToOpen >= 0) {
-        SceneController* controller = navigator();
-        if (controller != nullptr && controller->ready()) {
-            controller->OpenLevel(m_levelToOpen);
-            m_levelToOpen = -1;
-        }
+bool Game::ready() {
+    SceneController* controller = navigator();
+    return controller != nullptr && controller->ready();
+}
+
+void Game::BeforeInput() {
+    if (m_levelToOpen >= 0 && ready()) {
+        navigator()->OpenLevel(m_levelToOpen);
+        m_levelToOpen = -1;
     }
 }
 

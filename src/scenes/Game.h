@@ -28,12 +28,10 @@ public:
     // the first one's answer.
     bool Close();
 
-    // One frame of the engine, then AfterStep.
+    // One frame of the engine; a window's frame loop steps the engine itself, the same way.
     void Step(float deltaTime);
-    // The game's own work after a frame: opens the level asked for as soon as the main scene
-    // is ready. A window's frame loop, which steps the engine itself, calls it after each frame.
-    void AfterStep();
-    // Opens level `index` (0-based) once the main scene runs, as the map would.
+    // Opens level `index` (0-based) once the main scene runs, as the map would, inside the
+    // frame where a tap would act.
     void OpenLevelWhenReady(int index) { m_levelToOpen = index; }
     // The navigator of the main scene, or nullptr before it runs.
     SceneController* navigator();
@@ -42,6 +40,11 @@ public:
     engine::KeyValueStore& store() { return m_store; }
 
 private:
+    // Every frame, where input is delivered: opens the level asked for once the screens are set.
+    void BeforeInput();
+    // Whether the main scene's screens have their navigator, so that input may reach them.
+    bool ready();
+
     engine::KeyValueStore m_store;
     std::unique_ptr<engine::Engine> m_engine;
     int m_levelToOpen = -1;

@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Sprite.h"
 #include "scenes/LevelData.h"
+#include "scenes/MapData.h"
 
 struct GameContent {
     std::vector<LevelData> levels;
     std::vector<std::string> pictures;
+    MapData map;
+    // The clips and state machines of the map's buttons and bar (animations.json).
+    engine::AnimationLibrary animations;
 
     engine::AudioClip music{"sounds/music.wav"};
     engine::AudioClip acceptSound{"sounds/accept.wav"};
@@ -35,6 +40,8 @@ struct GameContent {
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";
     static constexpr const char* ButtonDisc = "white-circle";
+    static constexpr const char* SettingsIcon = "gear";
+    static constexpr const char* CollectionIcon = "framed-picture";
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

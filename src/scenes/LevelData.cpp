@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentText.h"
+#include "game/BoardFitter.h"
+#include "game/GameControllerSettings.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -72,13 +76,7 @@ Json ReadJson(const std::filesystem::path& file, const Where& where) {
     try {
         return Json::parse(in);
     } catch (const Json::parse_error& error) {
-        // Drop nlohmann's "[json.exception.parse_error.101] " prefix: the position is what helps.
-        std::string text = error.what();
-        const auto bracket = text.find("] ");
-        if (text.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
-            text = text.substr(bracket + 2);
-        }
-        where.Fail("", "not valid JSON: " + text);
+        where.Fail("", "not valid JSON: " + engine::ContentText::JsonError(error));
     }
 }
 
@@ -113,36 +111,14 @@ std::string Text(const Json& object, const char* key, const Where& where) {
     return value.get<std::string>();
 }
 
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
 engine::Color ParseColor(const Json& object, const Where& where) {
     const Json& value = Member(object, "color", where);
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
-    float channels[3] = {};
-    bool valid = text.size() == 7 && text[0] == '#';
-    for (int i = 0; valid && i < 3; ++i) {
-        const auto high = HexDigit(text[1 + 2 * i]);
-        const auto low = HexDigit(text[2 + 2 * i]);
-        valid = high && low;
-        if (valid) {
-            channels[i] = static_cast<float>(*high * 16 + *low) / 255.0f;
-        }
-    }
-    if (!valid) {
+    const auto color = engine::ContentText::ParseHexColor(
+        value.is_string() ? value.get<std::string>() : std::string());
+    if (!color) {
         where.Fail("color", value.dump() + " must be \"#RRGGBB\" (six hexadecimal digits)");
     }
-    return {channels[0], channels[1], channels[2], 1.0f};
+    return *color;
 }
 
 std::vector<LevelData> ParseLevels(const Json& root, const Where& file) {
@@ -281,11 +257,6 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
            b.y < a.yMax() - Tolerance;
 }
 
-bool Inside(const engine::Rect& r, engine::Vec2 board) {
-    return r.x >= -board.x / 2 - Tolerance && r.xMax() <= board.x / 2 + Tolerance &&
-           r.y >= -board.y / 2 - Tolerance && r.yMax() <= board.y / 2 + Tolerance;
-}
-
 std::string Size(const LayoutRect& r) {
     return Number(r.w) + " x " + Number(r.h);
 }
@@ -294,15 +265,27 @@ std::string Size(const LayoutRect& r) {
 // room on every silhouette, nothing covering anything else, and slots big enough for whatever
 // picture is dealt to them (a slot takes the size of its picture's silhouette).
 
-// A rectangle inside the board and clear of the return button.
+// A rectangle a margin inside the boards at both ends of the layout's range and clear of their
+// return button: the rules by which the board fits its play area, here unscaled.
 void CheckOnBoard(const Where& where, const std::string& field, const engine::Rect& rect,
-                  engine::Vec2 board, const engine::Rect& returnButton) {
-    if (!Inside(rect, board)) {
-        where.Fail(field,
-                   "reaches outside the " + Number(board.x) + " x " + Number(board.y) + " board");
-    }
-    if (Overlap(rect, returnButton)) {
-        where.Fail(field, "overlaps the return button in the top-left corner");
+                  BoardShape shape, const std::string& shapeName) {
+    // A scale this close to 1 is a rectangle within the tolerance of its limit.
+    constexpr float Slack = 1 - Tolerance / LevelLayout::BoardHeight;
+    const LevelLayout::AspectRange range = LevelLayout::Aspects(shape);
+    for (const float aspect : {range.narrowest, range.widest}) {
+        const engine::Vec2 board = LevelLayout::BoardSize(aspect);
+        const std::string which = (aspect == range.narrowest ? "narrowest " : "widest ") +
+                                  shapeName + " board (" + Number(board.x) + " x " +
+                                  Number(board.y) + ", aspect " + Number(aspect) + ")";
+        if (BoardFitter::InsideScale(rect, board) < Slack) {
+            where.Fail(field, "reaches outside the " + which + " or within " +
+                                  Number(BoardFitter::Margin) + " units of its edge");
+        }
+        if (BoardFitter::ClearScale(rect, LevelLayout::ReturnButtonRect(board)) < Slack) {
+            where.Fail(field, "overlaps the return button in the top-left corner of the " + which +
+                                  " or comes within " + Number(BoardFitter::Margin) +
+                                  " units of it");
+        }
     }
 }
 
@@ -318,8 +301,6 @@ void CheckApart(const Where& where, const std::string& field, const engine::Rect
 
 void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::string& name,
                    const Where& where) {
-    const engine::Vec2 board = LevelLayout::BoardSize(shape);
-    const engine::Rect returnButton = LevelLayout::ReturnButtonRect(shape);
     for (std::size_t i = 0; i < layout.destinations.size(); ++i) {
         const LayoutRect& silhouette = layout.destinations[i];
         const engine::Rect rect = silhouette.rect();
@@ -330,7 +311,7 @@ void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::strin
                                   "shorter side at least " +
                                   Number(LevelLayout::MinSilhouetteSize));
         }
-        CheckOnBoard(where, field, rect, board, returnButton);
+        CheckOnBoard(where, field, rect, shape, name);
         CheckApart(where, field, rect, layout.destinations, i, "destinations");
         CheckApart(where, field, rect, layout.sources, layout.sources.size(), "sources");
     }
@@ -348,7 +329,7 @@ void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::strin
                                   Number(neededW) + " x " + Number(neededH) +
                                   "); a slot takes the size of the picture dealt to it");
         }
-        CheckOnBoard(where, field, rect, board, returnButton);
+        CheckOnBoard(where, field, rect, shape, name);
         CheckApart(where, field, rect, layout.sources, i, "sources");
     }
 }
@@ -415,21 +396,25 @@ void ParseLayouts(const Json& root, std::vector<LevelData>& levels, const Where&
 
 }  // namespace
 
-engine::Vec2 LevelLayout::BoardSize(BoardShape shape) {
+LevelLayout::AspectRange LevelLayout::Aspects(BoardShape shape) {
     switch (shape) {
         case BoardShape::TABLET:
-            return {BoardHeight * 4 / 3, BoardHeight};
+            return {4.0f / 3.0f, GameControllerSettings::DefaultRatio};
         case BoardShape::PHONE:
-            return {BoardHeight * 16 / 9, BoardHeight};
+            return {GameControllerSettings::DefaultRatio, GameControllerSettings::DefaultRatioWide};
         case BoardShape::WIDE:
-            return {BoardHeight * 2172 / 1062, BoardHeight};
+            return {GameControllerSettings::DefaultRatioWide, WidestAspect};
     }
-    return {BoardHeight, BoardHeight};
+    return {1, 1};
 }
 
-engine::Rect LevelLayout::ReturnButtonRect(BoardShape shape) {
-    const engine::Vec2 board = BoardSize(shape);
-    return {-board.x / 2, board.y / 2 - ReturnButtonSize, ReturnButtonSize, ReturnButtonSize};
+engine::Vec2 LevelLayout::BoardSize(float aspect) {
+    return {BoardHeight * aspect, BoardHeight};
+}
+
+engine::Rect LevelLayout::ReturnButtonRect(engine::Vec2 boardSize) {
+    return {-boardSize.x / 2, boardSize.y / 2 - ReturnButtonSize, ReturnButtonSize,
+            ReturnButtonSize};
 }
 
 const LevelLayout& LevelData::layout(BoardShape shape) const {

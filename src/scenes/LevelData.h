@@ -44,10 +44,23 @@ struct LevelLayout {
     static constexpr float ReturnButtonSize = 120;
     // The shorter side of a silhouette is at least this, for a child's finger.
     static constexpr float MinSilhouetteSize = 100;
-    // 4:3, 16:9 and 2172 x 1062 boards, each BoardHeight tall.
-    static engine::Vec2 BoardSize(BoardShape shape);
+    // The widest screens a wide layout is made to look right on: 21:9 phones and monitors.
+    static constexpr float WidestAspect = 2.4f;
+
+    // The screen shapes (width to height) a layout is chosen for, by the boards' default
+    // thresholds, and on each of which it must fit unscaled, a margin inside the board and clear
+    // of the return button: tablet from 4:3 up to the phone threshold, phone up to the wide
+    // threshold, wide up to WidestAspect. A layout fits every wider screen too, because it is
+    // centred; on a narrower one (a portrait or square window) the board scales it down.
+    struct AspectRange {
+        float narrowest;
+        float widest;
+    };
+    static AspectRange Aspects(BoardShape shape);
+    // A board of the given aspect, BoardHeight tall.
+    static engine::Vec2 BoardSize(float aspect);
     // In board units, like the layout's rectangles.
-    static engine::Rect ReturnButtonRect(BoardShape shape);
+    static engine::Rect ReturnButtonRect(engine::Vec2 boardSize);
 };
 
 struct LevelData {

@@ -1,68 +1,213 @@
-#include "app/Application.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "menu/MainMenu.h"
+#include "menu/MapLayout.h"
+#include "menu/MenuButton.h"
+#include "menu/MyButton.h"
+#include "menu/MyImage.h"
+#include "menu/UITutorial.h"
 #include "scenes/Assembly.h"
+#include "ui/ContentScaler.h"
+#include "ui/DiscImage.h"
 #include "ui/SafeAreaFitter.h"
+#include "ui/UISplineRenderer.h"
 
 namespace Assembly {
 
+namespace {
+
+// The bar's buttons: big white discs with a picture, down the safe area's right edge.
+constexpr float BarButton = 88;
+constexpr float BarMargin = 12;
+constexpr float BarWidth = BarButton + 2 * BarMargin;
+// The map leaves this much of the safe area's height to the about line below it.
+constexpr float MapHeight = 600;
+constexpr float AboutHeight = 22;
+
+UI::DiscImage& Disc(engine::SceneObject& object, engine::Color color, bool raycastTarget) {
+    auto& disc = object.AddComponent<UI::DiscImage>();
+    disc.setColor(color);
+    disc.setRaycastTarget(raycastTarget);
+    return disc;
+}
+
+// One level's button: a white disc carrying the level's coloured dot, which carries the look
+// of the level's state (the veil and lock of a level not reached, the level's first picture,
+// the star of a completed level); the state machine shows and hides them.
+MenuButton& LevelButton(engine::SceneObject& content, const LevelData& level, int index,
+                        engine::Vec2 spot, float size, const GameContent& content_) {
+    engine::SceneObject& object =
+        Element(content, "Level" + std::string(index < 9 ? "0" : "") + std::to_string(index + 1),
+                spot, {size, size});
+    Disc(object, {1, 1, 1, 1}, true);
+    auto& button = object.AddComponent<MyButton>();
+    button.setClickSound(content_.clickSound);
+    button.setPressedScale(0.92f);
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.setController(content_.animations.machine("level-button"));
+    auto& menuButton = object.AddComponent<MenuButton>();
+
+    const float dotSize = size * 0.8f;
+    engine::SceneObject& dotObject = Element(object, "Dot", {0, 0}, {dotSize, dotSize});
+    engine::Image& dot = Disc(dotObject, level.color, false);
+    Disc(Element(dotObject, "Veil", {0, 0}, {dotSize, dotSize}), {1, 1, 1, 0.45f}, false);
+    const float picture = dotSize * 0.7f;
+    AddPicture(Element(dotObject, "Picture", {0, 0}, {picture, picture}),
+               level.pictures.empty() ? std::string() : level.pictures.front());
+    const float lock = dotSize * 0.5f;
+    AddPicture(Element(dotObject, "Lock", {0, 0}, {lock, lock}), GameContent::LockedIcon);
+    const float star = size * 0.42f;
+    AddPicture(Element(dotObject, "Star", {size * 0.34f, size * 0.34f}, {star, star}),
+               GameContent::CompletedIcon);
+
+    menuButton.setPoint(dot);
+    menuButton.setButton(button);
+    menuButton.setAnimator(animator);
+    const engine::Ref<MenuButton> self(menuButton);
+    button.onClick().Subscribe([self] {
+        if (MenuButton* target = self.get()) {
+            target->OnClick();
+        }
+    });
+    return menuButton;
+}
+
+UI::UISplineRenderer& Path(engine::SceneObject& content, std::string name, float width,
+                           engine::Color color) {
+    engine::SceneObject& object = Stretched(content, std::move(name));
+    auto& line = object.AddComponent<UI::UISplineRenderer>();
+    line.setWidth(width);
+    line.setColor(color);
+    line.setPointsPerSegment(16);
+    line.setRaycastTarget(false);
+    return line;
+}
+
+}  // namespace
+
 MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
+    const MapData& design = content.map;
     engine::SceneObject& object = Stretched(canvas, "MainMenu");
+    // Before the menu, so that its reset on being enabled comes before the menu starts it.
+    auto& tutorial = object.AddComponent<UITutorial>();
     auto& menu = object.AddComponent<MainMenu>();
     const engine::Ref<MainMenu> self(menu);
     AddMapScene(object);
-    engine::SceneObject& area = Stretched(object, "Levels");
+    engine::SceneObject& area = Stretched(object, "SafeArea");
     area.AddComponent<UI::SafeAreaFitter>();
 
-    // Rows of five big buttons, in order of play.
-    constexpr int Columns = 5;
-    constexpr float Cell = 150;
-    const int count = static_cast<int>(content.levels.size());
-    const int rows = (count + Columns - 1) / Columns;
-    std::vector<engine::Color> colors;
-    std::vector<MainMenu::LevelButton> buttons;
-    for (int i = 0; i < count; ++i) {
-        const LevelData& level = content.levels[i];
-        colors.push_back(level.color);
-        const int row = i / Columns;
-        const int column = i % Columns;
-        const engine::Vec2 position{(column - (Columns - 1) * 0.5f) * Cell,
-                                    ((rows - 1) * 0.5f - row) * Cell};
-        engine::SceneObject& cell =
-            Element(area, "Level" + std::to_string(i + 1), position, {Cell - 24, Cell - 24});
-        auto& dot = cell.AddComponent<engine::Image>();
-        dot.setColor(level.color);
-        auto& button = cell.AddComponent<engine::Button>();
-        button.onClick().Subscribe([self, i, click = content.clickSound] {
-            if (self) {
-                if (AudioController* audio = Application::AudioController()) {
-                    audio->PlaySound(click);
-                }
-                self->OnLevelClick(i);
-            }
-        });
-        engine::SceneObject& picture = Element(cell, "Picture", {0, 0}, {96, 96});
-        AddPicture(picture, level.pictures.empty() ? std::string() : level.pictures.front());
-        engine::SceneObject& locked = Element(cell, "Locked", {0, 0}, {70, 70});
-        AddPicture(locked, GameContent::LockedIcon);
-        engine::SceneObject& star = Element(cell, "Star", {40, 40}, {60, 60});
-        AddPicture(star, GameContent::CompletedIcon);
-        buttons.push_back({button, picture, locked, star});
-    }
-    // The about line: the pictures' credit, small, where a parent looks and a child does not.
-    engine::SceneObject& about = area.world().CreateObject("About", &area);
-    about.rect().setAnchors({0, 0}, {1, 0});
-    about.rect().setPivot({0.5f, 0});
-    about.rect().setSizeDelta({0, 22});
-    about.rect().setAnchoredPosition({0, 4});
+    // The about line: the pictures' credit, small, where a parent looks and a child does not;
+    // shrunk to fit a narrow screen.
+    engine::SceneObject& aboutArea = area.world().CreateObject("AboutArea", &area);
+    aboutArea.rect().setAnchors({0, 0}, {1, 0});
+    aboutArea.rect().setPivot({0.5f, 0});
+    aboutArea.rect().setSizeDelta({-2 * BarMargin, AboutHeight});
+    aboutArea.rect().setAnchoredPosition({0, 2});
+    engine::SceneObject& about = Element(aboutArea, "About", {0, 0}, {640, AboutHeight});
     auto& credit = about.AddComponent<engine::Text>();
     credit.setText(GameContent::AboutLine);
     credit.setFontSize(13);
     credit.setColor({0.35f, 0.30f, 0.25f, 0.8f});
     credit.setRaycastTarget(false);
-    menu.setLevelColors(std::move(colors));
-    menu.setLevelButtons(std::move(buttons));
+    auto& aboutScaler = aboutArea.AddComponent<UI::ContentScaler>();
+    aboutScaler.setContent(about);
+    aboutScaler.setMaxScale(1);
+
+    // The bar: settings and collection, slid away while the marker covers the map.
+    engine::SceneObject& bar = area.world().CreateObject("MenuButtons", &area);
+    bar.rect().setAnchors({1, 1}, {1, 1});
+    bar.rect().setPivot({1, 1});
+    bar.rect().setAnchoredPosition({0, 0});
+    auto& barAnimator = bar.AddComponent<engine::Animator>();
+    barAnimator.setController(content.animations.machine("menu-bar"));
+    const auto barButton = [&](std::string name, const char* icon, auto onClick) {
+        engine::SceneObject& button = Element(bar, std::move(name), {0, 0}, {BarButton, BarButton});
+        Disc(button, {1, 1, 1, 1}, true);
+        auto& click = button.AddComponent<MyButton>();
+        click.setClickSound(content.clickSound);
+        click.onClick().Subscribe([self, onClick] {
+            if (MainMenu* target = self.get()) {
+                (target->*onClick)();
+            }
+        });
+        const float inner = BarButton * 0.6f;
+        AddPicture(Element(button, "Icon", {0, 0}, {inner, inner}), icon);
+        return &button;
+    };
+    engine::SceneObject* settingsButton =
+        barButton("Settings", GameContent::SettingsIcon, &MainMenu::OnSettingsClick);
+    engine::SceneObject* collectionButton =
+        barButton("Collection", GameContent::CollectionIcon, &MainMenu::OnCollectionClick);
+
+    // The map: its rectangle follows the screen (left of the bar, above the about line) and
+    // its content, made at the design size, is scaled to fit it.
+    engine::SceneObject& map = area.world().CreateObject("Map", &area);
+    map.rect().setAnchors({0, 0.5f}, {1, 0.5f});
+    map.rect().setSizeDelta({-2 * BarWidth, MapHeight});
+    map.rect().setAnchoredPosition({0, AboutHeight / 2});
+    auto& layout = area.AddComponent<MapLayout>();
+    layout.setMap(map);
+    layout.setBar(bar);
+    layout.setBarButtons({settingsButton, collectionButton});
+    layout.setButtonSize(BarButton);
+    layout.setMargin(BarMargin);
+    engine::SceneObject& mapContent = Element(map, "Content", {0, 0}, design.size);
+    auto& scaler = map.AddComponent<UI::ContentScaler>();
+    scaler.setContent(mapContent);
+
+    for (std::size_t c = 0; c < design.chapters.size(); ++c) {
+        const MapChapter& chapter = design.chapters[c];
+        const engine::Rect region = design.ChapterRegion(static_cast<int>(c));
+        engine::SceneObject& ground =
+            Element(mapContent, "Chapter" + std::to_string(c + 1), region.center(), region.size());
+        auto& fill = ground.AddComponent<engine::Image>();
+        fill.setColor(chapter.ground);
+        fill.setRaycastTarget(false);
+        for (const MapDecoration& decoration : chapter.decorations) {
+            engine::SceneObject& picture =
+                Element(mapContent, decoration.picture, decoration.position,
+                        {decoration.size, decoration.size});
+            picture.rect().setLocalEulerAngles({0, 0, decoration.tilt});
+            AddPicture(picture, decoration.picture);
+        }
+    }
+
+    UI::UISplineRenderer& wholePath = Path(mapContent, "Path", design.pathWidth, design.pathColor);
+    wholePath.setProgress(static_cast<float>(design.spotCount()));
+    UI::UISplineRenderer& walked =
+        Path(mapContent, "WalkedPath", design.walkedWidth, design.walkedColor);
+
+    std::vector<MenuButton*> buttons;
+    const std::size_t count = std::min(content.levels.size(), design.levelSpots.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        buttons.push_back(&LevelButton(mapContent, content.levels[i], static_cast<int>(i),
+                                       design.levelSpots[i], design.buttonSize, content));
+    }
+
+    // The marker: a disc in the level's colour that grows over everything of the map.
+    engine::SceneObject& markerObject =
+        Element(mapContent, "Marker", {0, 0}, {design.buttonSize * 0.8f, design.buttonSize * 0.8f});
+    markerObject.SetActive(false);
+    auto& markerImage = Disc(markerObject, {1, 1, 1, 1}, false);
+    auto& marker = markerObject.AddComponent<MyImage>();
+    marker.setImage(markerImage);
+
+    // The hand rests below the map, out of sight, and rises to the current level.
+    engine::SceneObject& hand = Element(
+        mapContent, "Hand", {design.size.x * 0.06f, -design.size.y * 0.5f - 80}, {110, 110});
+    hand.rect().setPivot({0.42f, 0.95f});
+    hand.SetActive(false);
+    AddPicture(hand, GameContent::HandIcon);
+    tutorial.setTutorialCursor(hand);
+
+    menu.setMapTransform(map);
+    menu.setLineRenderer(wholePath);
+    menu.setCompletedLine(walked);
+    menu.setButtons(buttons);
+    menu.setPoint(marker);
+    menu.setMenuButtons(barAnimator);
+    menu.setTutorial(tutorial);
     return menu;
 }
 

@@ -1,4 +1,6 @@
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/BoardFitter.h"
 #include "game/GameFinishController.h"
 #include "scenes/Assembly.h"
 #include "ui/SafeAreaFitter.h"
@@ -27,17 +29,20 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
     engine::SceneObject& menu = Stretched(overlay, "Menu");
     menu.SetActive(false);
     menu.AddComponent<UI::SafeAreaFitter>();
+    // The row is wider than a portrait screen: it shrinks to fit there.
+    menu.AddComponent<BoardFitter>();
     // Along the bottom, where the slots were: every one is empty once the level is done.
     constexpr float Diameter = 180;
     constexpr float Row = -170;
     constexpr float NextDiameter = 210;
     constexpr engine::Color NextGreen{0.30f, 0.78f, 0.36f, 1};
-    DiscButton(menu, "Home", GameContent::HomeIcon, {-250, Row}, Diameter, content.clickSound,
-               [self] {
-                   if (self) {
-                       self->OnHomeClick();
-                   }
-               });
+    engine::SceneObject& home = DiscButton(menu, "Home", GameContent::HomeIcon, {-250, Row},
+                                           Diameter, content.clickSound, [self] {
+                                               if (self) {
+                                                   self->OnHomeClick();
+                                               }
+                                           });
+    controller.setBackButton(*home.GetComponent<engine::Button>());
     DiscButton(menu, "Replay", GameContent::ReplayIcon, {0, Row}, Diameter, content.clickSound,
                [self] {
                    if (self) {

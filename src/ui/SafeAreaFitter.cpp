@@ -10,6 +10,10 @@ void SafeAreaFitter::OnEnable() {
     engine::Component::OnEnable();
 }
 
+void SafeAreaFitter::OnUpdate() {
+    CheckAndUpdateRect();
+}
+
 void SafeAreaFitter::OnRectSizeChanged() {
     CheckAndUpdateRect();
 }

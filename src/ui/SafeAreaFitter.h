@@ -2,9 +2,10 @@
 // covers the whole canvas and whose pivot is at its centre; it stretches the element over the
 // parent and pulls each edge in by the matching inset of the CanvasSafeAreaExtender on its own
 // object or its nearest ancestor, so the element covers exactly the safe area. It fits when
-// enabled and when its rectangle changes size (a rotation or a new screen changes the canvas
-// and with it the element), and only when the insets differ beyond the game's float tolerance
-// from the ones it applied last, which it keeps while disabled. Without a scaler above it, it
+// enabled, when its rectangle changes size, and on every frame's update, because the safe area
+// may move while the screen keeps its size (a notch that turns to the other side with the
+// device); it applies only insets that differ beyond the game's float tolerance from the ones
+// it applied last, which it keeps while disabled. Without a scaler above it, it
 // changes nothing and looks for one again on each later fit. Anchors, anchored position and
 // size delta belong to it while it is enabled; the pivot stays the screen's choice.
 #pragma once
@@ -22,6 +23,7 @@ class CanvasSafeAreaExtender;
 class SafeAreaFitter : public engine::Component {
 protected:
     void OnEnable() override;
+    void OnUpdate() override;
     void OnRectSizeChanged() override;
 
 private:

@@ -4,7 +4,7 @@ the level-finished screen opens. The game saves at completion, so the data folde
 then holds the level as done with three stars and the next level as open, while the game still
 runs, and again after the window is closed."""
 
-from xsession import XSession, centre, check, element, main
+from xsession import XSession, check, element, main
 
 
 def test(binary, out_dir):
@@ -13,30 +13,7 @@ def test(binary, out_dir):
         view = x.wait_for("level 1", lambda v: v["screen"] == "level" and v)
         check(view["level"] == "level-01", f"--level 1 opened {view['level']}")
 
-        def next_move(v):
-            """A resting picture and the waiting silhouette of its name, or the finished
-            screen."""
-            if v["screen"] == "level-finished":
-                return v
-            for picture in v["elements"]:
-                if picture["kind"] == "picture" and picture["state"] == "resting":
-                    silhouette = element(v, "silhouette", picture["name"], "waiting")
-                    if silhouette:
-                        return v, picture, silhouette
-            return None
-
-        placed = []
-        while True:
-            found = x.wait_for("a picture to drag, or the level-finished screen", next_move)
-            if isinstance(found, dict):
-                break
-            _, picture, silhouette = found
-            name = picture["name"]
-            check(name not in placed, f"{name} is offered again after it was placed")
-            x.drag(centre(picture["rect"]), centre(silhouette["rect"]))
-            x.wait_for(f"the {name} silhouette to be placed",
-                       lambda v, n=name: element(v, "silhouette", n, "placed"))
-            placed.append(name)
+        placed = x.play_level()
         print(f"placed {', '.join(placed)}")
         check(len(placed) >= 3, f"the level finished after only {placed}")
         x.wait_for("the overlay's next button", lambda v: element(v, "button", "Next", "ready"))

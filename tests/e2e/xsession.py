@@ -274,10 +274,47 @@ class XSession:
         self.move(start, end, steps)
         self.release()
 
+    def tap(self, point):
+        self.press(point)
+        self.release()
+
+    def play_level(self):
+        """Drags each resting picture onto the waiting silhouette of its name until the
+        level-finished screen opens; returns the names placed, in order."""
+        def next_move(v):
+            if v["screen"] == "level-finished":
+                return v
+            for picture in v["elements"]:
+                if picture["kind"] == "picture" and picture["state"] == "resting":
+                    silhouette = element(v, "silhouette", picture["name"], "waiting")
+                    if silhouette:
+                        return v, picture, silhouette
+            return None
+
+        placed = []
+        while True:
+            found = self.wait_for("a picture to drag, or the level-finished screen", next_move)
+            if isinstance(found, dict):
+                return placed
+            _, picture, silhouette = found
+            name = picture["name"]
+            check(name not in placed, f"{name} is offered again after it was placed")
+            self.drag(centre(picture["rect"]), centre(silhouette["rect"]))
+            self.wait_for(f"the {name} silhouette to be placed",
+                          lambda v, n=name: element(v, "silhouette", n, "placed"))
+            placed.append(name)
+
     def screenshot(self, name):
         """The window's pixels as the X server shows them, also written to out_dir/name."""
-        data = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env(),
-                              capture_output=True, timeout=20, check=True).stdout
+        # A window the X server has only just mapped can refuse its first xwd.
+        for attempt in range(10):
+            done = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env(),
+                                  capture_output=True, timeout=20)
+            if done.returncode == 0 or attempt == 9:
+                break
+            time.sleep(0.2)
+        check(done.returncode == 0, f"xwd could not read the window: {done.stderr!r}")
+        data = done.stdout
         shot = Screenshot.from_xwd(data)
         path = os.path.join(self.out_dir, name)
         shot.save_png(path)

@@ -5,6 +5,7 @@
 // Frames are a tenth of a second: no flight, fade or wait of the game is shorter than that.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,13 @@ struct Device {
     const char* name;
     // The layout the board must choose on this device's screen.
     const char* layout;
+    // The screen, when it is not one of the command line's devices of that name.
+    std::optional<engine::Screen> screen;
 };
+
+engine::Screen Whole(int width, int height) {
+    return {width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
+}
 
 void PrintTo(const Device& device, std::ostream* out) {
     *out << device.name;
@@ -44,7 +51,8 @@ std::string Describe(const engine::Rect& r) {
 class AllLevelsTest : public ::testing::TestWithParam<Device> {
 protected:
     AllLevelsTest() {
-        screen = *LaunchOptions::DeviceScreen(GetParam().name);
+        screen =
+            GetParam().screen ? *GetParam().screen : *LaunchOptions::DeviceScreen(GetParam().name);
         game.game().engine().setScreen(screen);
         game.StartMainScene();
         finger.setFrameTime(Frame);
@@ -143,7 +151,7 @@ TEST_P(AllLevelsTest, EveryLevelCanBePlayedToTheEndOneAfterTheOther) {
     const auto& levels = test::ShippedContent().levels;
     SceneController& navigator = game.navigator();
     GameFinishController& overlay = game.Get<GameFinishController>();
-    mouse.Click("Canvas/MainMenu/Levels/Level1");
+    mouse.Click(std::string_view(test::HeadlessGame::MapButton(0)));
 
     for (int index = 0; index < static_cast<int>(levels.size()); ++index) {
         const std::string& level = levels[index].name;
@@ -160,6 +168,13 @@ TEST_P(AllLevelsTest, EveryLevelCanBePlayedToTheEndOneAfterTheOther) {
         EXPECT_EQ(PrefsController::Instance().levels()[index].value(), LevelCompletion::COMPLETED)
             << level;
         ASSERT_TRUE(StepUntil([&] { return overlay.menuNode()->activeSelf(); })) << level;
+        for (const char* button : {"Home", "Replay", "Next"}) {
+            const engine::Rect rect = board.WindowRect(
+                *game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button));
+            EXPECT_TRUE(Inside(rect, SafeArea()))
+                << level << ": the overlay's " << button << " button at " << Describe(rect)
+                << " leaves the safe area " << Describe(SafeArea());
+        }
         mouse.Click("Canvas/LevelFinished/Menu/Next");
     }
 
@@ -178,8 +193,28 @@ TEST_P(AllLevelsTest, EveryLevelCanBePlayedToTheEndOneAfterTheOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AllLevelsTest,
-                         ::testing::Values(Device{"phone", "Phone"}, Device{"tablet", "Tablet"},
-                                           Device{"wide", "Wide"}),
+                         ::testing::Values(Device{"phone", "Phone", {}},
+                                           Device{"tablet", "Tablet", {}},
+                                           Device{"wide", "Wide", {}}),
+                         [](const ::testing::TestParamInfo<Device>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The ends of every layout's range of screen shapes, a laptop between the devices, and shapes
+// narrower than any range, where the board scales its layout down to fit.
+INSTANTIATE_TEST_SUITE_P(Shapes, AllLevelsTest,
+                         ::testing::Values(Device{"laptop16x10", "Phone", Whole(1280, 800)},
+                                           Device{"phoneWidest", "Phone", Whole(1899, 1000)},
+                                           Device{"wideNarrowest", "Wide", Whole(1900, 1000)},
+                                           Device{"wideWidest", "Wide", Whole(2400, 1000)},
+                                           Device{"superWide", "Wide", Whole(3840, 1080)},
+                                           Device{"tabletWidest", "Tablet", Whole(1599, 1000)},
+                                           Device{"monitor5x4", "Tablet", Whole(1280, 1024)},
+                                           Device{"square", "Tablet", Whole(900, 900)},
+                                           Device{"portraitPhone", "Tablet", Whole(1080, 1920)},
+                                           Device{"portraitNotched", "Tablet",
+                                                  engine::Screen{1125, 2436, {0, 102, 1125, 2202}}},
+                                           Device{"portraitSliver", "Tablet", Whole(360, 1000)}),
                          [](const ::testing::TestParamInfo<Device>& param) {
                              return std::string(param.param.name);
                          });

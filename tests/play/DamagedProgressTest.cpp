@@ -98,7 +98,7 @@ TEST(DamagedProgress, StoredLevelStatesThatLockTheGameStillLetTheChildTapTheNext
         game.StartMainScene();
         test::ScriptedPointer mouse = test::OpenBoard(game).Finger(engine::PointerInput::MouseId);
 
-        const std::string button = "Canvas/MainMenu/Levels/Level" + std::to_string(c.tapped + 1);
+        const std::string button = test::HeadlessGame::MapButton(c.tapped);
         mouse.Click(std::string_view(button));
         game.Steps(90);
         EXPECT_EQ(game.navigator().currentLevel(), c.opened);

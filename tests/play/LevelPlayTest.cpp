@@ -49,9 +49,7 @@ protected:
 
     void Tap(const std::string& path) { mouse.Click(std::string_view(path)); }
     // Opens a level by tapping its button on the map, as a child does.
-    void TapLevelOnMap(int level) {
-        Tap("Canvas/MainMenu/Levels/Level" + std::to_string(level + 1));
-    }
+    void TapLevelOnMap(int level) { game.OpenFromMap(mouse, level); }
     // Opens a level the map would not offer yet, as the command line's --level does.
     void OpenLevel(int level) {
         navigator().OpenLevel(level);
@@ -334,7 +332,7 @@ protected:
         game.game().engine().setScreen(*LaunchOptions::DeviceScreen(GetParam()));
         game.StartMainScene();
         test::ScriptedPointer mouse = board.Finger(engine::PointerInput::MouseId);
-        mouse.Click("Canvas/MainMenu/Levels/Level1");
+        game.OpenFromMap(mouse, 0);
     }
 
     test::HeadlessGame game;
@@ -592,9 +590,13 @@ TEST_F(LevelPlayTest, HomeReturnsToTheMapWhereTheLevelWearsItsStarAndTheNextOneO
     EXPECT_FALSE(overlay().object().activeSelf());
     EXPECT_FALSE(navigator().level(FirstLevel)->object().activeSelf());
     EXPECT_TRUE(navigator().level(FirstLevel)->gameImages().empty());
-    EXPECT_TRUE(game.world().Find("Canvas/MainMenu/Levels/Level1/Star")->activeSelf());
-    EXPECT_FALSE(game.world().Find("Canvas/MainMenu/Levels/Level2/Locked")->activeSelf());
-    EXPECT_TRUE(game.world().Find("Canvas/MainMenu/Levels/Level3/Locked")->activeSelf());
+    game.Step();  // the buttons' looks follow at the next update
+    const auto part = [&](int level, const char* name) {
+        return game.world().Find(test::HeadlessGame::MapButton(level) + "/Dot/" + name);
+    };
+    EXPECT_TRUE(part(0, "Star")->activeSelf());
+    EXPECT_FALSE(part(1, "Lock")->activeSelf());
+    EXPECT_TRUE(part(2, "Lock")->activeSelf());
 
     TapLevelOnMap(FirstLevel + 2);
     EXPECT_EQ(navigator().currentLevel(), -1) << "a locked level does not open";
@@ -624,11 +626,13 @@ TEST_F(LevelPlayTest, NextGoesStraightOnExceptIntoTheFifthLevelWhichItReachesThr
             EXPECT_FALSE(navigator().level(4)->object().activeSelf());
             const float walk =
                 StepUntil([&] { return navigator().level(4)->object().activeSelf(); });
-            EXPECT_NEAR(walk, MainMenu::WalkDuration, 2.5f * Frame);
+            // The marker shrinks, the walked line grows, and the marker grows again; each of the
+            // three may hand over to the next a frame after its time ran out.
+            EXPECT_NEAR(walk, 2 * MainMenu::ScaleDuration + MainMenu::WalkDuration, 3.5f * Frame);
         }
         EXPECT_FALSE(map.object().activeSelf()) << level;
         EXPECT_TRUE(navigator().level(level + 1)->object().activeSelf());
-        EXPECT_EQ(map.markerLevel(), level + 1);
+        EXPECT_EQ(map.point()->position(), map.button(level + 1)->pointPosition());
         EXPECT_EQ(game.Get<engine::Camera>().backgroundColor(), levels[level + 1].color);
     }
     EXPECT_EQ(Sounds(WrongSound), 0);

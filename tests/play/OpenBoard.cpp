@@ -30,7 +30,11 @@ GamePositionsController& OpenBoard::layout() const {
 }
 
 std::string OpenBoard::LayoutPath() const {
-    return "Canvas/" + controller().object().name() + "/" + layout().object().name();
+    std::string path = layout().object().name();
+    for (const engine::SceneObject* o = layout().object().parent(); o != nullptr; o = o->parent()) {
+        path = o->name() + "/" + path;
+    }
+    return path;
 }
 
 GameImage* OpenBoard::Picture(std::string_view picture) const {
@@ -82,7 +86,8 @@ engine::Vec2 OpenBoard::WindowCenter(const engine::SceneObject& object) const {
 }
 
 engine::Vec2 OpenBoard::BoardToWindow(engine::Vec2 boardPoint) const {
-    const engine::Vec2 world = controller().object().rect().TransformPoint(boardPoint);
+    // Pictures, slots and silhouettes share the space of the layout's parent, the play area.
+    const engine::Vec2 world = layout().object().parent()->rect().TransformPoint(boardPoint);
     return ScreenGeometry::ToWindow(world, m_game.game().engine().screen().height);
 }
 

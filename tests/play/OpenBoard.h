@@ -27,7 +27,7 @@ public:
     // The board of the navigator's open level; fails the test when no level is open.
     GameController& controller() const;
     GamePositionsController& layout() const;
-    // The path of the chosen layout from the root ("Canvas/level-01/Phone").
+    // The path of the chosen layout from the root ("Canvas/level-01/Play/Phone").
     std::string LayoutPath() const;
 
     // The draggable picture that shows `picture` now, or nullptr (not dealt yet, or placed).

@@ -50,14 +50,31 @@ std::string Describe(Color32 c) {
            ")";
 }
 
-class LevelScreenshotTest : public ::testing::TestWithParam<const char*> {
+struct Shape {
+    const char* name;
+    engine::Screen screen;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+Shape Device(const char* name) {
+    return {name, *LaunchOptions::DeviceScreen(name)};
+}
+
+Shape Whole(const char* name, int width, int height) {
+    return {name, {width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}}};
+}
+
+class LevelScreenshotTest : public ::testing::TestWithParam<Shape> {
 protected:
     LevelScreenshotTest()
-        : screen(*LaunchOptions::DeviceScreen(GetParam())),
+        : screen(GetParam().screen),
           renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures") {
         game.game().engine().setScreen(screen);
         game.StartMainScene();
-        mouse.Click("Canvas/MainMenu/Levels/Level1");
+        game.OpenFromMap(mouse, 0);
         background = engine::ToColor32(test::ShippedContent().levels[0].color);
     }
 
@@ -65,7 +82,7 @@ protected:
     void Shoot(const std::string& name) {
         game.game().engine().Render(renderer, true);
         const std::filesystem::path file =
-            ScreenshotDirectory() / (name + "-" + GetParam() + ".png");
+            ScreenshotDirectory() / (name + "-" + GetParam().name + ".png");
         ASSERT_TRUE(renderer.Screenshot(file)) << file;
     }
     Color32 At(Vec2 window) {
@@ -305,9 +322,13 @@ TEST_P(LevelScreenshotTest, BackOnTheMapTheBackgroundIsTheMapsOwnNotTheLevelsCol
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, LevelScreenshotTest, ::testing::Values("phone", "tablet", "wide"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                             return std::string(param.param);
-                         });
+// The three devices, a 16:10 laptop (the narrowest phone-layout screen), the narrowest and the
+// widest wide-layout screens, and a portrait phone, where the board scales its layout to fit.
+INSTANTIATE_TEST_SUITE_P(
+    Devices, LevelScreenshotTest,
+    ::testing::Values(Device("phone"), Device("tablet"), Device("wide"),
+                      Whole("laptop16x10", 1280, 800), Whole("wideNarrowest", 1520, 800),
+                      Whole("wideWidest", 1920, 800), Whole("portrait", 1080, 1920)),
+    [](const ::testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
 
 }  // namespace

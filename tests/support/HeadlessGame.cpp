@@ -1,5 +1,6 @@
 #include "support/HeadlessGame.h"
 
+#include "menu/MainMenu.h"
 #include "scenes/GameScenes.h"
 
 namespace test {
@@ -46,6 +47,24 @@ void HeadlessGame::Run(float seconds, float deltaTime) {
 
 SceneController& HeadlessGame::navigator() {
     return Get<SceneController>();
+}
+
+std::string HeadlessGame::MapButton(int level) {
+    const std::string number = std::to_string(level + 1);
+    return "Canvas/MainMenu/SafeArea/Map/Content/Level" + std::string(level < 9 ? "0" : "") +
+           number;
+}
+
+bool HeadlessGame::OpenFromMap(ScriptedPointer& pointer, int level) {
+    pointer.Click(std::string_view(MapButton(level)));
+    const double end = world().time().time() + MainMenu::ScaleDuration + 0.2;
+    while (world().time().time() < end) {
+        if (navigator().currentLevel() == level) {
+            return true;
+        }
+        Step();
+    }
+    return navigator().currentLevel() == level;
 }
 
 }  // namespace test

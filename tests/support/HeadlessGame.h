@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "app/SceneController.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/headless/RecordingAudioDevice.h"
 #include "engine/core/World.h"
 #include "scenes/Game.h"
+#include "support/ScriptedPointer.h"
 #include "support/TempDir.h"
 
 namespace test {
@@ -39,6 +41,12 @@ public:
     headless::HeadlessPlatform& platform() { return m_platform; }
     const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
     SceneController& navigator();
+
+    // The path of a level's button on the map (levels counted from 0).
+    static std::string MapButton(int level);
+    // Taps a level's button on the map with `pointer` and steps while the marker grows, until
+    // the level is open; false when it did not open (a level not reached yet).
+    bool OpenFromMap(ScriptedPointer& pointer, int level);
     template <class T>
     T& Get() {
         T* found = world().FindComponent<T>();

@@ -165,11 +165,13 @@ std::string Describe(const char* field, std::size_t index) {
 }  // namespace
 
 const std::vector<LayoutGenerator::Board>& LayoutGenerator::Boards() {
-    // 4:3, 16:9 and the widest phones (2172 x 1062), each 640 units tall.
+    // The narrowest screen each layout is chosen for, each 640 units tall: 4:3, 16:10 (the
+    // game's phone threshold, 1.6) and 1.9 (its wide threshold). A layout centred on a wider
+    // screen fits it too; the game checks both ends of every range.
     static const std::vector<Board> boards = {
         {"tablet", BoardHeight * 4 / 3},
-        {"phone", BoardHeight * 16 / 9},
-        {"wide", BoardHeight * 2172 / 1062},
+        {"phone", BoardHeight * 1.6},
+        {"wide", BoardHeight * 1.9},
     };
     return boards;
 }

@@ -20,7 +20,8 @@ public:
         std::string name;  // "tablet", "phone" or "wide": the layout's key in layouts.json
         double width;
     };
-    // The three shapes the game chooses between by aspect ratio, in the order they are written.
+    // The three shapes the game chooses between by aspect ratio, in the order they are written,
+    // each as wide as the narrowest screen it is chosen for.
     static const std::vector<Board>& Boards();
 
     static constexpr double BoardHeight = 640;

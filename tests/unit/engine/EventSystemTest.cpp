@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,31 @@ TEST_F(EventSystemTest, MovementWithoutAPressReachesNoHandler) {
     mouse.MoveTo(mouse.position() + Vec2{100, 0}, 3);
 
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventSystemTest, APositionThatIsNotANumberIsDroppedAndAReleaseThereLetsGoWhereItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    SceneObject& box = canvas.Box("box", Rect{100, 100, 400, 400});
+    box.AddComponent<TapRecorder>(journal);
+    box.AddComponent<DragRecorder>(journal);
+    const Vec2 inside = canvas.WindowPoint({300, 300});
+    for (const Vec2 nowhere : {Vec2{nan, 10}, Vec2{10, -inf}, Vec2{inf, nan}}) {
+        SCOPED_TRACE(std::to_string(nowhere.x) + ", " + std::to_string(nowhere.y));
+        journal.clear();
+        mouse.Press(nowhere);
+        EXPECT_TRUE(journal.empty()) << "a press nowhere presses nothing";
+
+        mouse.Press(inside);
+        mouse.MoveTo(inside + Vec2{40, 0});
+        box.GetComponent<DragRecorder>()->drags.clear();
+        mouse.MoveTo(nowhere);
+        EXPECT_TRUE(box.GetComponent<DragRecorder>()->drags.empty()) << "no drag to nowhere";
+        mouse.Release();
+        EXPECT_EQ(journal, (Journal{"box.down", "box.potential", "box.begin", "box.drag", "box.up",
+                                    "box.end"}));
+        EXPECT_FALSE(game.engine().eventSystem().IsPointerDown(mouse.pointerId()));
+    }
 }
 
 // ---- Several pointers -----------------------------------------------------------------------

@@ -205,4 +205,63 @@ TEST_F(RoutineTest, StoppingItsOwnHandleInsideAStepFinishesThatStepAndNoMore) {
     EXPECT_EQ(game.world().scheduler().runningCount(), 0u);
 }
 
+// The last step of a nested routine calls `onEnd`, as a tween calls its completion callback.
+Routine EndsWith(Journal* journal, int frames, std::function<void()> onEnd) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame{};
+    }
+    journal->push_back("inner-end");
+    onEnd();
+}
+
+Routine Wraps(Journal* journal, int frames, std::function<void()> onEnd) {
+    co_await EndsWith(journal, frames, std::move(onEnd));
+    journal->push_back("middle-after");
+}
+
+Routine Awaits(Journal* journal, int depth, int frames, std::function<void()> onEnd) {
+    journal->push_back("outer-before");
+    if (depth == 1) {
+        co_await EndsWith(journal, frames, std::move(onEnd));
+    } else {
+        co_await Wraps(journal, frames, std::move(onEnd));
+    }
+    journal->push_back("outer-after");
+    co_await NextFrame{};
+    journal->push_back("outer-end");
+}
+
+TEST_F(RoutineTest, AStopFromInsideANestedRoutinesLastStepEndsTheOuterRoutineAtOnce) {
+    struct Case {
+        const char* name;
+        int depth;   // 1: the outer awaits the routine that stops; 2: through one in between
+        int frames;  // 0: the stop comes inside the start call (no handle exists yet)
+        bool byHandle;
+    };
+    const Case cases[] = {
+        {"by handle, a frame later", 1, 1, true},
+        {"by hiding the screen, a frame later", 1, 1, false},
+        {"by hiding the screen, in the starting step", 1, 0, false},
+        {"by handle, two routines deep", 2, 1, true},
+        {"by hiding the screen, two routines deep", 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        object.SetActive(true);
+        RoutineHandle handle;
+        auto stop = [&] {
+            if (c.byHandle) {
+                runner.StopRoutine(handle);
+            } else {
+                object.SetActive(false);
+            }
+        };
+        handle = runner.StartRoutine(Awaits(&journal, c.depth, c.frames, stop));
+        game.Steps(3);
+        EXPECT_EQ(journal, (Journal{"outer-before", "inner-end"}));
+        EXPECT_EQ(game.world().scheduler().runningCount(), 0u);
+    }
+}
+
 }  // namespace

@@ -137,24 +137,25 @@ TEST(LevelCatalog, CollectionListsEveryPictureOfEveryLevelInOrderOfPlay) {
               (std::vector<std::string>{"cow", "pig", "rooster", "dog", "cat"}));
 }
 
-TEST(LevelCatalog, AcceptsRectanglesThatOnlyTouchEdges) {
+TEST(LevelCatalog, AcceptsRectanglesThatTouchEachOtherOrKeepExactlyTheMarginFromTheBoard) {
     test::TempDir directory;
     Json layouts = FixtureLayouts();
     Json& tablet = layouts["levels"][0]["tablet"]["destinations"];
-    // Against the return button's bottom edge, and silhouettes against each other side by side
+    // The margin below the return button and from the narrowest tablet's right edge, written as
+    // a designer would (426.67 for 426.666...), and silhouettes against each other side by side
     // and one above the other.
-    tablet[0] = Square(-300, 200 - 75, 150);
-    tablet[1] = Square(200, 50, 150);
-    tablet[2] = Square(350, 50, 150);
+    tablet[0] = Square(-300, 200 - 12 - 75, 150);
+    tablet[1] = Square(189.67, 50, 150);
+    tablet[2] = Square(426.67 - 12 - 75, 50, 150);
     layouts["levels"][1]["tablet"]["destinations"] = {Square(0, 50, 150), Square(0, 200, 150)};
-    // Against the phone's right edge as a designer would write it: 568.89 for 568.888..., and
-    // a silhouette against the left side of one listed before it.
+    // The narrowest phone screen is 16:10, and a silhouette against the left side of one listed
+    // before it.
     Json& phone = layouts["levels"][0]["phone"]["destinations"];
     phone[0] = Square(200, 50, 150);
     phone[1] = Square(50, 50, 150);
-    phone[2] = Square(568.89 - 75, 50, 150);
-    // The wide board is wider than the phone's: its own edge is what counts.
-    layouts["levels"][1]["wide"]["destinations"][1] = Square(2172 * 320.0 / 1062 - 75, 0, 150);
+    phone[2] = Square(512 - 12 - 75, 50, 150);
+    // The narrowest wide board is wider than the phone's: its own edge is what counts.
+    layouts["levels"][1]["wide"]["destinations"][1] = Square(608 - 12 - 75, 0, 150);
     WriteContent(directory.path(), FixtureLevels(), layouts);
 
     EXPECT_EQ(LoadMessage(directory.path()), "loaded");
@@ -277,14 +278,30 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          "layouts.json: level-01: tablet.destinations[1]: overlaps sources[1]"},
         {"a silhouette under the return button", "layouts.json",
          R"([{"op": "replace", "path": "/levels/0/tablet/destinations/0",
-              "value": {"x": -340, "y": 240, "w": 150, "h": 150}}])",
+              "value": {"x": -320, "y": 200, "w": 150, "h": 150}}])",
          "layouts.json: level-01: tablet.destinations[0]: overlaps the return button in the "
-         "top-left corner"},
-        {"a silhouette that fits the wide board but not the phone's", "layouts.json",
-         R"([{"op": "replace", "path": "/levels/0/phone/destinations/2/x", "value": 560},
-             {"op": "replace", "path": "/levels/0/wide/destinations/2/x", "value": 560}])",
-         "layouts.json: level-01: phone.destinations[2]: reaches outside the 1137.78 x 640 "
-         "board"},
+         "top-left corner of the narrowest tablet board (853.333 x 640, aspect 1.33333) or "
+         "comes within 12 units of it"},
+        {"a silhouette too close to the return button", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/tablet/destinations/0",
+              "value": {"x": -300, "y": 118, "w": 150, "h": 150}}])",
+         "layouts.json: level-01: tablet.destinations[0]: overlaps the return button in the "
+         "top-left corner of the narrowest tablet board (853.333 x 640, aspect 1.33333) or "
+         "comes within 12 units of it"},
+        {"a silhouette that fits the narrowest wide board but not the narrowest phone's",
+         "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/phone/destinations/2/x", "value": 480},
+             {"op": "replace", "path": "/levels/0/wide/destinations/2/x", "value": 480}])",
+         "layouts.json: level-01: phone.destinations[2]: reaches outside the narrowest phone "
+         "board (1024 x 640, aspect 1.6) or within 12 units of its edge"},
+        {"a silhouette that fits a 16:9 phone but not a 16:10 one", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/phone/destinations/2/x", "value": 440}])",
+         "layouts.json: level-01: phone.destinations[2]: reaches outside the narrowest phone "
+         "board (1024 x 640, aspect 1.6) or within 12 units of its edge"},
+        {"a silhouette only a whisker from the tablet's edge", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/tablet/destinations/2/x", "value": 345}])",
+         "layouts.json: level-01: tablet.destinations[2]: reaches outside the narrowest tablet "
+         "board (853.333 x 640, aspect 1.33333) or within 12 units of its edge"},
         {"a silhouette too narrow for a finger", "layouts.json",
          R"([{"op": "replace", "path": "/levels/1/phone/destinations/0/w", "value": 99}])",
          "layouts.json: level-02: phone.destinations[0]: 99 x 150 is too small for a child's "
@@ -299,12 +316,14 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          "layouts.json: level-01: tablet.sources[1]: overlaps sources[0]"},
         {"a slot under the return button", "layouts.json",
          R"([{"op": "replace", "path": "/levels/1/tablet/sources/0",
-              "value": {"x": -340, "y": 240, "w": 150, "h": 150}}])",
+              "value": {"x": -320, "y": 200, "w": 150, "h": 150}}])",
          "layouts.json: level-02: tablet.sources[0]: overlaps the return button in the "
-         "top-left corner"},
+         "top-left corner of the narrowest tablet board (853.333 x 640, aspect 1.33333) or "
+         "comes within 12 units of it"},
         {"a slot below the board", "layouts.json",
          R"([{"op": "replace", "path": "/levels/1/wide/sources/0/y", "value": -260}])",
-         "layouts.json: level-02: wide.sources[0]: reaches outside the 1308.93 x 640 board"},
+         "layouts.json: level-02: wide.sources[0]: reaches outside the narrowest wide board "
+         "(1216 x 640, aspect 1.9) or within 12 units of its edge"},
         {"a rectangle without a width", "layouts.json",
          R"([{"op": "remove", "path": "/levels/0/tablet/sources/0/w"}])",
          "layouts.json: level-01: tablet.sources[0].w: must be a number"},

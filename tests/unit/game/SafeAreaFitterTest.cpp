@@ -182,6 +182,21 @@ TEST_F(SafeAreaFitterTest, ItFitsAgainOnlyWhenTheInsetsChangeBeyondTheTolerance)
     }
 }
 
+TEST_F(SafeAreaFitterTest, ANotchThatTurnsToTheOtherSideMovesTheElementWithIt) {
+    AddFitter();
+    Show({2400, 1080, {120, 0, 2280, 1080}});
+    testEngine.Steps(3);
+    const Vec2 size = safeArea.rect().size();
+    // The device turns half round: the screen and the safe area keep their sizes.
+    Show({2400, 1080, {0, 0, 2280, 1080}});
+
+    engine::Vec3 corners[4];
+    safeArea.rect().GetWorldCorners(corners);
+    ExpectVecNear(corners[0], {0, 0}, 0.01f);
+    ExpectVecNear(corners[2], {2280, 1080}, 0.01f);
+    EXPECT_EQ(safeArea.rect().size(), size);
+}
+
 TEST_F(SafeAreaFitterTest, ItLooksForAScalerAgainOnceItsOwnIsDestroyed) {
     SceneObject& other = MakeCanvas(testEngine.world(), "OtherCanvas", 320);
     AddFitter();

@@ -19,6 +19,10 @@ GameContent TwentyTwoLevels() {
         extra.name = "level-" + std::to_string(i + 1);
         content.levels.push_back(extra);
     }
+    // A map with room for them, so that every level has its button.
+    while (content.map.spotCount() < 22) {
+        content.map.levelSpots.push_back(content.map.levelSpots.back() + engine::Vec2{0, 10});
+    }
     return content;
 }
 
@@ -110,11 +114,11 @@ TEST_F(SceneControllerTest, NextGoesThroughTheMapOnlyForTheFifthNinthThirteenthA
         if (c.throughMap) {
             EXPECT_TRUE(Active(Menu())) << "from " << c.from;
             EXPECT_FALSE(Active(Board(next))) << "the walk comes first, from " << c.from;
-            game.Run(MainMenu::WalkDuration + 0.1f);
+            game.Run(2 * MainMenu::ScaleDuration + MainMenu::WalkDuration + 0.1f);
             EXPECT_FALSE(Active(Menu())) << "from " << c.from;
         } else {
             EXPECT_FALSE(Active(Menu())) << "from " << c.from;
-            EXPECT_EQ(Menu().markerLevel(), next);
+            EXPECT_EQ(Menu().point()->position(), Menu().button(next)->pointPosition());
         }
         EXPECT_TRUE(Active(Board(next))) << "from " << c.from;
         EXPECT_EQ(CameraColor(), LevelColor(next)) << "from " << c.from;
