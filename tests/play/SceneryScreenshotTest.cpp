@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/LaunchOptions.h"
@@ -50,10 +51,25 @@ engine::Screen HalfSize(engine::Screen screen) {
     return screen;
 }
 
+// A device by name, or a whole screen of the given size ("portrait:1080x1920").
+engine::Screen Named(std::string_view name) {
+    if (const auto colon = name.find(':'); colon != std::string_view::npos) {
+        const std::string size(name.substr(colon + 1));
+        const int width = std::stoi(size.substr(0, size.find('x')));
+        const int height = std::stoi(size.substr(size.find('x') + 1));
+        return {width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
+    }
+    return *LaunchOptions::DeviceScreen(std::string(name));
+}
+
+std::string ShapeName(std::string_view name) {
+    return std::string(name.substr(0, name.find(':')));
+}
+
 class SceneryScreenshotTest : public ::testing::TestWithParam<const char*> {
 protected:
     SceneryScreenshotTest()
-        : screen(HalfSize(*LaunchOptions::DeviceScreen(GetParam()))),
+        : screen(HalfSize(Named(GetParam()))),
           renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures") {
         game.game().engine().setScreen(screen);
         game.StartMainScene();
@@ -78,7 +94,7 @@ TEST_P(SceneryScreenshotTest, EverySilhouetteStandsOutFromItsSceneBySevenToOne) 
             game.game().engine().Render(renderer, true);
             const std::filesystem::path file =
                 directory / ("chapter-" + std::to_string(level.chapter) + "-" + level.name + "-" +
-                             GetParam() + ".png");
+                             ShapeName(GetParam()) + ".png");
             ASSERT_TRUE(renderer.Screenshot(file)) << file;
         }
         // The scene alone (silhouettes hidden), then with the silhouettes.
@@ -132,9 +148,9 @@ TEST_P(SceneryScreenshotTest, EverySilhouetteStandsOutFromItsSceneBySevenToOne) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SceneryScreenshotTest,
-                         ::testing::Values("phone", "tablet", "wide"),
+                         ::testing::Values("phone", "tablet", "wide", "portrait:1080x1920"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
-                             return std::string(param.param);
+                             return ShapeName(param.param);
                          });
 
 }  // namespace
