@@ -1,8 +1,10 @@
 // A silhouette of a level board: the dark shape of one picture, where that picture must be
-// dropped. When its picture lands it turns into the full-colour picture with a particle burst.
+// dropped. When its picture lands it turns into the full-colour picture with a particle burst
+// and pops: a quick overshoot of its scale.
 #pragma once
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
 #include "utility/GameElement.h"
 
@@ -20,6 +22,10 @@ public:
     // The picture in full colour, with the burst of this silhouette and of the effects below it.
     void Complete();
     const engine::Sprite& sprite() const;
+    // The landing's pop (not started): up to PopScale and back to its size over PopDuration.
+    [[nodiscard]] engine::Routine Pop();
+    static constexpr float PopScale = 1.18f;
+    static constexpr float PopDuration = 0.28f;
 
     // ---- Scene fields
     void setImage(engine::Image& image) { m_image = image; }

@@ -207,8 +207,34 @@ bool GameController::ImageDropped(GameImage& gameImage) {
     PlaySound(false);
     if (SourcePosition* slot = SlotOf(gameImage.sprite())) {
         MoveImage(gameImage, ToBoard(slot->worldPosition()), BackDuration, {});
+        StartRoutine(Wobble(gameImage));
     }
     return false;
+}
+
+engine::Routine GameController::Wobble(engine::Ref<GameImage> picture) {
+    constexpr float Turn = 6.2831853f;
+    co_await Utility::Coroutines::UpdateWhile(
+        [picture] { return static_cast<bool>(picture); },
+        [picture](float p) {
+            // One swing each way, fading as the picture settles.
+            const float angle = WobbleAngle * std::sin(Turn * p) * (1 - p);
+            picture->object().rect().setLocalEulerAngles({0, 0, angle});
+        },
+        BackDuration);
+}
+
+engine::Routine GameController::SlideIn(engine::Ref<GameImage> picture, engine::Vec2 slot) {
+    co_await Utility::Coroutines::UpdateWhile(
+        [picture] { return picture && !picture->isDragging(); },
+        [picture, slot](float p) {
+            // Ease out with a small overshoot above the slot before settling into it.
+            constexpr float Back = 1.9f;
+            const float q = p - 1;
+            const float eased = 1 + q * q * ((Back + 1) * q + Back);
+            picture->setPosition(slot + engine::Vec2{0, -RefillRise * (1 - eased)});
+        },
+        GameImage::ShowDuration);
 }
 
 void GameController::PlaySound(bool accepted) const {
@@ -276,14 +302,19 @@ void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& des
             }));
         }
     }
-    if (m_inGame.empty()) {
+    const bool finished = m_inGame.empty();
+    if (finished) {
         if (SceneController* navigator = sceneController()) {
             navigator->CurrentLevelCompleted();
             navigator->ShowFinishMenu();
         }
+        // The last picture joins the dance straight away instead of popping alone.
         StartRoutine(Dance(*this));
     }
     destinationPosition.Complete();
+    if (!finished) {
+        StartRoutine(destinationPosition.Pop());
+    }
 }
 
 // ---- The dance ------------------------------------------------------------------------------
@@ -337,6 +368,7 @@ engine::Routine GameController::ChangeSourceImage(engine::Ref<GameController> bo
     }
     InitSourceImage(*sourcePosition, *target);
     gameImage->setActive(true);
+    board->StartRoutine(SlideIn(gameImage, gameImage->position()));
     co_await gameImage->Show();
 
     if (SourcePosition* slot = sourcePosition.get()) {

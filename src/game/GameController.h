@@ -40,6 +40,11 @@ public:
     static constexpr float DanceSway = 7.0f;   // degrees
     static constexpr float DanceHop = 0.08f;   // of the picture's size
     static constexpr float DanceTempo = 1.5f;  // sways a second
+    // A wrong drop's picture wobbles once on its way back, over the flight itself.
+    static constexpr float WobbleAngle = 12.0f;  // degrees
+    // A refilled picture rises into its slot from this far below as it fades in, overshooting a
+    // little.
+    static constexpr float RefillRise = 46.0f;
 
     void OnReturnClick();
     // A drag of one of the board's pictures was accepted at its beginning.
@@ -93,6 +98,8 @@ private:
                                              engine::Ref<SourcePosition> sourcePosition, int id);
     void PlaySound(bool accepted) const;
     static engine::Routine Dance(engine::Ref<GameController> board);
+    static engine::Routine Wobble(engine::Ref<GameImage> picture);
+    static engine::Routine SlideIn(engine::Ref<GameImage> picture, engine::Vec2 slot);
     // Sways and hops every silhouette of the layout `time` seconds into the dance, `strength`
     // 0 leaving them at rest.
     void DancePose(float time, float strength);

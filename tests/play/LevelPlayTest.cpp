@@ -364,6 +364,43 @@ INSTANTIATE_TEST_SUITE_P(Devices, FollowTheFingerTest, ::testing::Values("phone"
 
 // ---- Refills and retired slots ----------------------------------------------------------------
 
+TEST_F(LevelPlayTest, EveryDropAnswersWithMotionAWrongOneWobblesARightOnePopsARefillRisesIn) {
+    OpenLevel(RefillLevel);
+    const std::vector<engine::Sprite> pictures = board.layout().sprites();
+    GameImage& first = *board.Picture(pictures[0].name);
+    const Vec2 slot = first.position();
+
+    // A wrong drop: one wobble on the way back, over the flight's own duration.
+    board.Drag(finger, pictures[0].name,
+               board.WindowCenter(board.Silhouette(pictures[1].name).object()));
+    float largestTilt = 0;
+    const float back = StepUntil([&] {
+        largestTilt = std::max(largestTilt, std::abs(first.object().rect().localEulerAngles().z));
+        return first.interactable();
+    });
+    EXPECT_NEAR(back, GameController::BackDuration, 2.5f * Frame);
+    EXPECT_GT(largestTilt, 2.0f);
+    EXPECT_FLOAT_EQ(first.object().rect().localEulerAngles().z, 0.0f);
+
+    // A right one: the silhouette pops past its size and settles back.
+    board.Place(finger, pictures[0].name);
+    DestinationPosition& home = board.Silhouette(pictures[0].name);
+    StepUntil([&] { return Sounds(AcceptSound) == 1; });
+    float largestScale = 1;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Step();
+        largestScale = std::max(largestScale, home.scale().x);
+    }
+    EXPECT_GT(largestScale, 1.1f);
+    EXPECT_FLOAT_EQ(home.scale().x, 1.0f);
+
+    // The refill has risen into the freed slot from below.
+    GameImage* refill = board.Picture(pictures[3].name);
+    ASSERT_NE(refill, nullptr);
+    EXPECT_FLOAT_EQ(refill->position().x, slot.x);
+    EXPECT_FLOAT_EQ(refill->position().y, slot.y);
+}
+
 TEST_F(LevelPlayTest, ThreeSlotsDealFivePicturesInOrderThenRetireOneByOne) {
     OpenLevel(RefillLevel);
     const std::vector<engine::Sprite> pictures = board.layout().sprites();
