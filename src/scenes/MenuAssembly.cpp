@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "menu/LockedLook.h"
 #include "menu/MainMenu.h"
 #include "menu/MapLayout.h"
 #include "menu/MenuButton.h"
@@ -56,7 +57,12 @@ MenuButton& LevelButton(engine::SceneObject& content, const LevelData& level, in
     AddPicture(Element(dotObject, "Picture", {0, 0}, {picture, picture}),
                level.pictures.empty() ? std::string() : level.pictures.front());
     const float lock = dotSize * 0.5f;
-    AddPicture(Element(dotObject, "Lock", {0, 0}, {lock, lock}), GameContent::LockedIcon);
+    engine::SceneObject& lockObject = Element(dotObject, "Lock", {0, 0}, {lock, lock});
+    AddPicture(lockObject, GameContent::LockedIcon);
+    // A press on a locked level wiggles its lock with a soft "not yet".
+    auto& lockedLook = object.AddComponent<LockedLook>();
+    lockedLook.setLock(lockObject);
+    lockedLook.setNotYetSound(content_.notYetSound);
     const float star = size * 0.42f;
     AddPicture(Element(dotObject, "Star", {size * 0.34f, size * 0.34f}, {star, star}),
                GameContent::CompletedIcon);

@@ -27,6 +27,7 @@ using engine::Vec2;
 constexpr const char* AcceptSound = "sounds/accept.wav";
 constexpr const char* WrongSound = "sounds/wrong.wav";
 constexpr const char* WonSound = "sounds/won.wav";
+constexpr const char* NotYetSound = "sounds/notyet.wav";
 constexpr float Frame = 1.0f / 60.0f;
 
 // The first level: cow, pig and rooster, one slot each.
@@ -363,6 +364,30 @@ INSTANTIATE_TEST_SUITE_P(Devices, FollowTheFingerTest, ::testing::Values("phone"
                          });
 
 // ---- Refills and retired slots ----------------------------------------------------------------
+
+TEST_F(LevelPlayTest, ATapOnALockedLevelWigglesItsLockAndSaysNotYetButOpensNothing) {
+    const std::string locked = test::HeadlessGame::MapButton(FirstLevel + 2);
+    engine::SceneObject& lock = *game.world().Find(locked + "/Dot/Lock");
+    ASSERT_TRUE(lock.activeInHierarchy());
+    mouse.Press(std::string_view(locked));
+    float largestTilt = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        game.Step();
+        largestTilt = std::max(largestTilt, std::abs(lock.rect().localEulerAngles().z));
+    }
+    mouse.Release();
+    game.Run(1);
+    EXPECT_EQ(Sounds(NotYetSound), 1);
+    EXPECT_GT(largestTilt, 3.0f);
+    EXPECT_FLOAT_EQ(lock.rect().localEulerAngles().z, 0.0f) << "the lock settles upright";
+    EXPECT_EQ(navigator().currentLevel(), -1);
+    EXPECT_EQ(LevelState(FirstLevel + 2), LevelCompletion::CLOSED);
+
+    // An open level opens as before, without a word of "not yet".
+    TapLevelOnMap(FirstLevel);
+    EXPECT_EQ(navigator().currentLevel(), FirstLevel);
+    EXPECT_EQ(Sounds(NotYetSound), 1);
+}
 
 TEST_F(LevelPlayTest, EveryDropAnswersWithMotionAWrongOneWobblesARightOnePopsARefillRisesIn) {
     OpenLevel(RefillLevel);
