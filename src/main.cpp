@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,18 +36,40 @@ struct FrameExtras {
             uiDump->Update(game);
         }
     }
+    // A file the run was asked to keep could not be written (and was logged).
+    bool Failed() const { return uiDump && uiDump->failed(); }
 };
+
+// What the command line asks of the saved progress before the first frame: every level
+// unlocked, and a level to open that the player has reached. Returns the exit code when the run
+// must stop.
+std::optional<int> PrepareLevels(const LaunchOptions& options, Game& game) {
+    if (options.unlockAll && !game.UnlockAllLevels()) {
+        return 1;  // the store has logged why
+    }
+    if (options.level >= 0 && !game.LevelReached(options.level)) {
+        std::fprintf(stderr,
+                     "tandora: --level: level %d is not reached yet in this data folder; play "
+                     "the levels before it, or add --unlock-all\n",
+                     options.level + 1);
+        return 2;
+    }
+    game.OpenLevelWhenReady(options.level);
+    return std::nullopt;
+}
 
 int RunHeadless(const LaunchOptions& options, const std::filesystem::path& assets,
                 const std::filesystem::path& data, const GameContent& content,
                 FrameExtras& extras) {
     headless::HeadlessPlatform platform;
     headless::RecordingAudioDevice audio;
+    Game game(platform, audio, data, content);
+    if (const auto stop = PrepareLevels(options, game)) {
+        return *stop;
+    }
     headless::HeadlessRenderer renderer({options.screen.width, options.screen.height},
                                         assets / "pictures");
-    Game game(platform, audio, data, content);
     game.engine().setScreen(options.screen);
-    game.OpenLevelWhenReady(options.level);
     constexpr float FrameTime = 1.0f / 60.0f;
     for (int i = 0; i < options.frames; ++i) {
         extras.Before(game);
@@ -54,17 +77,25 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
         game.engine().Render(renderer);
         extras.After(game);
     }
+    // The renderer has logged a screenshot it could not write, naming the file.
     if (!options.screenshot.empty() && !renderer.Screenshot(options.screenshot)) {
-        std::fprintf(stderr, "tandora: could not save the screenshot %s\n",
-                     options.screenshot.string().c_str());
         return 1;
     }
-    // The store has logged what failed; the exit code tells a script the progress is not saved.
-    return game.Close() ? 0 : 1;
+    // The store has logged what failed, and so has a UI view that could not be written; the
+    // exit code tells a script the progress is not saved or the view is not whole.
+    const bool saved = game.Close();
+    return saved && !extras.Failed() ? 0 : 1;
 }
 
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
               const std::filesystem::path& data, const GameContent& content, FrameExtras& extras) {
+    // The game comes first, so that a refused --level stops the run before a window opens.
+    sdl::SdlPlatform platform;
+    sdl::SdlAudioDevice audio(assets);
+    Game game(platform, audio, data, content);
+    if (const auto stop = PrepareLevels(options, game)) {
+        return *stop;
+    }
     sdl::SdlWindow::Options windowOptions;
     windowOptions.device = options.screen;
     windowOptions.fullscreen = options.fullscreen;
@@ -73,16 +104,12 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     if (!window) {
         return 1;
     }
-    sdl::SdlPlatform platform;
-    sdl::SdlAudioDevice audio(assets);
-    Game game(platform, audio, data, content);
-    game.OpenLevelWhenReady(options.level);
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo&) {
         extras.After(game);
         extras.Before(game);
         return true;
     });
-    return 0;
+    return extras.Failed() ? 1 : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "backends/sdl/SvgPicture.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -358,16 +359,47 @@ std::vector<engine::Color32> SdlRenderer::ReadPixels() const {
 }
 
 bool SdlRenderer::SavePng(const std::filesystem::path& path) const {
+    const auto fail = [&](const std::string& reason) {
+        engine::Log::Error("Cannot write the screenshot " + path.string() + ": " + reason);
+        return false;
+    };
     std::vector<engine::Color32> pixels = ReadPixels();
     const glm::ivec2 size = outputSize();
     if (pixels.empty()) {
-        return false;
+        return fail("the renderer could not read its pixels");
     }
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32,
                                                           size.x * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
-        engine::Log::Error("Cannot write the screenshot " + path.string() + ": " + IMG_GetError());
-        return false;
+    // The PNG is made in memory, so that a failing disk is seen by the file write alone.
+    std::string png;
+    SDL_RWops* memory = SDL_AllocRW();
+    if (!surface || memory == nullptr) {
+        SDL_FreeRW(memory);
+        return fail(SDL_GetError());
+    }
+    memory->type = SDL_RWOPS_UNKNOWN;
+    memory->hidden.unknown.data1 = &png;
+    memory->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    memory->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    memory->write = [](SDL_RWops* rw, const void* data, size_t itemSize, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), itemSize * count);
+        return count;
+    };
+    memory->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface.get(), memory, 1) != 0) {
+        return fail(IMG_GetError());
+    }
+    if (const auto error = engine::AtomicFile::Write(path, png)) {
+        return fail(*error);
     }
     return true;
 }

@@ -67,6 +67,8 @@ public:
     // ---- Reading back what was drawn (before presenting, on a window)
     // Row by row from the top; empty (and logged) when the renderer cannot read its pixels.
     std::vector<engine::Color32> ReadPixels() const;
+    // Writes what was drawn as a PNG file, whole or not at all (the old file stays); false, and
+    // one logged line naming the file, on failure.
     bool SavePng(const std::filesystem::path& path) const;
 
     SDL_Renderer& native() { return *m_renderer; }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/OneLine.h"
 
 namespace engine {
 
@@ -182,12 +183,7 @@ std::string KindWanted(std::string_view section) {
 
 // A reason quoted from the parser names the text it stopped at, which may be long.
 std::string Shortened(std::string text) {
-    constexpr std::size_t Limit = 200;
-    if (text.size() > Limit) {
-        text.resize(Limit);
-        text += "...";
-    }
-    return text;
+    return OneLine(std::move(text), 200);
 }
 
 std::string FileKind(std::filesystem::file_type type) {

@@ -1,19 +1,48 @@
 #include "app/LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <regex>
+
+#include "engine/core/OneLine.h"
 
 namespace {
 
+// A typed value as an error line repeats it.
+std::string Shown(const std::string& value) {
+    return "'" + engine::OneLine(value, 40) + "'";
+}
+
+// A whole number in [min, max] written in decimal digits alone.
+std::optional<int> ParseNumber(const std::string& text, int min, int max) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
-    static const std::regex pattern(R"(^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$)");
+    static const std::regex pattern(R"(^([0-9]{1,9})x([0-9]{1,9})$)");
     std::smatch match;
     if (!std::regex_match(text, match, pattern)) {
         return false;
     }
-    width = std::stoi(match[1]);
-    height = std::stoi(match[2]);
+    const auto w =
+        ParseNumber(match[1], LaunchOptions::MinScreenSide, LaunchOptions::MaxScreenSide);
+    const auto h =
+        ParseNumber(match[2], LaunchOptions::MinScreenSide, LaunchOptions::MaxScreenSide);
+    if (!w || !h) {
+        return false;
+    }
+    width = *w;
+    height = *h;
     return true;
 }
 
@@ -27,6 +56,13 @@ bool ParseRect(const std::string& text, engine::Rect& rect) {
     rect = {std::stof(match[1]), std::stof(match[2]), std::stof(match[3]), std::stof(match[4])};
     return true;
 }
+
+// An option given with a value of its own: not empty, and not the next option taken for it.
+struct ValueOption {
+    const char* name;
+    std::string value;
+    const char* expected;  // what the value must be, for the error line
+};
 
 }  // namespace
 
@@ -50,33 +86,82 @@ std::optional<engine::Screen> LaunchOptions::DeviceScreen(const std::string& dev
 LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& arguments,
                                             LaunchOptions& options, std::string& message) {
     CLI::App app{"Tandora: drag each picture onto its own shadow.", "tandora"};
-    std::string device;
-    std::string size;
-    std::string safeArea;
-    std::string dataDir;
-    std::string screenshot;
-    app.add_option("--device", device,
-                   "Simulate the screen of a typical phone, tablet or wide phone")
-        ->check(CLI::IsMember({"phone", "tablet", "wide"}));
-    app.add_option("--size", size, "Screen size in pixels, WxH");
-    app.add_option("--safe-area", safeArea,
-                   "Simulated safe area X,Y,W,H in pixels from the bottom-left corner");
+    const std::string sizeRange =
+        std::to_string(MinScreenSide) + "x" + std::to_string(MinScreenSide) + " to " +
+        std::to_string(MaxScreenSide) + "x" + std::to_string(MaxScreenSide);
+    const std::string sizeRule = "WxH in pixels from " + sizeRange + ", such as 1280x720";
+    ValueOption device{"--device", {}, "phone, tablet or wide"};
+    ValueOption size{"--size", {}, sizeRule.c_str()};
+    ValueOption safeArea{"--safe-area", {}, "X,Y,W,H in pixels, such as 132,63,2172,1062"};
+    ValueOption dataDir{"--data-dir", {}, "a folder"};
+    ValueOption frames{"--frames", {}, "a number of frames from 1 to 10000000"};
+    ValueOption screenshot{"--screenshot", {}, "a PNG file to write"};
+    ValueOption level{"--level", {}, "a level number from 1"};
+    ValueOption uiDump{"--ui-dump", {}, "a file to write"};
+    app.add_option(device.name, device.value,
+                   "Simulate the screen of a typical phone, tablet or wide phone (phone, tablet, "
+                   "wide)")
+        ->type_name("NAME");
+    app.add_option(size.name, size.value, "Screen size in pixels, WxH, from " + sizeRange)
+        ->type_name("WxH");
+    app.add_option(safeArea.name, safeArea.value,
+                   "Simulated safe area X,Y,W,H in pixels from the bottom-left corner")
+        ->type_name("X,Y,W,H");
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
-    app.add_option("--data-dir", dataDir, "Folder of the saved progress (prefs.json)");
+    app.add_option(dataDir.name, dataDir.value, "Folder of the saved progress (prefs.json)")
+        ->type_name("FOLDER");
     app.add_flag("--headless", options.headless, "Run without a window");
-    app.add_option("--frames", options.frames, "Frames of 1/60 s to run headless")
-        ->check(CLI::Range(1, 10000000));
-    app.add_option("--screenshot", screenshot, "Save the last headless frame as this PNG file");
-    int level = 0;
-    std::string uiDump;
-    app.add_option("--level", level, "Open level N (1-based) at once, as the map would")
-        ->check(CLI::PositiveNumber);
+    app.add_option(frames.name, frames.value, "Frames of 1/60 s to run headless (default 3)")
+        ->type_name("N");
+    app.add_option(screenshot.name, screenshot.value,
+                   "Save the last headless frame as this PNG file")
+        ->type_name("FILE");
+    app.add_option(level.name, level.value,
+                   "Open level N (1-based) at once, as the map would; only a level the player "
+                   "has reached")
+        ->type_name("N");
+    app.add_flag("--unlock-all", options.unlockAll,
+                 "Mark every level reached in the data folder first (for showing and testing)");
     app.add_flag("--autoplay", options.autoplay,
                  "The game plays itself at a child's pace, level after level");
-    app.add_option("--ui-dump", uiDump,
+    app.add_option(uiDump.name, uiDump.value,
                    "Keep FILE (JSON) listing the open screen and its buttons, pictures, slots "
-                   "and silhouettes in window pixels");
+                   "and silhouettes in window pixels")
+        ->type_name("FILE");
     app.set_version_flag("--version", Version());
+
+    const auto refuse = [&](const ValueOption& option) {
+        std::string given = "not " + Shown(option.value);
+        if (option.value.empty()) {
+            given = "not an empty value";
+        } else if (option.value.rfind("--", 0) == 0) {
+            given = "but the value is missing before the option " + Shown(option.value);
+        }
+        message =
+            std::string("tandora: ") + option.name + ": expected " + option.expected + ", " + given;
+        return Outcome::EXIT_USAGE;
+    };
+    const std::initializer_list<ValueOption*> valueOptions = {
+        &device, &size, &safeArea, &dataDir, &frames, &screenshot, &level, &uiDump};
+    // An option whose value is missing must not take the next option as its value, nor let the
+    // parser report the next word as unexpected: the option itself is what was wrong.
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        for (ValueOption* option : valueOptions) {
+            if (arguments[i] != option->name) {
+                continue;
+            }
+            if (i + 1 == arguments.size()) {
+                message = std::string("tandora: ") + option->name + ": expected " +
+                          option->expected + ", but the value is missing";
+                return Outcome::EXIT_USAGE;
+            }
+            const std::string& next = arguments[i + 1];
+            if (next.empty() || next.rfind("--", 0) == 0) {
+                option->value = next;
+                return refuse(*option);
+            }
+        }
+    }
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -88,51 +173,70 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
         message = Version();
         return Outcome::EXIT_OK;
     } catch (const CLI::ParseError& error) {
-        message = std::string("tandora: ") + error.what() + " (see --help)";
+        message = "tandora: " + engine::OneLine(error.what(), 80) + " (see --help)";
         return Outcome::EXIT_USAGE;
     }
 
-    if (!device.empty()) {
-        options.screen = *DeviceScreen(device);
+    // The same for values given as --option=value.
+    for (const ValueOption* option : valueOptions) {
+        if (app.count(option->name) > 0 &&
+            (option->value.empty() || option->value.rfind("--", 0) == 0)) {
+            return refuse(*option);
+        }
+    }
+
+    if (!device.value.empty()) {
+        const auto screen = DeviceScreen(device.value);
+        if (!screen) {
+            return refuse(device);
+        }
+        options.screen = *screen;
         options.deviceGiven = true;
     }
-    if (!size.empty()) {
+    if (!size.value.empty()) {
         int width = 0;
         int height = 0;
-        if (!ParseSize(size, width, height)) {
-            message =
-                "tandora: --size: expected WxH in pixels, such as 1280x720, not '" + size + "'";
-            return Outcome::EXIT_USAGE;
+        if (!ParseSize(size.value, width, height)) {
+            return refuse(size);
         }
         options.screen = {
             width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
         options.deviceGiven = true;
     }
-    if (!safeArea.empty()) {
+    if (!safeArea.value.empty()) {
         engine::Rect rect;
-        if (!ParseRect(safeArea, rect)) {
-            message =
-                "tandora: --safe-area: expected X,Y,W,H in pixels, such as 132,63,2172,1062, "
-                "not '" +
-                safeArea + "'";
-            return Outcome::EXIT_USAGE;
+        if (!ParseRect(safeArea.value, rect)) {
+            return refuse(safeArea);
         }
         if (rect.xMax() > static_cast<float>(options.screen.width) ||
             rect.yMax() > static_cast<float>(options.screen.height)) {
-            message = "tandora: --safe-area: " + safeArea + " does not fit in the " +
+            message = "tandora: --safe-area: " + safeArea.value + " does not fit in the " +
                       std::to_string(options.screen.width) + "x" +
                       std::to_string(options.screen.height) + " screen";
             return Outcome::EXIT_USAGE;
         }
         options.screen.safeArea = rect;
     }
-    if (!screenshot.empty() && !options.headless) {
+    if (!frames.value.empty()) {
+        const auto count = ParseNumber(frames.value, 1, 10000000);
+        if (!count) {
+            return refuse(frames);
+        }
+        options.frames = *count;
+    }
+    if (!level.value.empty()) {
+        const auto number = ParseNumber(level.value, 1, std::numeric_limits<int>::max());
+        if (!number) {
+            return refuse(level);
+        }
+        options.level = *number - 1;
+    }
+    if (!screenshot.value.empty() && !options.headless) {
         message = "tandora: --screenshot: only with --headless";
         return Outcome::EXIT_USAGE;
     }
-    options.level = level - 1;
-    options.uiDump = uiDump;
-    options.dataDirectory = dataDir;
-    options.screenshot = screenshot;
+    options.uiDump = uiDump.value;
+    options.dataDirectory = dataDir.value;
+    options.screenshot = screenshot.value;
     return Outcome::RUN;
 }

@@ -1,7 +1,8 @@
 // What the command line asks of a run: which screen to simulate (a device shape, a window size,
-// a notched safe area), where the saved progress lives, and whether to run headless for a
-// number of frames and save the last one. Parse reports a malformed or unknown option as one
-// line naming it, which the entry point prints before exiting with code 2.
+// a notched safe area), where the saved progress lives, which level to open, and whether to run
+// headless for a number of frames and save the last one. Parse reports a malformed, empty,
+// missing or unknown value as one short line naming the option, which the entry point prints
+// before exiting with code 2.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,11 @@ struct LaunchOptions {
 
     // The screen of a typical device of each shape, in pixels; the safe area is y-up.
     static std::optional<engine::Screen> DeviceScreen(const std::string& device);
+    // The screens --size accepts. Below the minimum a finger has no room to drag; above the
+    // maximum the software renderer of headless runs cannot draw every frame (it fails on
+    // larger surfaces), and a window scales the screen to the desktop anyway.
+    static constexpr int MinScreenSide = 120;
+    static constexpr int MaxScreenSide = 2048;
 
     // The screen to lay the game out for: the device's, or the window size asked for, with the
     // simulated safe area when one was given.
@@ -28,6 +34,8 @@ struct LaunchOptions {
     std::filesystem::path screenshot;
     // 0-based index of the level to open at once; -1 for the map.
     int level = -1;
+    // Every level is marked reached in the data folder before the game starts.
+    bool unlockAll = false;
     bool autoplay = false;
     std::filesystem::path uiDump;
 

@@ -1,12 +1,12 @@
 #include "app/UiDump.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/SceneController.h"
 #include "app/ScreenGeometry.h"
 #include "engine/Engine.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/DestinationPosition.h"
@@ -125,21 +125,12 @@ void UiDump::Update(Game& game) {
     if (text == m_written) {
         return;
     }
-    const std::filesystem::path temporary = m_file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text << '\n';
-        if (!out.good()) {
-            engine::Log::Error("Cannot write the UI view " + temporary.string() +
-                               ": check that its folder exists and is writable");
-            return;
+    if (const auto error = engine::AtomicFile::Write(m_file, text + "\n")) {
+        // A test driver reading the view needs to hear once, not on every change.
+        if (!m_failed) {
+            engine::Log::Error("Cannot write the UI view " + m_file.string() + ": " + *error);
         }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, m_file, error);
-    if (error) {
-        engine::Log::Error("Cannot replace the UI view " + m_file.string() + ": " +
-                           error.message());
+        m_failed = true;
         return;
     }
     m_written = text;

@@ -3,7 +3,8 @@
 // (scaling or still), draggable picture, slot and silhouette, its name (the picture's name for
 // pictures and silhouettes), its state and its rectangle in window pixels (x, y, width, height,
 // y downwards, as a mouse sees it). The file is replaced atomically, and only when its content
-// changes, so a reader never sees half a file.
+// changes, so a reader never sees half a file. A view that cannot be written is logged once; the
+// run goes on, keeps trying at the next change, and ends with a failing exit code (failed).
 #pragma once
 
 #include <filesystem>
@@ -19,8 +20,11 @@ public:
     void Update(Game& game);
     // The view as it stands, as JSON text.
     static std::string Describe(Game& game);
+    // True once a view could not be written, even if a later one could.
+    bool failed() const { return m_failed; }
 
 private:
     std::filesystem::path m_file;
     std::string m_written;
+    bool m_failed = false;
 };

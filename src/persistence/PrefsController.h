@@ -51,6 +51,9 @@ public:
     // read as the nearest of them (1 as CURRENT), and the first level not COMPLETED is at least
     // CURRENT. Nothing is written: the store keeps what it holds until that level is saved.
     void InitLevels(std::span<const std::string> levelNames);
+    // The state of the three that a stored code stands for: below CLOSED is CLOSED, above
+    // COMPLETED is COMPLETED.
+    static LevelCompletion NearestLevelState(std::int32_t code);
     // Adds one picture state per name, defaulting to CLOSED. A name already held keeps its first
     // entity: a key's stored value must have one owner, and handlers subscribed to that entity
     // must keep hearing its changes.
@@ -68,9 +71,6 @@ private:
     PrefsController();
 
     void NormaliseLevels();
-    // The state of the three that a stored code stands for: below CLOSED is CLOSED, above
-    // COMPLETED is COMPLETED.
-    static LevelCompletion NearestLevelState(std::int32_t code);
 
     // --- Factories of entities over the running game's store
     static PrefsEntity<float> FloatPrefs(std::string key, float defaultValue);

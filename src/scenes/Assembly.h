@@ -63,5 +63,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
                       const GameContent& content);
 GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameContent& content);
 MainMenu& Map(engine::SceneObject& canvas, const GameContent& content);
+// How many level buttons the map has room for.
+int MapPlaces();
 
 }  // namespace Assembly

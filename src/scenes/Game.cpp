@@ -7,6 +7,9 @@
 Game::Game(engine::Platform& platform, engine::AudioDevice& audio,
            const std::filesystem::path& dataDirectory, const GameContent& content)
     : m_store(dataDirectory) {
+    for (const LevelData& level : content.levels) {
+        m_levelNames.push_back(level.name);
+    }
     engine::KeyValueStore::SetCurrent(&m_store);
     PrefsController::ReleaseInstance();
     m_engine = std::make_unique<engine::Engine>(platform, audio);
@@ -30,6 +33,37 @@ bool Game::Close() {
         engine::KeyValueStore::SetCurrent(nullptr);
     }
     return m_lastFlushSucceeded;
+}
+
+bool Game::LevelReached(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_levelNames.size())) {
+        return false;
+    }
+    if (StoredLevelState(static_cast<std::size_t>(index)) != LevelCompletion::CLOSED) {
+        return true;
+    }
+    for (int i = 0; i < index; ++i) {
+        if (StoredLevelState(static_cast<std::size_t>(i)) != LevelCompletion::COMPLETED) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Game::UnlockAllLevels() {
+    for (std::size_t i = 0; i < m_levelNames.size(); ++i) {
+        if (StoredLevelState(i) == LevelCompletion::CLOSED) {
+            m_store.SetInt(m_levelNames[i], static_cast<std::int32_t>(LevelCompletion::CURRENT));
+        }
+    }
+    return m_store.Flush();
+}
+
+LevelCompletion Game::StoredLevelState(std::size_t index) const {
+    const LevelCompletion fallback =
+        index == 0 ? LevelCompletion::CURRENT : LevelCompletion::CLOSED;
+    return PrefsController::NearestLevelState(
+        m_store.GetInt(m_levelNames[index], static_cast<std::int32_t>(fallback)));
 }
 
 void Game::Step(float deltaTime) {

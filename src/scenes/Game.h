@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "persistence/LevelCompletion.h"
 #include "scenes/GameContent.h"
 
 class SceneController;
@@ -33,6 +36,16 @@ public:
     // Opens level `index` (0-based) once the main scene runs, as the map would, inside the
     // frame where a tap would act.
     void OpenLevelWhenReady(int index) { m_levelToOpen = index; }
+
+    // --- What the command line asks of the saved progress, before the first frame
+    // True when the player has reached level `index` (0-based): the map offers it, by the same
+    // rule the progress store reads the stored states with (a state nearest CURRENT or
+    // COMPLETED, or the first level not completed). Logs nothing: the store logs odd states once
+    // when the main scene reads them.
+    bool LevelReached(int index) const;
+    // Marks every level not reached yet CURRENT (completed ones stay COMPLETED) and flushes the
+    // store; false when the flush failed (the store has logged why). For showing and testing.
+    bool UnlockAllLevels();
     // The navigator of the main scene, or nullptr before it runs.
     SceneController* navigator();
     engine::Engine& engine() { return *m_engine; }
@@ -44,8 +57,11 @@ private:
     void BeforeInput();
     // Whether the main scene's screens have their navigator, so that input may reach them.
     bool ready();
+    // The stored state of level `index`, read as the nearest of the three.
+    LevelCompletion StoredLevelState(std::size_t index) const;
 
     engine::KeyValueStore m_store;
+    std::vector<std::string> m_levelNames;  // in order of play
     std::unique_ptr<engine::Engine> m_engine;
     int m_levelToOpen = -1;
     bool m_lastFlushSucceeded = true;

@@ -42,10 +42,14 @@ struct GameContent {
     static constexpr const char* ButtonDisc = "white-circle";
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* CollectionIcon = "framed-picture";
+    static constexpr const char* InterfaceIcons[] = {
+        ReturnIcon,    HomeIcon,   ReplayIcon, NextIcon,     HandIcon,
+        CompletedIcon, LockedIcon, ButtonDisc, SettingsIcon, CollectionIcon};
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";
 
-    // The game's content in `assetDirectory`; throws ContentError when a file is broken.
+    // The game's content in `assetDirectory`; throws ContentError when a file is broken, a
+    // picture's file is missing or the map has no place for every level.
     static GameContent Load(const std::filesystem::path& assetDirectory);
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentText.h"
+#include "engine/core/OneLine.h"
 #include "game/BoardFitter.h"
 #include "game/GameControllerSettings.h"
 
@@ -28,8 +31,13 @@ struct Shape {
 constexpr Shape Shapes[] = {
     {BoardShape::TABLET, "tablet"}, {BoardShape::PHONE, "phone"}, {BoardShape::WIDE, "wide"}};
 
+// No message repeats more of a value than a reader can take in at a glance.
+std::string Shortened(std::string text, std::size_t maxShown = 60) {
+    return engine::OneLine(std::move(text), maxShown);
+}
+
 std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + Shortened(text) + "\"";
 }
 
 std::string Number(double value) {
@@ -49,7 +57,7 @@ public:
 
     Where Level(const std::string& level) const {
         Where where(m_file);
-        where.m_level = level;
+        where.m_level = Shortened(level);
         return where;
     }
     [[noreturn]] void Fail(const std::string& field, const std::string& rule) const {
@@ -68,16 +76,142 @@ private:
     std::string m_level;
 };
 
+// Content files hold a few plain lists and objects; anything nested deeper is broken, and
+// stopping there keeps a hostile file from exhausting the stack of whatever walks the value.
+constexpr std::size_t MaxDepth = 16;
+
+// A value as a message shows it: a short scalar as written, a list or an object by its kind.
+std::string Shown(const Json& value) {
+    if (value.is_object()) {
+        return "an object";
+    }
+    if (value.is_array()) {
+        return "a list";
+    }
+    return Shortened(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// Builds the value like nlohmann's own parser while it keeps the path to the value being read,
+// so that a number out of range or a nesting too deep is named by level and field, and stops
+// at MaxDepth.
+class ContentParser {
+public:
+    explicit ContentParser(Json& root) : m_dom(root, false) {}
+
+    bool null() { return Value() && m_dom.null(); }
+    bool boolean(bool value) { return Value() && m_dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) {
+        return Value() && m_dom.number_integer(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return Value() && m_dom.number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const std::string& text) {
+        return Value() && m_dom.number_float(value, text);
+    }
+    bool string(std::string& value) { return Value() && m_dom.string(value); }
+    bool binary(Json::binary_t& value) { return Value() && m_dom.binary(value); }
+    bool start_object(std::size_t elements) {
+        return Container(false) && m_dom.start_object(elements);
+    }
+    bool key(std::string& value) {
+        m_path.back().key = value;
+        return m_dom.key(value);
+    }
+    bool end_object() {
+        m_path.pop_back();
+        return m_dom.end_object();
+    }
+    bool start_array(std::size_t elements) {
+        return Container(true) && m_dom.start_array(elements);
+    }
+    bool end_array() {
+        m_path.pop_back();
+        return m_dom.end_array();
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+        if (e.id == 406) {  // a number beyond the range of a double
+            m_error = {Level(), Field(), "the number " + Shortened(token) + " is out of range"};
+        } else {
+            m_error = {"", "",
+                       "not valid JSON: " + Shortened(engine::ContentText::JsonError(e), 200)};
+        }
+        return false;
+    }
+
+    // What stopped the parse: the level and field (both empty when unknown) and the rule.
+    struct Error {
+        std::string level;
+        std::string field;
+        std::string rule;
+    };
+    const Error& error() const { return m_error; }
+
+private:
+    struct Step {
+        bool array = false;
+        std::size_t count = 0;  // values of the list read so far
+        std::string key;        // the object's member being read
+    };
+
+    // Called as each value starts.
+    bool Value() {
+        if (!m_path.empty() && m_path.back().array) {
+            ++m_path.back().count;
+        }
+        return true;
+    }
+    bool Container(bool array) {
+        Value();
+        if (m_path.size() >= MaxDepth) {
+            m_error = {Level(), Field(),
+                       "lists and objects nest more than " + std::to_string(MaxDepth) +
+                           " deep; a content file holds only a few levels of them"};
+            return false;
+        }
+        m_path.push_back({array, 0, {}});
+        return true;
+    }
+    std::string Name(std::size_t index) const {
+        const Step& step = m_path[index];
+        return step.array ? "[" + std::to_string(step.count - 1) + "]" : Shortened(step.key, 30);
+    }
+    // Both files list their levels under "levels": levels[i] names the level, the rest the
+    // field.
+    bool InLevel() const {
+        return m_path.size() >= 2 && !m_path[0].array && m_path[0].key == "levels" &&
+               m_path[1].array;
+    }
+    std::string Level() const { return InLevel() ? "levels" + Name(1) : ""; }
+    std::string Field() const {
+        std::string field;
+        for (std::size_t i = InLevel() ? 2 : 0; i < m_path.size(); ++i) {
+            const std::string name = Name(i);
+            if (!field.empty() && !m_path[i].array) {
+                field += ".";
+            }
+            field += name;
+        }
+        return Shortened(field, 120);
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+    std::vector<Step> m_path;
+    Error m_error;
+};
+
 Json ReadJson(const std::filesystem::path& file, const Where& where) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         where.Fail("", "cannot be read; the game's content folder is incomplete");
     }
-    try {
-        return Json::parse(in);
-    } catch (const Json::parse_error& error) {
-        where.Fail("", "not valid JSON: " + engine::ContentText::JsonError(error));
+    Json root;
+    ContentParser parser(root);
+    if (!Json::sax_parse(in, &parser)) {
+        const ContentParser::Error& error = parser.error();
+        (error.level.empty() ? where : where.Level(error.level)).Fail(error.field, error.rule);
     }
+    return root;
 }
 
 // Saved names and picture names are keys in the saved progress and file names of the build.
@@ -98,7 +232,16 @@ const Json& Member(const Json& object, const char* key, const Where& where) {
 int Integer(const Json& object, const char* key, const Where& where) {
     const Json& value = Member(object, key, where);
     if (!value.is_number_integer()) {
-        where.Fail(key, "must be a whole number, not " + value.dump());
+        where.Fail(key, "must be a whole number, not " + Shown(value));
+    }
+    // Read through 64 bits, so that a number beyond 32 bits is refused rather than wrapped.
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <=
+                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        where.Fail(key, Shown(value) + " is beyond the whole numbers the game can hold");
     }
     return value.get<int>();
 }
@@ -106,7 +249,7 @@ int Integer(const Json& object, const char* key, const Where& where) {
 std::string Text(const Json& object, const char* key, const Where& where) {
     const Json& value = Member(object, key, where);
     if (!value.is_string() || value.get<std::string>().empty()) {
-        where.Fail(key, "must be a text that is not empty, not " + value.dump());
+        where.Fail(key, "must be a text that is not empty, not " + Shown(value));
     }
     return value.get<std::string>();
 }
@@ -116,7 +259,7 @@ engine::Color ParseColor(const Json& object, const Where& where) {
     const auto color = engine::ContentText::ParseHexColor(
         value.is_string() ? value.get<std::string>() : std::string());
     if (!color) {
-        where.Fail("color", value.dump() + " must be \"#RRGGBB\" (six hexadecimal digits)");
+        where.Fail("color", Shown(value) + " must be \"#RRGGBB\" (six hexadecimal digits)");
     }
     return *color;
 }
@@ -172,7 +315,7 @@ std::vector<LevelData> ParseLevels(const Json& root, const Where& file) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const std::string field = Indexed("pictures", i);
             if (!pictures[i].is_string() || !IsName(pictures[i].get<std::string>())) {
-                where.Fail(field, pictures[i].dump() +
+                where.Fail(field, Shown(pictures[i]) +
                                       " must be a picture's file name without \".svg\": lowercase "
                                       "letters, digits and '-'");
             }
@@ -200,22 +343,34 @@ std::vector<LevelData> ParseLevels(const Json& root, const Where& file) {
         }
         levels.push_back(std::move(level));
     }
+    // Level states and picture states share the saved progress's one key space.
+    for (const LevelData& level : levels) {
+        if (const auto picture = pictureIn.find(level.name); picture != pictureIn.end()) {
+            file.Level(level.name)
+                .Fail("name", Quoted(level.name) + " is also a picture of " + picture->second +
+                                  "; a level's saved name and a picture's name share the saved "
+                                  "progress, so they must differ");
+        }
+    }
     return levels;
 }
 
 LayoutRect ParseRect(const Json& value, const std::string& field, const std::string* picture,
                      const Where& where) {
     if (!value.is_object()) {
-        where.Fail(field, "must be a rectangle {\"x\", \"y\", \"w\", \"h\"}, not " + value.dump());
+        where.Fail(field, "must be a rectangle {\"x\", \"y\", \"w\", \"h\"}, not " + Shown(value));
     }
     double numbers[4] = {};
     const char* keys[4] = {"x", "y", "w", "h"};
     for (int i = 0; i < 4; ++i) {
         const auto found = value.find(keys[i]);
-        if (found == value.end() || !found->is_number() || !std::isfinite(found->get<double>())) {
+        if (found == value.end() || !found->is_number()) {
             where.Fail(field + "." + keys[i], "must be a number");
         }
         numbers[i] = found->get<double>();
+        if (!(std::fabs(numbers[i]) <= std::numeric_limits<float>::max())) {
+            where.Fail(field + "." + keys[i], Shown(*found) + " is out of range");
+        }
         if (i >= 2 && numbers[i] <= 0) {
             where.Fail(field + "." + keys[i], "must be above 0, not " + Number(numbers[i]));
         }
@@ -224,7 +379,7 @@ LayoutRect ParseRect(const Json& value, const std::string& field, const std::str
     if (const auto named = value.find("picture"); picture != nullptr && named != value.end()) {
         if (!named->is_string() || named->get<std::string>() != *picture) {
             where.Fail(field + ".picture",
-                       named->dump() + " but the level's picture in this place is " +
+                       Shown(*named) + " but the level's picture in this place is " +
                            Quoted(*picture) + "; silhouettes follow the level's pictures in order");
         }
     }
@@ -444,7 +599,35 @@ LevelCatalog LevelCatalog::Load(const std::filesystem::path& contentDirectory) {
     const Where layoutsWhere(layoutsFile.generic_string());
 
     LevelCatalog catalog;
+    catalog.levelsFile = levelsFile;
     catalog.levels = ParseLevels(ReadJson(levelsFile, levelsWhere), levelsWhere);
     ParseLayouts(ReadJson(layoutsFile, layoutsWhere), catalog.levels, layoutsWhere);
     return catalog;
+}
+
+void LevelCatalog::CheckPictureFiles(const std::filesystem::path& pictureDirectory) const {
+    const Where file(levelsFile.generic_string());
+    for (const LevelData& level : levels) {
+        for (std::size_t i = 0; i < level.pictures.size(); ++i) {
+            const std::string picture = level.pictures[i] + ".svg";
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(pictureDirectory / picture, error)) {
+                file.Level(level.name)
+                    .Fail(Indexed("pictures", i), Quoted(level.pictures[i]) +
+                                                      " has no picture file " + picture + " in " +
+                                                      pictureDirectory.generic_string() +
+                                                      "; the level would show an empty slot");
+            }
+        }
+    }
+}
+
+void LevelCatalog::CheckMapPlaces(int places) const {
+    if (levels.size() > static_cast<std::size_t>(std::max(places, 0))) {
+        Where(levelsFile.generic_string())
+            .Fail("levels", std::to_string(levels.size()) + " levels but the map has places for " +
+                                std::to_string(places) +
+                                "; move the extra levels to a later version or add level spots to "
+                                "map.json");
+    }
 }

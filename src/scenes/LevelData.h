@@ -85,10 +85,17 @@ public:
 
 struct LevelCatalog {
     std::vector<LevelData> levels;  // in order of play
+    std::filesystem::path levelsFile;
 
     // Every picture of every level in order of play: the collection's cells, in order.
     std::vector<std::string> CollectionPictures() const;
 
     // Reads `levels.json` and `layouts.json` from `contentDirectory`; throws ContentError.
     static LevelCatalog Load(const std::filesystem::path& contentDirectory);
+
+    // --- Checks against the rest of the game, run at start-up after Load; throw ContentError.
+    // Every picture of every level has its file `<name>.svg` in `pictureDirectory`.
+    void CheckPictureFiles(const std::filesystem::path& pictureDirectory) const;
+    // The map has a place for every level: `places` is the number of its level spots.
+    void CheckMapPlaces(int places) const;
 };

@@ -51,7 +51,7 @@ protected:
     void Tap(const std::string& path) { mouse.Click(std::string_view(path)); }
     // Opens a level by tapping its button on the map, as a child does.
     void TapLevelOnMap(int level) { game.OpenFromMap(mouse, level); }
-    // Opens a level the map would not offer yet, as the command line's --level does.
+    // Opens a level at once, whatever the map offers, as --level with --unlock-all does.
     void OpenLevel(int level) {
         navigator().OpenLevel(level);
         game.Step();

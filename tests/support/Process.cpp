@@ -11,7 +11,8 @@ std::string ProcPath(const std::string& name) {
     return std::string(TANDORA_PROC_DIR) + "/" + name;
 }
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         bool withErrors) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         throw std::runtime_error("pipe failed");
@@ -25,6 +26,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
+        if (withErrors) {
+            dup2(pipeEnds[1], STDERR_FILENO);
+        }
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         execv(program.c_str(), argv.data());

@@ -14,7 +14,9 @@ struct ProcessResult {
 
 // The path of a test program built beside the tests.
 std::string ProcPath(const std::string& name);
-// Runs the program with the arguments (no shell) and waits for it.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments);
+// Runs the program with the arguments (no shell) and waits for it. With `withErrors`, the
+// output holds its standard error too.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         bool withErrors = false);
 
 }  // namespace test

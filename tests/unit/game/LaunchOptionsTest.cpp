@@ -46,16 +46,74 @@ TEST(LaunchOptionsTest, AMalformedOrUnknownOptionIsOneLineNamingIt) {
          {Case{{"--bogus"}, "--bogus"}, Case{{"--device", "moon"}, "--device"},
           Case{{"--size", "1280"}, "--size"}, Case{{"--size", "0x720"}, "--size"},
           Case{{"--safe-area", "1,2,3"}, "--safe-area"},
-          Case{{"--size", "100x100", "--safe-area", "0,0,200,100"}, "--safe-area"},
+          Case{{"--size", "200x150", "--safe-area", "0,0,300,150"}, "--safe-area"},
           Case{{"--frames", "-3", "--headless"}, "--frames"}, Case{{"--frames"}, "--frames"},
-          Case{{"--screenshot", "f.png"}, "--screenshot"}}) {
+          Case{{"--screenshot", "f.png"}, "--screenshot"},
+          // Screens the renderer cannot make, or too small for a finger to drag on.
+          Case{{"--size", "99999x99999"}, "--size"}, Case{{"--size", "100x20000"}, "--size"},
+          Case{{"--size", "7000x7000"}, "--size"}, Case{{"--size", "8192x8192"}, "--size"},
+          Case{{"--size", "2049x720"}, "--size"}, Case{{"--size", "1x1"}, "--size"},
+          Case{{"--size", "119x720"}, "--size"}, Case{{"--size", "1280x0119"}, "--size"},
+          Case{{"--size", "1280x99999999999999999999"}, "--size"},
+          // Empty values, and values missing before the next option or at the end.
+          Case{{"--data-dir", ""}, "--data-dir"}, Case{{"--data-dir=", "--headless"}, "--data-dir"},
+          Case{{"--screenshot", "", "--headless"}, "--screenshot"},
+          Case{{"--ui-dump", ""}, "--ui-dump"}, Case{{"--device", ""}, "--device"},
+          Case{{"--size", ""}, "--size"}, Case{{"--level", "--frames", "3"}, "--level"},
+          Case{{"--data-dir", "--headless"}, "--data-dir"}, Case{{"--level"}, "--level"},
+          Case{{"--frames", "--level", "2"}, "--frames"},
+          // Levels are counted from 1, in digits.
+          Case{{"--level", "0"}, "--level"}, Case{{"--level", "-2"}, "--level"},
+          Case{{"--level", "two"}, "--level"}, Case{{"--level", "1.5"}, "--level"},
+          Case{{"--level", std::string(400, '9')}, "--level"},
+          Case{{"--frames", "99999999999999999999"}, "--frames"},
+          // Whatever was typed, the line stays one short line.
+          Case{{"--device", "moon\nsecond line"}, "--device"},
+          Case{{std::string(500, 'x')}, "not expected"}}) {
         LaunchOptions options;
         std::string message;
         EXPECT_EQ(LaunchOptions::Parse(c.arguments, options, message), Outcome::EXIT_USAGE)
             << c.named;
         EXPECT_NE(message.find(c.named), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_LE(message.size(), 120u) << message;
     }
+}
+
+TEST(LaunchOptionsTest, SizesFromTheSmallestDragToTheRenderersLimitAreRead) {
+    struct Case {
+        const char* size;
+        int width;
+        int height;
+    };
+    for (const Case& c :
+         {Case{"120x120", 120, 120}, Case{"2048x2048", 2048, 2048}, Case{"120x2048", 120, 2048},
+          Case{"2048x120", 2048, 120}, Case{"1280x800", 1280, 800}, Case{"0800x1280", 800, 1280}}) {
+        LaunchOptions options;
+        std::string message;
+        ASSERT_EQ(LaunchOptions::Parse({"--size", c.size}, options, message), Outcome::RUN)
+            << message;
+        EXPECT_EQ(
+            options.screen,
+            (engine::Screen{c.width,
+                            c.height,
+                            {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}}))
+            << c.size;
+    }
+}
+
+TEST(LaunchOptionsTest, LevelAndUnlockAllAreRead) {
+    LaunchOptions options;
+    std::string message;
+    ASSERT_EQ(LaunchOptions::Parse({"--level", "7", "--unlock-all"}, options, message),
+              Outcome::RUN)
+        << message;
+    EXPECT_EQ(options.level, 6);
+    EXPECT_TRUE(options.unlockAll);
+    LaunchOptions fresh;
+    ASSERT_EQ(LaunchOptions::Parse({}, fresh, message), Outcome::RUN);
+    EXPECT_EQ(fresh.level, -1);
+    EXPECT_FALSE(fresh.unlockAll);
 }
 
 TEST(LaunchOptionsTest, HelpAndVersionExitWithoutRunning) {

@@ -243,6 +243,35 @@ TEST(LevelCatalog, RefusesABrokenLevelsFileWithOneMessageNamingTheLevelAndTheFie
         {"no levels at all", "levels.json",
          R"([{"op": "replace", "path": "/levels", "value": []}])",
          "levels.json: levels: must be a list of at least one level"},
+        {"a chapter that wraps to 1 in 32 bits", "levels.json",
+         R"([{"op": "replace", "path": "/levels/1/chapter", "value": 4294967297}])",
+         "levels.json: level-02: chapter: 4294967297 is beyond the whole numbers the game can "
+         "hold"},
+        {"slots at the top of 64 bits", "levels.json",
+         R"([{"op": "replace", "path": "/levels/0/slots", "value": 18446744073709551615}])",
+         "levels.json: level-01: slots: 18446744073709551615 is beyond the whole numbers the "
+         "game can hold"},
+        {"slots far below 32 bits", "levels.json",
+         R"([{"op": "replace", "path": "/levels/0/slots", "value": -4294967295}])",
+         "levels.json: level-01: slots: -4294967295 is beyond the whole numbers the game can "
+         "hold"},
+        {"a level named like a picture of an earlier level", "levels.json",
+         R"([{"op": "replace", "path": "/levels/1/name", "value": "pig"}])",
+         "levels.json: pig: name: \"pig\" is also a picture of level-01; a level's saved name "
+         "and a picture's name share the saved progress, so they must differ"},
+        {"a level named like a picture of a later level", "levels.json",
+         R"([{"op": "replace", "path": "/levels/0/name", "value": "cat"}])",
+         "levels.json: cat: name: \"cat\" is also a picture of level-02; a level's saved name "
+         "and a picture's name share the saved progress, so they must differ"},
+        {"a long name is shortened, not repeated whole", "levels.json",
+         R"([{"op": "replace", "path": "/levels/1/name",
+              "value": "LEVEL-THAT-GOES-ON-AND-ON-AND-ON-AND-ON-AND-ON-AND-ON-AND-ON-AND-ON"}])",
+         "levels.json: levels[1]: name: \"LEVEL-THAT-GOES-ON-AND-ON-AND-ON-AND-ON-AND-ON-AND-ON-"
+         "AND...\" may hold only lowercase letters, digits and '-': it is the level's key in "
+         "the saved progress"},
+        {"a theme that is a list", "levels.json",
+         R"([{"op": "replace", "path": "/levels/1/theme", "value": [[[1, 2], [3]], {"a": [4]}]}])",
+         "levels.json: level-02: theme: must be a text that is not empty, not a list"},
     });
 }
 
@@ -255,6 +284,10 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          R"([{"op": "replace", "path": "/levels/1/name", "value": "level-09"}])",
          "layouts.json: level-09: name: no level of levels.json has this name; remove these "
          "layouts or rename them after their level"},
+        {"layouts named on two lines", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/1/name", "value": "level-09\nlevel-10"}])",
+         "layouts.json: level-09?level-10: name: no level of levels.json has this name; remove "
+         "these layouts or rename them after their level"},
         {"one level's layouts twice", "layouts.json",
          R"([{"op": "copy", "from": "/levels/0", "path": "/levels/-"}])",
          "layouts.json: level-01: name: has layouts twice; keep one"},
@@ -330,12 +363,27 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
         {"a rectangle of negative height", "layouts.json",
          R"([{"op": "replace", "path": "/levels/0/tablet/destinations/2/h", "value": -150}])",
          "layouts.json: level-01: tablet.destinations[2].h: must be above 0, not -150"},
+        {"a width beyond the range of a float", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/tablet/sources/0/w", "value": 1e39}])",
+         "layouts.json: level-01: tablet.sources[0].w: 1e+39 is out of range"},
+        {"a rectangle that is an object of lists", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/tablet/sources/0", "value": [{"x": [[]]}]}])",
+         "layouts.json: level-01: tablet.sources[0]: must be a rectangle {\"x\", \"y\", "
+         "\"w\", \"h\"}, not a list"},
         {"silhouettes named out of the level's order", "layouts.json",
          R"([{"op": "replace", "path": "/levels/0/tablet/destinations/1/picture",
               "value": "cow"}])",
          "layouts.json: level-01: tablet.destinations[1].picture: \"cow\" but the level's "
          "picture in this place is \"pig\"; silhouettes follow the level's pictures in order"},
     });
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
 }
 
 TEST(LevelCatalog, NamesTheFileThatIsMissingOrNotJson) {
@@ -353,8 +401,26 @@ TEST(LevelCatalog, NamesTheFileThatIsMissingOrNotJson) {
          "layouts.json: not valid JSON: parse error at line 2, column 23: syntax error "
          "while "
          "parsing object key - unexpected '}'; expected string literal"},
+        // Numbers beyond a double stop the parse; the message still names the level and field.
+        {"levels.json", R"({"levels": [{"name": "level-01", "chapter": 1e400}]})",
+         "levels.json: levels[0]: chapter: the number 1e400 is out of range"},
+        {"layouts.json",
+         R"({"levels": [{"name": "level-01", "tablet": {"sources": [{}, {"x": -1e400}]}}]})",
+         "layouts.json: levels[0]: tablet.sources[1].x: the number -1e400 is out of range"},
+        {"levels.json", R"({"chapter": 1e999})",
+         "levels.json: chapter: the number 1e999 is out of range"},
+        // A hundred thousand lists deep: refused while parsing, without a dump of the value.
+        {"levels.json",
+         R"({"levels": [{"name": "level-01", "theme": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}]}",
+         "levels.json: levels[0]: theme[0][0][0][0][0][0][0][0][0][0][0][0][0]: lists and objects "
+         "nest more than 16 deep; a content file holds only a few levels of them"},
+        {"layouts.json", Repeated(R"({"a": )", 100000),
+         "layouts.json: a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a: lists and objects nest more than 16 "
+         "deep; a content file holds only a few levels of them"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         test::TempDir directory;
         WriteContent(directory.path(), FixtureLevels(), FixtureLayouts());
         if (c.text) {
@@ -364,6 +430,62 @@ TEST(LevelCatalog, NamesTheFileThatIsMissingOrNotJson) {
         }
         EXPECT_EQ(LoadMessage(directory.path()),
                   directory.path().generic_string() + "/" + c.message);
+    }
+}
+
+TEST(LevelCatalog, ADeepFileOfLongNamesGivesOneShortLine) {
+    test::TempDir directory;
+    WriteContent(directory.path(), FixtureLevels(), FixtureLayouts());
+    WriteText(directory.path() / "levels.json",
+              Repeated("{\"" + std::string(1000, 'k') + "\": ", 1000));
+
+    const std::string message = LoadMessage(directory.path());
+    const std::string folder = directory.path().generic_string();
+    EXPECT_EQ(message.rfind(folder + "/levels.json: kkk", 0), 0u) << message;
+    EXPECT_NE(message.find("...: lists and objects nest more than 16 deep"), std::string::npos)
+        << message;
+    EXPECT_LE(message.size(), folder.size() + 250) << message;
+}
+
+TEST(LevelCatalog, RefusesAPictureWithoutItsFile) {
+    test::TempDir directory;
+    WriteContent(directory.path(), FixtureLevels(), FixtureLayouts());
+    const std::filesystem::path pictures = directory.path() / "pictures";
+    std::filesystem::create_directory(pictures);
+    for (const char* picture : {"cow", "pig", "rooster", "dog"}) {
+        WriteText(pictures / (std::string(picture) + ".svg"), "<svg/>");
+    }
+    std::filesystem::create_directory(pictures / "cat.svg");  // a folder is no picture
+    const LevelCatalog catalog = LevelCatalog::Load(directory.path());
+
+    try {
+        catalog.CheckPictureFiles(pictures);
+        ADD_FAILURE() << "a picture without its file passed";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  directory.path().generic_string() + "/levels.json: level-02: pictures[1]: " +
+                      "\"cat\" has no picture file cat.svg in " + pictures.generic_string() +
+                      "; the level would show an empty slot");
+    }
+    std::filesystem::remove(pictures / "cat.svg");
+    WriteText(pictures / "cat.svg", "<svg/>");
+    EXPECT_NO_THROW(catalog.CheckPictureFiles(pictures));
+}
+
+TEST(LevelCatalog, RefusesMoreLevelsThanTheMapHasPlacesFor) {
+    test::TempDir directory;
+    WriteContent(directory.path(), FixtureLevels(), FixtureLayouts());
+    const LevelCatalog catalog = LevelCatalog::Load(directory.path());
+
+    EXPECT_NO_THROW(catalog.CheckMapPlaces(2));
+    try {
+        catalog.CheckMapPlaces(1);
+        ADD_FAILURE() << "two levels on a map of one place passed";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  directory.path().generic_string() +
+                      "/levels.json: levels: 2 levels but the map has places for 1; move the "
+                      "extra levels to a later version or add level spots to map.json");
     }
 }
 
