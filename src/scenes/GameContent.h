@@ -42,9 +42,9 @@ struct GameContent {
     static constexpr const char* ButtonDisc = "white-circle";
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* CollectionIcon = "framed-picture";
-    static constexpr const char* InterfaceIcons[] = {
-        ReturnIcon,    HomeIcon,   ReplayIcon, NextIcon,     HandIcon,
-        CompletedIcon, LockedIcon, ButtonDisc, SettingsIcon, CollectionIcon};
+    static constexpr const char* InterfaceIcons[] = {ReturnIcon, HomeIcon,      ReplayIcon,
+                                                     HandIcon,   CompletedIcon, LockedIcon,
+                                                     ButtonDisc, SettingsIcon,  CollectionIcon};
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

@@ -16,35 +16,18 @@
 #include "backends/headless/HeadlessRenderer.h"
 #include "game/UIGameTutorial.h"
 #include "play/OpenBoard.h"
+#include "support/Contrast.h"
 
 namespace {
 
 using engine::Color32;
-
-double Luminance(Color32 c) {
-    static const std::array<double, 256> linear = [] {
-        std::array<double, 256> table{};
-        for (int i = 0; i < 256; ++i) {
-            const double v = i / 255.0;
-            table[static_cast<std::size_t>(i)] =
-                v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        }
-        return table;
-    }();
-    return 0.2126 * linear[c.r] + 0.7152 * linear[c.g] + 0.0722 * linear[c.b];
-}
-
-double Contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+using test::Contrast;
+using test::HalfSize;
+using test::Luminance;
 
 TEST(HandScreenshotTest, TheHandsOutlineReadsAtThreeToOneOnEveryLevel) {
     // The phone's shape at half its pixels: enough to see the outline, quick for twenty boards.
-    engine::Screen screen = *LaunchOptions::DeviceScreen("phone");
-    screen.width /= 2;
-    screen.height /= 2;
-    screen.safeArea = {screen.safeArea.x / 2, screen.safeArea.y / 2, screen.safeArea.width / 2,
-                       screen.safeArea.height / 2};
+    const engine::Screen screen = HalfSize(*LaunchOptions::DeviceScreen("phone"));
     headless::HeadlessRenderer renderer({screen.width, screen.height},
                                         test::AssetDirectory() / "pictures");
     test::HeadlessGame game;

@@ -17,39 +17,15 @@
 #include "app/SceneController.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "play/OpenBoard.h"
+#include "support/Contrast.h"
 
 namespace {
 
 using engine::Color32;
 using engine::Vec2;
-
-// The relative luminance of a colour as seen on screen, 0..1, by the usual sRGB formula.
-double Luminance(Color32 c) {
-    static const std::array<double, 256> linear = [] {
-        std::array<double, 256> table{};
-        for (int i = 0; i < 256; ++i) {
-            const double v = i / 255.0;
-            table[static_cast<std::size_t>(i)] =
-                v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        }
-        return table;
-    }();
-    return 0.2126 * linear[c.r] + 0.7152 * linear[c.g] + 0.0722 * linear[c.b];
-}
-
-double Contrast(double lighter, double darker) {
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-// The device's screen at half its pixels: the same shape and safe area, a quarter of the work
-// for the twenty boards.
-engine::Screen HalfSize(engine::Screen screen) {
-    screen.width /= 2;
-    screen.height /= 2;
-    screen.safeArea = {screen.safeArea.x / 2, screen.safeArea.y / 2, screen.safeArea.width / 2,
-                       screen.safeArea.height / 2};
-    return screen;
-}
+using test::Contrast;
+using test::HalfSize;
+using test::Luminance;
 
 // A device by name, or a whole screen of the given size ("portrait:1080x1920").
 engine::Screen Named(std::string_view name) {
