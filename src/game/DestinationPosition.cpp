@@ -1,11 +1,11 @@
 #include "game/DestinationPosition.h"
 
-#include <cmath>
-
+#include "engine/backend/Input.h"
+#include "game/GameController.h"
 #include "game/GameImage.h"
-#include "utility/Coroutines.h"
 
 void DestinationPosition::Init(const engine::Sprite& spriteImage) {
+    m_completed = false;
     if (engine::Image* image = m_image.get()) {
         image->setSprite(spriteImage);
         image->setPreserveAspect(true);
@@ -14,12 +14,16 @@ void DestinationPosition::Init(const engine::Sprite& spriteImage) {
 }
 
 bool DestinationPosition::Contains(const GameImage& gameImage) const {
+    return Contains(gameImage.position());
+}
+
+bool DestinationPosition::Contains(engine::Vec2 p) const {
     const engine::Rect r = rect();
-    const engine::Vec2 p = gameImage.position();
     return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
 }
 
 void DestinationPosition::Complete() {
+    m_completed = true;
     if (engine::Image* image = m_image.get()) {
         image->setColor({1, 1, 1, 1});
     }
@@ -34,15 +38,23 @@ const engine::Sprite& DestinationPosition::sprite() const {
     return image != nullptr ? image->sprite() : none;
 }
 
-engine::Routine DestinationPosition::Pop() {
-    const engine::Ref<DestinationPosition> self(*this);
-    return Utility::Coroutines::UpdateWhile([self] { return static_cast<bool>(self); },
-                                            [self](float p) {
-                                                // A quick rise, then a softer settle.
-                                                const float bump =
-                                                    std::sin(3.1415927f * p) * (1 - 0.35f * p);
-                                                const float scale = 1 + (PopScale - 1) * bump;
-                                                self->setScale({scale, scale});
-                                            },
-                                            PopDuration);
+bool DestinationPosition::glowing() const {
+    const engine::SceneObject* glow = m_glow.get();
+    return glow != nullptr && glow->activeSelf();
+}
+
+void DestinationPosition::SetGlowing(bool glowing) {
+    if (engine::SceneObject* glow = m_glow.get();
+        glow != nullptr && glow->activeSelf() != glowing) {
+        glow->SetActive(glowing);
+    }
+}
+
+void DestinationPosition::OnSubmit() {
+    if (!m_gameController) {
+        m_gameController = object().GetComponentInParent<GameController>();
+    }
+    if (GameController* board = m_gameController.get()) {
+        board->SilhouetteTapped(*this, engine::PointerInput::KeyboardId);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/SceneController.h"
+#include "engine/Engine.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
@@ -95,6 +96,9 @@ engine::Routine GameFinishController::ShowRoutine(engine::Ref<GameFinishControll
         self->SetButtonLook(i, PopScale(0), 0.0f);
     }
     SetActive(self->m_menuNode.get(), true);
+    if (engine::SceneObject* first = self->m_firstFocus.get()) {
+        engine::Engine::Current().eventSystem().focus().SetFocus(first);
+    }
     self->m_buttonsRoutine = self->StartRoutine(ButtonsRoutine(self));
 }
 

@@ -55,6 +55,8 @@ public:
         m_wonSound = std::move(clip);
         m_wonSoundSeconds = seconds;
     }
+    // The button the keyboard's focus goes to when the buttons appear (the way on).
+    void setFirstFocus(engine::SceneObject& button) { m_firstFocus = button; }
     engine::SceneObject* fireWork() const { return m_fireWork.get(); }
     engine::Image* dim() const { return m_dim.get(); }
     engine::SceneObject* menuNode() const { return m_menuNode.get(); }
@@ -70,6 +72,7 @@ private:
     engine::Ref<engine::SceneObject> m_fireWork;
     engine::Ref<engine::Image> m_dim;
     engine::Ref<engine::SceneObject> m_menuNode;
+    engine::Ref<engine::SceneObject> m_firstFocus;
     engine::AudioClip m_wonSound;
     float m_wonSoundSeconds = 0;
     engine::RoutineHandle m_routine;

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Glow.h"
+#include "engine/ui/RaycastArea.h"
 #include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
@@ -42,15 +44,30 @@ void AddHand(engine::SceneObject& hand) {
     AddPicture(Element(hand, "Fill", {0, 0}, HandSize), GameContent::HandIcon);
 }
 
+// The light behind a lifted picture and behind the silhouette that would take the held one:
+// larger than its element, so that it shows around the picture's edges.
+engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, float spread) {
+    engine::SceneObject& light = Stretched(parent, "Light");
+    light.rect().setLocalScale({spread, spread, 1});
+    auto& glow = light.AddComponent<engine::Glow>();
+    glow.setColor(color);
+    glow.setRaycastTarget(false);
+    light.SetActive(false);
+    return light;
+}
+
 engine::Template PictureTemplate() {
     return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
+        auto& picture = object.AddComponent<GameImage>();
+        // The light comes first, so that it is drawn behind the picture.
+        picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
         // A soft shadow at the picture's feet, under the picture itself, so it sits on the tray.
         AddSoftShadow(Stretched(object, "Shadow"));
-        engine::SceneObject& drawn = Stretched(object, "Image");
-        auto& image = drawn.AddComponent<engine::Image>();
+        engine::SceneObject& shown = Stretched(object, "Image");
+        auto& image = shown.AddComponent<engine::Image>();
         image.setPreserveAspect(true);
-        object.AddComponent<GameImage>().setImage(image);
+        picture.setImage(image);
         return object;
     });
 }
@@ -84,9 +101,11 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
     for (std::size_t i = 0; i < layout.destinations.size(); ++i) {
         const LayoutRect& r = layout.destinations[i];
         engine::SceneObject& silhouette = Element(object, layout.pictures[i], r.center(), r.size());
-        auto& image = silhouette.AddComponent<engine::Image>();
-        image.setRaycastTarget(false);
         auto& destination = silhouette.AddComponent<DestinationPosition>();
+        destination.setGlow(Light(silhouette, {1, 1, 1, 1}, 1.4f));
+        // The shape takes taps: they reach the board, which sends the lifted picture here.
+        engine::SceneObject& shape = Stretched(silhouette, "Shape");
+        auto& image = shape.AddComponent<engine::Image>();
         destination.setImage(image);
         AddLandingBurst(silhouette, seed + static_cast<int>(i));
         destination.setParticles(*silhouette.Find("Burst")->GetComponent<engine::ParticleSystem>());
@@ -113,6 +132,8 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     board.SetActive(false);
     board.AddComponent<UI::SafeAreaFitter>();
     AddBoardScene(board, level);
+    // Behind everything on the board: a tap on its empty part puts a lifted picture back.
+    Stretched(board, "Backdrop").AddComponent<engine::RaycastArea>();
     // The demonstration sits on the board itself and before the board's controller, so that its
     // reset on being enabled runs before the board's set-up starts it.
     auto& tutorial = board.AddComponent<UIGameTutorial>();

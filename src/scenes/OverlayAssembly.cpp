@@ -70,6 +70,7 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
     line.setProgress(2);
     controller.setMenuNode(menu);
     controller.setButtons({*menu.Find("Home"), *menu.Find("Replay"), next});
+    controller.setFirstFocus(next);
     controller.setWonSound(content.wonSound, GameContent::WonSoundSeconds);
     return controller;
 }

@@ -2,7 +2,7 @@
 
 An XSession starts a virtual display of its own (Xvfb picks a free display number and reports
 it), runs the game binary on it with a fresh data folder and a UI dump, and drives it with a
-real mouse through xdotool: the same X events a player's mouse makes reach SDL, the event
+real mouse and keyboard through xdotool: the same X events a player's hands make reach SDL, the event
 system and the game. It reads the game's UI dump (the JSON file of the open screen and the
 rectangles of its buttons, pictures, slots and silhouettes in window pixels) and takes
 screenshots of the window with xwd, read here without any imaging library.
@@ -28,7 +28,7 @@ PR_SET_PDEATHSIG = 1
 
 
 def _die_with_parent():
-    # Runs in the child between fork and exec.
+#Runs in the child between fork and exec.
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
@@ -39,7 +39,6 @@ class TestFailure(Exception):
 def check(condition, message):
     if not condition:
         raise TestFailure(message)
-
 
 def centre(rect):
     x, y, w, h = rect
@@ -126,7 +125,7 @@ class XSession:
         os.makedirs(self.data_dir)
         os.makedirs(out_dir, exist_ok=True)
 
-    # ---- Display and game
+#-- -- Display and game
 
     def __enter__(self):
         for tool in ("Xvfb", "xdotool", "xwd"):
@@ -177,7 +176,7 @@ class XSession:
                  *args],
                 env=self.env(), stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
-        # xdotool search --sync would wait for ever if the game exited before showing a window.
+#xdotool search-- sync would wait for ever if the game exited before showing a window.
         deadline = time.monotonic() + 20
         while self.window is None:
             if self.game.poll() is not None:
@@ -200,6 +199,32 @@ class XSession:
         except subprocess.TimeoutExpired:
             raise TestFailure(f"the game did not quit within {timeout} s of being closed")
 
+    def next_picture(self):
+        """Waits for a resting picture to play and returns (picture, view), or (None, view)
+        once the level-finished screen opens."""
+        view = self.wait_for("a resting picture, or the level-finished screen",
+                             lambda v: v if v["screen"] == "level-finished" or
+                             element(v, "picture", state="resting") else None)
+        if view["screen"] == "level-finished":
+            return None, view
+        return element(view, "picture", state="resting"), view
+
+    def wait_for_saved(self, done, opened, timeout=5):
+        """Waits until prefs.json holds level `done` as completed and level `opened` as
+        current (the names the levels are saved under), and returns its content."""
+        def saved(_):
+            prefs = self.prefs()
+            levels = (prefs or {}).get("int", {})
+            return prefs if levels.get(done) == 3 and levels.get(opened) == 2 else None
+
+        return self.wait_for(f"prefs.json to record {done} as done and {opened} as open", saved,
+                             timeout=timeout)
+
+    def close_game(self):
+        """Closes the game as the window's close would and checks that it exited cleanly."""
+        code = self.stop_game()
+        check(code == 0, f"the game exited with code {code} when closed")
+
     def run(self, *command, timeout=10):
         if self.game is not None and self.game.poll() is not None:
             raise TestFailure(f"the game exited early with code {self.game.returncode}")
@@ -212,7 +237,7 @@ class XSession:
               f"{' '.join(command)} failed: {result.stderr.decode(errors='replace').strip()}")
         return result.stdout.decode()
 
-    # ---- The game's state
+#-- -- The game's state
 
     def dump(self):
         """The UI dump as it stands, or None before the game first wrote it."""
@@ -246,7 +271,7 @@ class XSession:
         except (FileNotFoundError, json.JSONDecodeError):
             return None
 
-    # ---- The mouse and the screen
+#-- -- The mouse and the screen
 
     def mouse_to(self, point):
         self.run("xdotool", "mousemove", "--window", self.window, str(round(point[0])),
@@ -273,6 +298,19 @@ class XSession:
         self.press(start)
         self.move(start, end, steps)
         self.release()
+
+    def click(self, point):
+        """A real click: the mouse moves there, then the button goes down and up in place."""
+        self.mouse_to(point)
+        time.sleep(0.05)
+        self.run("xdotool", "click", "1")
+
+    def key(self, name):
+        """A real key press and release (an xdotool key name such as Tab, shift+Tab, Return or
+        space). Without a window manager the keyboard goes to the window under the pointer,
+        so keep the mouse over the window."""
+        self.run("xdotool", "key", name)
+        time.sleep(0.03)
 
     def tap(self, point):
         self.press(point)
@@ -306,7 +344,7 @@ class XSession:
 
     def screenshot(self, name):
         """The window's pixels as the X server shows them, also written to out_dir/name."""
-        # A window the X server has only just mapped can refuse its first xwd.
+#A window the X server has only just mapped can refuse its first xwd.
         for attempt in range(10):
             done = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env(),
                                   capture_output=True, timeout=20)

@@ -106,12 +106,7 @@ protected:
         const engine::Vec2 screenPoint{window.x, static_cast<float>(screen.height) - window.y};
         engine::SceneObject* hit =
             game.game().engine().eventSystem().Raycast(game.world(), screenPoint);
-        // The press lands on the picture or on what it is drawn with.
-        const engine::SceneObject* owner = hit;
-        while (owner != nullptr && owner != &picture.object()) {
-            owner = owner->parent();
-        }
-        EXPECT_EQ(owner, &picture.object())
+        EXPECT_EQ(hit != nullptr ? hit->GetComponentInParent<GameImage>() : nullptr, &picture)
             << level << ": a press on " << picture.sprite().name << " lands on "
             << (hit != nullptr ? hit->name() : std::string("nothing"));
     }

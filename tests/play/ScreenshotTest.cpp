@@ -322,6 +322,36 @@ TEST_P(LevelScreenshotTest, BackOnTheMapTheBackgroundIsTheMapsOwnNotTheLevelsCol
     }
 }
 
+TEST_P(LevelScreenshotTest, ALiftedPictureShinesAndItsSilhouetteGlowsUnderTheMouse) {
+    game.Run(1);
+    game.game().engine().Render(renderer, true);
+    const engine::Rect pigRect = board.WindowRect(board.Picture("pig")->object());
+    const engine::Rect cowRect = board.WindowRect(board.Silhouette("cow").object());
+    // Just left of each rectangle, where the light shows around the picture.
+    const Vec2 besidePig{pigRect.xMin() - pigRect.width * 0.04f, pigRect.center().y};
+    const Vec2 besideCow{cowRect.xMin() - cowRect.width * 0.04f, cowRect.center().y};
+    // What the scene shows there before anything is lifted.
+    const Color32 pigScene = At(besidePig);
+    const Color32 cowScene = At(besideCow);
+
+    mouse.Click(board.Picture("pig")->object());
+    game.Run(0.5f);
+    Shoot("level-01-pig-lifted");
+    EXPECT_GT(Distance(At(besidePig), pigScene), 20)
+        << "the light behind the lifted pig: " << Describe(At(besidePig));
+    EXPECT_GT(board.WindowRect(board.Picture("pig")->object()).width, pigRect.width * 1.1f)
+        << "lifted, it is bigger";
+
+    // The cow, lifted and hovered over its silhouette, lights it up; the pig goes back down.
+    mouse.Click(board.Picture("cow")->object());
+    mouse.MoveTo(board.Silhouette("cow").object());
+    game.Run(0.5f);
+    Shoot("level-01-cow-glow");
+    EXPECT_GT(Distance(At(besideCow), cowScene), 20)
+        << "the glow around the cow's silhouette: " << Describe(At(besideCow));
+    EXPECT_FALSE(board.Picture("pig")->halo()->activeSelf()) << "the pig was put back";
+}
+
 // The three devices, a 16:10 laptop (the narrowest phone-layout screen), the narrowest and the
 // widest wide-layout screens, and a portrait phone, where the board scales its layout to fit.
 INSTANTIATE_TEST_SUITE_P(
