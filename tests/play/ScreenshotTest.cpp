@@ -45,9 +45,12 @@ double Luma(Color32 c) {
     return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
 }
 
+// Appended rather than `"(" + std::to_string(...)`, which GCC 12 flags with a false
+// -Wrestrict in optimised builds.
 std::string Describe(Color32 c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
+    std::string text = "(";
+    text += std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return text;
 }
 
 struct Shape {
