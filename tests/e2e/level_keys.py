@@ -21,7 +21,7 @@ def test(binary, out_dir):
         x.start_game("--unlock-all", "--level", "2")
         first = x.wait_for("level 2", lambda v: v["screen"] == "level" and v["level"] ==
                            "level-02" and element(v, "picture", state="resting") and v)
-#Without a window manager the keys go to the window under the pointer; it only hovers.
+        # Without a window manager the keys go to the window under the pointer; it only hovers.
         check(first is not None, "no level view")
         x.mouse_to((5, 5))
 
@@ -49,7 +49,7 @@ def test(binary, out_dir):
             if not shot_taken:
                 shot = x.screenshot("keys-focus-ring.png")
                 rx, ry, rw, rh = ring_on["rect"]
-#The ring stands just outside the picture's rectangle: white with a dark edge.
+                # The ring stands just outside the picture's rectangle: white with a dark edge.
                 band = [shot.pixel(rx - dx, ry + rh / 2) for dx in range(1, 30)]
                 check(any(min(p) > 235 for p in band) and any(max(p) < 80 for p in band),
                       f"no white ring with a dark edge left of the focused {name}: {band}")

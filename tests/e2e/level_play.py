@@ -19,7 +19,7 @@ def test(binary, out_dir):
         x.wait_for("the overlay's next button", lambda v: element(v, "button", "Next", "ready"))
         x.screenshot("level-finished.png")
 
-#The save at completion is on disk while the game still runs.
+        # The save at completion is on disk while the game still runs.
         x.wait_for_saved("level-01", "level-02")
         x.close_game()
         prefs = x.prefs()

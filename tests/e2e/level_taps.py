@@ -31,7 +31,8 @@ def test(binary, out_dir):
             x.click(centre(picture["rect"]))
             x.wait_for(f"{name} to be lifted", lambda v: element(v, "picture", name, "lifted"))
             if not placed:
-#Beside the picture, left of its rectangle, the light shows against the board as it was.
+                # Beside the picture, left of its rectangle, the light shows against the board
+                # as it was before the lift.
                 shot = x.screenshot("taps-lifted.png")
                 check(brighter(shot.pixel(*beside), background),
                       f"no light beside the lifted {name}: {shot.pixel(*beside)} against "

@@ -28,7 +28,7 @@ PR_SET_PDEATHSIG = 1
 
 
 def _die_with_parent():
-#Runs in the child between fork and exec.
+    # Runs in the child between fork and exec.
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
@@ -39,6 +39,7 @@ class TestFailure(Exception):
 def check(condition, message):
     if not condition:
         raise TestFailure(message)
+
 
 def centre(rect):
     x, y, w, h = rect
@@ -125,7 +126,7 @@ class XSession:
         os.makedirs(self.data_dir)
         os.makedirs(out_dir, exist_ok=True)
 
-#-- -- Display and game
+    # ---- Display and game
 
     def __enter__(self):
         for tool in ("Xvfb", "xdotool", "xwd"):
@@ -176,13 +177,9 @@ class XSession:
                  *args],
                 env=self.env(), stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
-<<<<<<< HEAD
-#xdotool search-- sync would wait for ever if the game exited before showing a window.
-=======
         # xdotool search --sync would wait for ever if the game exited before showing a window.
         # SDL may replace its first window when it makes the renderer, so the window is looked
         # for once the game has run a frame (its UI dump is written), in the window that stays.
->>>>>>> main
         deadline = time.monotonic() + 20
         while self.window is None:
             if self.game.poll() is not None:
@@ -246,7 +243,7 @@ class XSession:
               f"{' '.join(command)} failed: {result.stderr.decode(errors='replace').strip()}")
         return result.stdout.decode()
 
-#-- -- The game's state
+    # ---- The game's state
 
     def dump(self):
         """The UI dump as it stands, or None before the game first wrote it."""
@@ -280,7 +277,7 @@ class XSession:
         except (FileNotFoundError, json.JSONDecodeError):
             return None
 
-#-- -- The mouse and the screen
+    # ---- The mouse and the screen
 
     def mouse_to(self, point):
         self.run("xdotool", "mousemove", "--window", self.window, str(round(point[0])),
@@ -353,7 +350,7 @@ class XSession:
 
     def screenshot(self, name):
         """The window's pixels as the X server shows them, also written to out_dir/name."""
-#A window the X server has only just mapped can refuse its first xwd.
+        # A window the X server has only just mapped can refuse its first xwd.
         for attempt in range(10):
             done = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env(),
                                   capture_output=True, timeout=20)
