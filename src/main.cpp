@@ -148,7 +148,10 @@ int main(int argc, char** argv) {
     }
     FrameExtras extras;
     if (options.autoplay) {
-        extras.autoPlayer = std::make_unique<AutoPlayer>();
+        extras.autoPlayer =
+            std::make_unique<AutoPlayer>(options.autoplayMode == "taps"   ? AutoPlayer::Mode::TAPS
+                                         : options.autoplayMode == "keys" ? AutoPlayer::Mode::KEYS
+                                                                          : AutoPlayer::Mode::DRAG);
     }
     if (!options.uiDump.empty()) {
         extras.uiDump = std::make_unique<UiDump>(options.uiDump);

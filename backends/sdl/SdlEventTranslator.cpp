@@ -42,8 +42,36 @@ SdlEventTranslator::Action SdlEventTranslator::Translate(const SDL_Event& event,
         case SDL_RENDER_DEVICE_RESET:
         case SDL_DISPLAYEVENT:
             return Action::REDRAW;
-        case SDL_KEYDOWN:
-            if (event.key.repeat != 0) {
+        case SDL_KEYDOWN: {
+            const bool repeat = event.key.repeat != 0;
+            using Key = engine::KeyInput::Key;
+            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            const auto push = [&](Key key, bool repeats) {
+                if (repeats || !repeat) {
+                    input.PushKey({key, shift});
+                }
+                return Action::NONE;
+            };
+            switch (event.key.keysym.sym) {
+                case SDLK_UP:
+                    return push(Key::UP, true);
+                case SDLK_DOWN:
+                    return push(Key::DOWN, true);
+                case SDLK_LEFT:
+                    return push(Key::LEFT, true);
+                case SDLK_RIGHT:
+                    return push(Key::RIGHT, true);
+                case SDLK_TAB:
+                    return push(Key::TAB, true);
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    return push(Key::ENTER, false);
+                case SDLK_SPACE:
+                    return push(Key::SPACE, false);
+                default:
+                    break;
+            }
+            if (repeat) {
                 return Action::NONE;
             }
             switch (event.key.keysym.sym) {
@@ -56,6 +84,7 @@ SdlEventTranslator::Action SdlEventTranslator::Translate(const SDL_Event& event,
                 default:
                     return Action::NONE;
             }
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return Action::NONE;

@@ -2,9 +2,10 @@
 // finger as its own pointer (ids from FirstFingerId up, the smallest free one for each new
 // finger), all at drawable pixels with y downwards. SDL's emulated events (the mouse events it
 // makes from touches, and the touches it makes from the mouse) are dropped, so nothing arrives
-// twice. Escape and the phone's back button are "back"; what concerns the window itself
-// (closing, F11, a moment to redraw) comes back as an action for the window's frame loop,
-// which calls Translate for every event it polls and setScale whenever the window changes.
+// twice. The arrows, Tab (Shift+Tab backwards), Enter and Space are the focus keys (a held
+// Enter or Space presses once); Escape and the phone's back button are "back"; what concerns the
+// window itself (closing, F11, a moment to redraw) comes back as an action for the window's frame
+// loop, which calls Translate for every event it polls and setScale whenever the window changes.
 #pragma once
 
 #include <cstdint>

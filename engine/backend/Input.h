@@ -1,6 +1,7 @@
-// Pointer input as a backend reports it: the mouse and every touch finger are separate
-// pointers, each with its own id, at window pixels with y downwards. The backend pushes events
-// as they arrive; the engine's event system takes them at the start of the next frame.
+// Input as a backend reports it: the mouse and every touch finger are separate pointers, each
+// with its own id, at window pixels with y downwards; the keys that move the focus and press
+// what it is on; and "back". The backend pushes events as they arrive; the engine's event
+// system takes them at the start of the next frame.
 #pragma once
 
 #include <vector>
@@ -12,15 +13,27 @@ namespace engine {
 struct PointerInput {
     enum class Type { DOWN, MOVE, UP, CANCEL, WHEEL };
 
-    // The mouse's id; touch fingers get ids from FirstFingerId up.
+    // The mouse's id; touch fingers get ids from FirstFingerId up. The keyboard, which presses
+    // what the focus is on, counts as one more pointer where a press is remembered per pointer.
     static constexpr int MouseId = 0;
     static constexpr int FirstFingerId = 1;
+    static constexpr int KeyboardId = -1;
 
     Type type = Type::MOVE;
     int pointerId = MouseId;
     Vec2 position{0, 0};
     // Wheel movement for WHEEL, in lines (positive y: away from the user).
     Vec2 wheel{0, 0};
+};
+
+// A key that plays the game without a pointer: arrows and Tab move the focus, Enter and Space
+// press what it is on. Escape is "back", not a key here.
+struct KeyInput {
+    enum class Key { UP, DOWN, LEFT, RIGHT, TAB, ENTER, SPACE };
+
+    Key key = Key::TAB;
+    // Shift was held (Shift+Tab goes backwards).
+    bool shift = false;
 };
 
 class InputQueue {
@@ -31,7 +44,13 @@ public:
         out.swap(m_pending);
         m_pending.clear();
     }
-    bool empty() const { return m_pending.empty(); }
+    bool empty() const { return m_pending.empty() && m_keys.empty(); }
+
+    void PushKey(const KeyInput& key) { m_keys.push_back(key); }
+    void TakeKeys(std::vector<KeyInput>& out) {
+        out.swap(m_keys);
+        m_keys.clear();
+    }
 
     // "Back" (Escape on a desktop, the back button on a phone), taken once per frame.
     void PushBack() { m_back = true; }
@@ -43,6 +62,7 @@ public:
 
 private:
     std::vector<PointerInput> m_pending;
+    std::vector<KeyInput> m_keys;
     bool m_back = false;
 };
 

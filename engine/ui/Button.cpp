@@ -14,4 +14,8 @@ bool Button::Press() {
     return true;
 }
 
+void Button::OnSubmit() {
+    Press();
+}
+
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
     // What a tap does, from elsewhere than a pointer (a "back" key): the listeners run when the
     // button is interactable and shown. Returns whether they ran.
     bool Press();
+    // Enter or Space on the focused button presses it.
+    void OnSubmit() override;
 
 private:
     Event<> m_onClick;

@@ -74,9 +74,11 @@ bool ContainsPoint(const SceneObject& object, const glm::mat4& toWorld, Vec2 poi
 
 void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
     if (input.empty()) {
+        m_focus.Update(world);
         return;
     }
     input.TakeAll(m_events);
+    input.TakeKeys(m_keys);
     m_world = &world;
     const float height = static_cast<float>(screenHeight);
     for (const PointerInput& event : m_events) {
@@ -90,6 +92,9 @@ void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
                 }
             }
             continue;
+        }
+        if (event.pointerId == PointerInput::MouseId) {
+            m_mousePosition = position;
         }
         switch (event.type) {
             case PointerInput::Type::DOWN: {
@@ -124,6 +129,11 @@ void EventSystem::Process(InputQueue& input, World& world, int screenHeight) {
         }
     }
     m_events.clear();
+    for (const KeyInput& key : m_keys) {
+        m_focus.OnKey(key, world);
+    }
+    m_keys.clear();
+    m_focus.Update(world);
     m_world = nullptr;
 }
 
@@ -175,7 +185,15 @@ bool EventSystem::IsDragging(int pointerId) const {
     return pointer != nullptr && pointer->data.dragging;
 }
 
+std::optional<Vec2> EventSystem::PointerPosition(int pointerId) const {
+    if (const Pointer* pointer = FindPointer(pointerId)) {
+        return pointer->data.position;
+    }
+    return pointerId == PointerInput::MouseId ? m_mousePosition : std::nullopt;
+}
+
 void EventSystem::Press(Pointer& pointer, Vec2 position) {
+    m_focus.OnPointerPress();
     PointerEventData& data = pointer.data;
     pointer.down = true;
     data.position = position;

@@ -17,10 +17,12 @@
 
 #include "engine/ui/Clip.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/backend/Input.h"
 #include "engine/core/Geometry.h"
+#include "engine/ui/FocusSystem.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -31,6 +33,10 @@ class Canvas;
 
 class EventSystem {
 public:
+    EventSystem() : m_focus(*this) {}
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
     // ---- Settings
     // How far a pointer moves from its press before a drag begins, in density-independent pixels.
     float dragThreshold() const { return m_dragThreshold; }
@@ -42,17 +48,25 @@ public:
     float dragThresholdPixels() const { return m_dragThreshold * m_pixelDensity; }
 
     // ---- Frame
-    // Delivers every event in the queue, in arrival order. `screenHeight` turns the backend's
-    // y-down window pixels into y-up screen pixels.
+    // Delivers every pointer event in the queue, in arrival order, then the keys to the focus
+    // system (a pointer press hides the focus ring). `screenHeight` turns the backend's y-down
+    // window pixels into y-up screen pixels. Called every frame, input or not.
     void Process(InputQueue& input, World& world, int screenHeight);
 
     // The topmost raycast target at a point in screen pixels (y up), or nullptr. For use at
     // once: keep the result as a Ref.
     SceneObject* Raycast(World& world, Vec2 screenPoint);
 
+    // The keyboard's focus and its ring.
+    FocusSystem& focus() { return m_focus; }
+    const FocusSystem& focus() const { return m_focus; }
+
     // ---- Pointer state
     bool IsPointerDown(int pointerId) const;
     bool IsDragging(int pointerId) const;
+    // Where a pointer is, in screen pixels (y up): a pressed pointer, or the mouse, which is
+    // known between presses too once it has moved over the window. Empty otherwise.
+    std::optional<Vec2> PointerPosition(int pointerId) const;
 
 private:
     struct Pointer {
@@ -71,8 +85,11 @@ private:
     float m_pixelDensity = 1.0f;
     World* m_world = nullptr;
     std::vector<PointerInput> m_events;
+    std::vector<KeyInput> m_keys;
+    FocusSystem m_focus;
     std::vector<Pointer> m_pointers;
     PointerEventData m_scrollData;
+    std::optional<Vec2> m_mousePosition;
     // Raycast scratch, kept so that a press allocates nothing.
     std::vector<Canvas*> m_canvases;
 };

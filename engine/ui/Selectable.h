@@ -3,7 +3,8 @@
 // to pressedScale and the target graphic is tinted by pressedTint (its colour multiplied). The
 // look is put back at the release, when a drag of a scroll view around it takes the pointer
 // over, when it stops being interactable and when it is disabled; a scale or colour that
-// someone else changed meanwhile (a tween) is left as they set it.
+// someone else changed meanwhile (a tween) is left as they set it. An interactable widget can
+// take the keyboard's focus; Enter and Space press it as a tap would.
 #pragma once
 
 #include <vector>
@@ -11,12 +12,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IFocusable {
 public:
     // A widget that is not interactable ignores pointers: no pressed look, no click, no drag.
     bool interactable() const { return m_interactable; }
@@ -37,6 +42,9 @@ public:
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
+
+    bool IsFocusable() const override { return IsInteractable(); }
+    void OnSubmit() override {}
 
 protected:
     void OnDisable() override;

@@ -149,4 +149,13 @@ void Slider::UpdateDrag(Vec2 screenPoint) {
     setNormalizedValue((local.x - r.x) / r.width);
 }
 
+bool Slider::OnMove(Vec2 direction) {
+    if (direction.x == 0 || !IsInteractable()) {
+        return false;
+    }
+    const float step = m_wholeNumbers ? 1.0f : (m_maxValue - m_minValue) / 10.0f;
+    setValue(m_value + (direction.x > 0 ? step : -step));
+    return true;
+}
+
 }  // namespace engine

@@ -4,7 +4,8 @@
 // track jumps the value there; dragging moves it with the pointer from the first movement on
 // (no drag threshold); pressing on the handle keeps the handle where the pointer took it.
 // Every change made by the player, or through setValue, raises onValueChanged once; code that
-// shows a stored value uses SetValueWithoutNotify.
+// shows a stored value uses SetValueWithoutNotify. Focused, it takes the left and right arrow
+// keys: a tenth of the range per press (one whole number with wholeNumbers).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -44,6 +45,7 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
+    bool OnMove(Vec2 direction) override;
 
 protected:
     void OnEnable() override { UpdateVisuals(); }

@@ -26,6 +26,12 @@ void Toggle::OnPointerClick(PointerEventData&) {
     }
 }
 
+void Toggle::OnSubmit() {
+    if (IsInteractable()) {
+        setIsOn(!m_isOn);
+    }
+}
+
 void Toggle::UpdateCheckmark() {
     if (Graphic* checkmark = m_checkmark.get()) {
         checkmark->setEnabled(m_isOn);

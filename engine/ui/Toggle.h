@@ -22,6 +22,8 @@ public:
     void setCheckmark(Graphic& graphic);
 
     void OnPointerClick(PointerEventData& eventData) override;
+    // Enter or Space on the focused toggle flips it.
+    void OnSubmit() override;
 
 protected:
     void OnEnable() override { UpdateCheckmark(); }

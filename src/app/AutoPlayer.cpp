@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/SceneController.h"
 #include "app/ScreenGeometry.h"
@@ -12,16 +13,99 @@
 #include "menu/MainMenu.h"
 #include "scenes/Game.h"
 
+// ---- What to press --------------------------------------------------------------------------
+
+GameImage* AutoPlayer::RestingPicture(Game& game) {
+    SceneController* navigator = game.navigator();
+    if (navigator == nullptr || navigator->currentLevel() < 0) {
+        return nullptr;
+    }
+    GameController* board = navigator->level(navigator->currentLevel());
+    if (board == nullptr || !board->isActiveAndEnabled()) {
+        return nullptr;
+    }
+    for (const auto& picture : board->gameImages()) {
+        GameImage* image = picture.get();
+        if (image != nullptr && image->isActiveAndEnabled() && image->interactable() &&
+            !image->isDragging() && board->SilhouetteOf(image->sprite()) != nullptr) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+engine::SceneObject* AutoPlayer::NextButton(Game& game) {
+    SceneController* navigator = game.navigator();
+    GameFinishController* overlay = navigator != nullptr ? navigator->finishMenu() : nullptr;
+    if (overlay == nullptr || !overlay->isActiveAndEnabled()) {
+        return nullptr;
+    }
+    engine::SceneObject* menu = overlay->menuNode();
+    engine::SceneObject* next = menu != nullptr ? menu->Find("Next") : nullptr;
+    return next != nullptr && next->activeInHierarchy() ? next : nullptr;
+}
+
+engine::SceneObject* AutoPlayer::MapLevelButton(Game& game) {
+    SceneController* navigator = game.navigator();
+    MainMenu* menu = navigator != nullptr ? navigator->mainMenu() : nullptr;
+    if (menu == nullptr || !menu->isActiveAndEnabled() || navigator->currentLevel() >= 0 ||
+        menu->markerScaling()) {
+        return nullptr;
+    }
+    MenuButton* target = menu->button(menu->CurrentLevel());
+    const engine::Button* button = target != nullptr ? target->button() : nullptr;
+    if (button == nullptr || !button->IsInteractable()) {
+        return nullptr;
+    }
+    return &target->object();
+}
+
+AutoPlayer::Goal AutoPlayer::NextGoal(Game& game) const {
+    if (GameImage* picture = RestingPicture(game)) {
+        SceneController* navigator = game.navigator();
+        GameController* board = navigator->level(navigator->currentLevel());
+        return {picture->object(), board->SilhouetteOf(picture->sprite())->object()};
+    }
+    if (engine::SceneObject* next = NextButton(game)) {
+        return {*next, {}};
+    }
+    if (engine::SceneObject* level = MapLevelButton(game)) {
+        return {*level, {}};
+    }
+    return {};
+}
+
+// ---- Frames ---------------------------------------------------------------------------------
+
 void AutoPlayer::Update(Game& game) {
+    const double now = game.engine().world().time().time();
+    switch (m_mode) {
+        case Mode::DRAG:
+            UpdateDrag(game, now);
+            break;
+        case Mode::TAPS:
+            UpdateTaps(game, now);
+            break;
+        case Mode::KEYS:
+            UpdateKeys(game, now);
+            break;
+    }
+}
+
+void AutoPlayer::Tap(Game& game, const engine::SceneObject& object) {
+    const engine::Vec2 window = ScreenGeometry::WindowCenter(object, game.engine().screen().height);
+    game.engine().input().Push({engine::PointerInput::Type::DOWN, PointerId, window});
+    game.engine().input().Push({engine::PointerInput::Type::UP, PointerId, window});
+}
+
+void AutoPlayer::UpdateDrag(Game& game, double now) {
     engine::Engine& engine = game.engine();
-    const double now = engine.world().time().time();
     if (m_state == State::DRAGGING) {
         const float t = std::min(1.0f, static_cast<float>(now - m_stateStart) / DragDuration);
         // Eased in and out, as a hand moves.
         const float eased = t * t * (3 - 2 * t);
-        engine::PointerInput move{engine::PointerInput::Type::MOVE, PointerId,
-                                  m_from + (m_to - m_from) * eased};
-        engine.input().Push(move);
+        engine.input().Push(
+            {engine::PointerInput::Type::MOVE, PointerId, m_from + (m_to - m_from) * eased});
         if (t >= 1.0f) {
             engine.input().Push({engine::PointerInput::Type::UP, PointerId, m_to});
             m_state = State::IDLE;
@@ -33,72 +117,88 @@ void AutoPlayer::Update(Game& game) {
     if (now - m_stateStart < Pause) {
         return;
     }
-    if (StartDrag(game) || TapNext(game) || TapMapLevel(game)) {
+    const Goal goal = NextGoal(game);
+    if (!goal.press) {
+        return;
+    }
+    m_stateStart = now;
+    if (!goal.then) {
+        Tap(game, *goal.press);
+        return;
+    }
+    const int height = engine.screen().height;
+    m_from = ScreenGeometry::WindowCenter(*goal.press, height);
+    m_to = ScreenGeometry::WindowCenter(*goal.then, height);
+    engine.input().Push({engine::PointerInput::Type::DOWN, PointerId, m_from});
+    m_state = State::DRAGGING;
+}
+
+void AutoPlayer::UpdateTaps(Game& game, double now) {
+    if (now - m_stateStart < Pause) {
+        return;
+    }
+    if (engine::SceneObject* silhouette = m_then.get()) {
+        // The picture was lifted by the last tap; now its silhouette.
+        Tap(game, *silhouette);
+        m_then.reset();
+        m_stateStart = now;
+        ++m_dropsMade;
+        return;
+    }
+    const Goal goal = NextGoal(game);
+    if (goal.press) {
+        Tap(game, *goal.press);
+        m_then = goal.then;
         m_stateStart = now;
     }
 }
 
-void AutoPlayer::Tap(Game& game, engine::Vec2 window) {
-    game.engine().input().Push({engine::PointerInput::Type::DOWN, PointerId, window});
-    game.engine().input().Push({engine::PointerInput::Type::UP, PointerId, window});
-}
-
-bool AutoPlayer::StartDrag(Game& game) {
-    SceneController* navigator = game.navigator();
-    if (navigator == nullptr || navigator->currentLevel() < 0) {
-        return false;
+void AutoPlayer::UpdateKeys(Game& game, double now) {
+    if (now - m_stateStart < KeyPause) {
+        return;
     }
-    GameController* board = navigator->level(navigator->currentLevel());
-    if (board == nullptr || !board->isActiveAndEnabled()) {
-        return false;
+    engine::Engine& engine = game.engine();
+    const engine::FocusSystem& focus = engine.eventSystem().focus();
+    engine::SceneObject* target = m_then.get();
+    const bool placing = target != nullptr;
+    if (!placing) {
+        target = NextGoal(game).press.get();
     }
-    const int height = game.engine().screen().height;
-    for (const auto& picture : board->gameImages()) {
-        GameImage* image = picture.get();
-        if (image == nullptr || !image->isActiveAndEnabled() || !image->interactable() ||
-            image->isDragging()) {
-            continue;
+    if (target == nullptr) {
+        return;
+    }
+    m_stateStart = now;
+    using Key = engine::KeyInput::Key;
+    engine::SceneObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
+    if (focused == target) {
+        if (!placing) {
+            m_then = NextGoal(game).then;
+        } else {
+            m_then.reset();
+            ++m_dropsMade;
         }
-        DestinationPosition* silhouette = board->SilhouetteOf(image->sprite());
-        if (silhouette == nullptr) {
-            continue;
-        }
-        m_from = ScreenGeometry::WindowCenter(image->object(), height);
-        m_to = ScreenGeometry::WindowCenter(silhouette->object(), height);
-        game.engine().input().Push({engine::PointerInput::Type::DOWN, PointerId, m_from});
-        m_state = State::DRAGGING;
-        return true;
+        engine.input().PushKey({Key::ENTER});
+        return;
     }
-    return false;
-}
-
-bool AutoPlayer::TapNext(Game& game) {
-    SceneController* navigator = game.navigator();
-    GameFinishController* overlay = navigator != nullptr ? navigator->finishMenu() : nullptr;
-    if (overlay == nullptr || !overlay->isActiveAndEnabled()) {
-        return false;
+    if (!(m_keyTarget.get() == target)) {
+        m_keyTarget = target;
+        m_useTab = false;
+        m_arrows = 0;
+    } else if ((focused != nullptr && m_keyFrom.get() == focused) || m_arrows >= MaxArrows) {
+        // The arrows lead nowhere, or round in a circle: Tab goes through everything.
+        m_useTab = true;
     }
-    engine::SceneObject* menu = overlay->menuNode();
-    engine::SceneObject* next = menu != nullptr ? menu->Find("Next") : nullptr;
-    if (next == nullptr || !next->activeInHierarchy()) {
-        return false;
+    m_keyFrom = focused;
+    if (focused == nullptr || m_useTab) {
+        engine.input().PushKey({Key::TAB});
+        return;
     }
-    Tap(game, ScreenGeometry::WindowCenter(*next, game.engine().screen().height));
-    return true;
-}
-
-bool AutoPlayer::TapMapLevel(Game& game) {
-    SceneController* navigator = game.navigator();
-    MainMenu* menu = navigator != nullptr ? navigator->mainMenu() : nullptr;
-    if (menu == nullptr || !menu->isActiveAndEnabled() || navigator->currentLevel() >= 0 ||
-        menu->markerScaling()) {
-        return false;
-    }
-    const MenuButton* target = menu->button(menu->CurrentLevel());
-    const engine::Button* button = target != nullptr ? target->button() : nullptr;
-    if (button == nullptr || !button->IsInteractable()) {
-        return false;
-    }
-    Tap(game, ScreenGeometry::WindowCenter(target->object(), game.engine().screen().height));
-    return true;
+    const int height = engine.screen().height;
+    const engine::Vec2 way = ScreenGeometry::WindowCenter(*target, height) -
+                             ScreenGeometry::WindowCenter(*focused, height);
+    // Window pixels have y downwards.
+    const Key key = std::fabs(way.x) >= std::fabs(way.y) ? (way.x > 0 ? Key::RIGHT : Key::LEFT)
+                                                         : (way.y > 0 ? Key::DOWN : Key::UP);
+    engine.input().PushKey({key});
+    ++m_arrows;
 }

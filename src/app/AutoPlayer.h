@@ -1,8 +1,10 @@
-// The game playing itself, for demonstrations, tests and benchmarks: through the same pointer
-// path as a child's finger, at a child's pace (a drag takes about half a second, with a short
-// pause between drags), and never missing. On the level-finished overlay it presses "next";
-// on the map it taps the level to play next. Call Update once per frame before the game steps;
-// it reads only game time, so a headless run is repeatable.
+// The game playing itself, for demonstrations, tests and benchmarks: through the same input
+// path as a child, at a child's pace, and never missing. It plays in one of three ways: by
+// dragging (a drag takes about half a second, with a short pause between drags), by taps (a
+// tap on a picture, a pause, a tap on its silhouette) or by keys (arrows towards what it wants
+// to press, Tab where no arrow leads there, Enter to press). On the level-finished overlay it
+// presses "next"; on the map it presses the level to play next. Call Update once per frame
+// before the game steps; it reads only game time, so a headless run is repeatable.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -10,26 +12,56 @@
 #include "engine/core/SceneObject.h"
 
 class Game;
+class GameImage;
 
 class AutoPlayer {
 public:
+    enum class Mode { DRAG, TAPS, KEYS };
+
     static constexpr float DragDuration = 0.5f;
     static constexpr float Pause = 0.35f;
+    // Between two key presses.
+    static constexpr float KeyPause = 0.12f;
+    // Arrows tried towards one target before it goes by Tab.
+    static constexpr int MaxArrows = 8;
     static constexpr int PointerId = 0;
 
+    explicit AutoPlayer(Mode mode = Mode::DRAG) : m_mode(mode) {}
+
     void Update(Game& game);
+    Mode mode() const { return m_mode; }
+    // Pictures sent to their silhouettes (by a drop, a tap or Enter).
     int dropsMade() const { return m_dropsMade; }
 
 private:
     enum class State { IDLE, DRAGGING };
-    bool StartDrag(Game& game);
-    bool TapNext(Game& game);
-    bool TapMapLevel(Game& game);
-    void Tap(Game& game, engine::Vec2 window);
 
+    // What to press next, and for a picture, where it goes; nothing while the game is busy.
+    struct Goal {
+        engine::Ref<engine::SceneObject> press;
+        engine::Ref<engine::SceneObject> then;
+    };
+    Goal NextGoal(Game& game) const;
+    static GameImage* RestingPicture(Game& game);
+    static engine::SceneObject* NextButton(Game& game);
+    static engine::SceneObject* MapLevelButton(Game& game);
+
+    void UpdateDrag(Game& game, double now);
+    void UpdateTaps(Game& game, double now);
+    void UpdateKeys(Game& game, double now);
+    void Tap(Game& game, const engine::SceneObject& object);
+
+    Mode m_mode;
     State m_state = State::IDLE;
     double m_stateStart = 0;
     engine::Vec2 m_from{0, 0};
     engine::Vec2 m_to{0, 0};
+    // By taps and keys: the silhouette to press once the picture is lifted.
+    engine::Ref<engine::SceneObject> m_then;
+    // By keys: what the focus is heading for, and whether the arrows failed to get there.
+    engine::Ref<engine::SceneObject> m_keyTarget;
+    engine::Ref<engine::SceneObject> m_keyFrom;
+    bool m_useTab = false;
+    int m_arrows = 0;
     int m_dropsMade = 0;
 };

@@ -122,8 +122,12 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
         ->type_name("N");
     app.add_flag("--unlock-all", options.unlockAll,
                  "Mark every level reached in the data folder first (for showing and testing)");
-    app.add_flag("--autoplay", options.autoplay,
-                 "The game plays itself at a child's pace, level after level");
+    app.add_option("--autoplay", options.autoplayMode,
+                   "The game plays itself at a child's pace, level after level, by dragging "
+                   "(the default), by taps or by keys")
+        ->expected(0, 1)
+        ->type_name("[drag|taps|keys]")
+        ->check(CLI::IsMember({"drag", "taps", "keys"}));
     app.add_option(uiDump.name, uiDump.value,
                    "Keep FILE (JSON) listing the open screen and its buttons, pictures, slots "
                    "and silhouettes in window pixels")
@@ -234,6 +238,10 @@ LaunchOptions::Outcome LaunchOptions::Parse(const std::vector<std::string>& argu
     if (!screenshot.value.empty() && !options.headless) {
         message = "tandora: --screenshot: only with --headless";
         return Outcome::EXIT_USAGE;
+    }
+    options.autoplay = app.count("--autoplay") > 0;
+    if (options.autoplayMode.empty()) {
+        options.autoplayMode = "drag";
     }
     options.uiDump = uiDump.value;
     options.dataDirectory = dataDir.value;

@@ -37,6 +37,8 @@ struct LaunchOptions {
     // Every level is marked reached in the data folder before the game starts.
     bool unlockAll = false;
     bool autoplay = false;
+    // How the game plays itself: "drag", "taps" or "keys".
+    std::string autoplayMode = "drag";
     std::filesystem::path uiDump;
 
     static std::string Version();

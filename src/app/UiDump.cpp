@@ -24,8 +24,13 @@ namespace {
 nlohmann::json Entry(const char* kind, const std::string& name, const char* state,
                      const engine::SceneObject& object, int height) {
     const engine::Rect r = ScreenGeometry::WindowRect(object, height);
-    return {
-        {"kind", kind}, {"name", name}, {"state", state}, {"rect", {r.x, r.y, r.width, r.height}}};
+    const engine::FocusSystem& focus = engine::Engine::Current().eventSystem().focus();
+    const bool focused = focus.ringVisible() && focus.focused() == &object;
+    return {{"kind", kind},
+            {"name", name},
+            {"state", state},
+            {"focused", focused},
+            {"rect", {r.x, r.y, r.width, r.height}}};
 }
 
 std::string OpenScreen(SceneController& navigator) {
@@ -93,6 +98,7 @@ std::string UiDump::Describe(Game& game) {
             }
             const char* state = image->isDragging()      ? "dragging"
                                 : !image->interactable() ? "flying"
+                                : image->isLifted()      ? "lifted"
                                                          : "resting";
             elements.push_back(
                 Entry("picture", image->sprite().name, state, image->object(), height));
@@ -111,9 +117,11 @@ std::string UiDump::Describe(Game& game) {
                 }
                 const engine::Image* image = silhouette->image();
                 const bool placed = image != nullptr && image->color().a >= 1.0f;
-                elements.push_back(Entry("silhouette", silhouette->sprite().name,
-                                         placed ? "placed" : "waiting", silhouette->object(),
-                                         height));
+                nlohmann::json entry =
+                    Entry("silhouette", silhouette->sprite().name, placed ? "placed" : "waiting",
+                          silhouette->object(), height);
+                entry["glowing"] = silhouette->glowing();
+                elements.push_back(std::move(entry));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/SceneController.h"
+#include "engine/Engine.h"
 #include "engine/core/World.h"
 #include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
@@ -115,6 +116,8 @@ void GameController::OnEnable() {
         return;
     }
     GameImage& first = *m_gameImages.front();
+    // A child playing with keys starts on the first picture, not on the way out.
+    engine::Engine::Current().eventSystem().focus().SetFocus(&first.object());
     SourcePosition* slot = SlotOf(first.sprite());
     DestinationPosition* silhouette = SilhouetteOf(first.sprite());
     if (UIGameTutorial* tutorial = m_Tutorial.get(); tutorial && slot && silhouette) {
@@ -136,6 +139,12 @@ void GameController::OnDisable() {
         }
     }
     m_gameImages.clear();
+    m_lifted.clear();
+    for (const auto& [name, silhouette] : m_inGameTargets) {
+        if (DestinationPosition* target = silhouette.get()) {
+            target->SetGlowing(false);
+        }
+    }
     m_inGameTargets.clear();
     m_inGame.clear();
     m_currentSpriteID = 0;
@@ -184,16 +193,22 @@ void GameController::OnReturnClick() {
     }
 }
 
-void GameController::ImageBeginDrag(GameImage&) {
+void GameController::ImageBeginDrag(GameImage& gameImage, int pointerId) {
+    PutBack(pointerId);
+    PutBack(gameImage);
     if (UIGameTutorial* tutorial = m_Tutorial.get()) {
         tutorial->StopTutorial();
     }
 }
 
+bool GameController::Takes(const GameImage& gameImage, engine::Vec2 boardPoint) const {
+    const DestinationPosition* silhouette = SilhouetteOf(gameImage.sprite());
+    return silhouette != nullptr && silhouette->Contains(boardPoint);
+}
+
 bool GameController::ImageDropped(GameImage& gameImage) {
-    DestinationPosition* silhouette = SilhouetteOf(gameImage.sprite());
-    if (silhouette != nullptr && silhouette->Contains(gameImage)) {
-        ImageApply(gameImage, *silhouette);
+    if (Takes(gameImage, gameImage.position())) {
+        ImageApply(gameImage, *SilhouetteOf(gameImage.sprite()));
         return true;
     }
     PlaySound(false);
@@ -202,6 +217,150 @@ bool GameController::ImageDropped(GameImage& gameImage) {
     }
     return false;
 }
+
+// ---- Taps -----------------------------------------------------------------------------------
+
+GameImage* GameController::LiftedBy(int pointerId) const {
+    for (const Lifted& lifted : m_lifted) {
+        if (lifted.pointerId == pointerId) {
+            return lifted.picture.get();
+        }
+    }
+    return nullptr;
+}
+
+void GameController::Lift(GameImage& gameImage, int pointerId) {
+    m_lifted.push_back({pointerId, gameImage});
+    gameImage.SetLifted(true);
+    // The child has started to play: the demonstration gives way, as it does for a drag.
+    if (UIGameTutorial* tutorial = m_Tutorial.get()) {
+        tutorial->StopTutorial();
+    }
+}
+
+void GameController::PutBack(int pointerId) {
+    if (GameImage* picture = LiftedBy(pointerId)) {
+        PutBack(*picture);
+    }
+}
+
+void GameController::PutBack(GameImage& gameImage) {
+    const engine::Ref<GameImage> picture(gameImage);
+    std::erase_if(m_lifted, [&](const Lifted& lifted) {
+        return lifted.picture == picture || !lifted.picture;
+    });
+    gameImage.SetLifted(false);
+}
+
+void GameController::ImageTapped(GameImage& gameImage, int pointerId) {
+    if (!gameImage.interactable() || gameImage.isDragging() || !gameImage.isActiveAndEnabled()) {
+        return;
+    }
+    if (gameImage.isLifted()) {
+        PutBack(gameImage);
+        return;
+    }
+    PutBack(pointerId);
+    Lift(gameImage, pointerId);
+}
+
+void GameController::SilhouetteTapped(DestinationPosition& silhouette, int pointerId) {
+    GameImage* picture = LiftedBy(pointerId);
+    if (picture == nullptr) {
+        return;
+    }
+    PutBack(*picture);
+    // Carried to the silhouette's centre, the picture is judged there as a drag let go there.
+    const engine::Ref<GameController> board(*this);
+    const engine::Ref<GameImage> carried(*picture);
+    MoveImage(*picture, ToBoard(silhouette.worldPosition()), CarryDuration, [board, carried] {
+        if (board && carried) {
+            board->ImageDropped(*carried);
+        }
+    });
+}
+
+void GameController::BoardTapped(int pointerId) {
+    PutBack(pointerId);
+}
+
+void GameController::OnPointerClick(engine::PointerEventData& eventData) {
+    engine::SceneObject* hit = eventData.hit.get();
+    DestinationPosition* silhouette =
+        hit != nullptr ? hit->GetComponentInParent<DestinationPosition>() : nullptr;
+    if (silhouette != nullptr) {
+        SilhouetteTapped(*silhouette, eventData.pointerId);
+    } else {
+        BoardTapped(eventData.pointerId);
+    }
+}
+
+// ---- The glow ------------------------------------------------------------------------------
+
+std::optional<engine::Vec2> GameController::TapPoint(engine::Vec2 screenPoint) {
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::SceneObject* hit = engine.eventSystem().Raycast(engine.world(), screenPoint);
+    const DestinationPosition* silhouette =
+        hit != nullptr ? hit->GetComponentInParent<DestinationPosition>() : nullptr;
+    if (silhouette == nullptr || hit->GetComponentInParent<GameController>() != this) {
+        return std::nullopt;
+    }
+    return ToBoard(silhouette->worldPosition());
+}
+
+std::optional<engine::Vec2> GameController::DropPoint(const GameImage& gameImage) {
+    if (gameImage.isDragging()) {
+        return gameImage.position();
+    }
+    for (const Lifted& lifted : m_lifted) {
+        if (lifted.picture.get() != &gameImage) {
+            continue;
+        }
+        if (lifted.pointerId == engine::PointerInput::KeyboardId) {
+            // The keyboard points where its ring is.
+            const engine::FocusSystem& focus = engine::Engine::Current().eventSystem().focus();
+            const engine::SceneObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
+            const DestinationPosition* silhouette =
+                focused != nullptr ? focused->GetComponent<DestinationPosition>() : nullptr;
+            if (silhouette != nullptr &&
+                silhouette->object().GetComponentInParent<GameController>() == this) {
+                return ToBoard(silhouette->worldPosition());
+            }
+            return std::nullopt;
+        }
+        const std::optional<engine::Vec2> pointer =
+            engine::Engine::Current().eventSystem().PointerPosition(lifted.pointerId);
+        if (pointer) {
+            return TapPoint(*pointer);
+        }
+    }
+    return std::nullopt;
+}
+
+void GameController::UpdateGlow() {
+    for (const auto& [name, silhouette] : m_inGameTargets) {
+        DestinationPosition* target = silhouette.get();
+        if (target == nullptr) {
+            continue;
+        }
+        bool glowing = false;
+        for (const auto& picture : m_gameImages) {
+            const GameImage* image = picture.get();
+            if (image == nullptr || image->sprite().name != name) {
+                continue;
+            }
+            const std::optional<engine::Vec2> point = DropPoint(*image);
+            glowing = point && Takes(*image, *point);
+        }
+        target->SetGlowing(glowing);
+    }
+}
+
+void GameController::OnUpdate() {
+    UpdateGlow();
+}
+
+// ---- Sounds and flights ---------------------------------------------------------------------
 
 void GameController::PlaySound(bool accepted) const {
     AudioController* audio = Application::AudioController();

@@ -7,10 +7,21 @@
 // collection, refills the slot with the next picture (or retires the slot) and completes the
 // level through the navigator when no slot holds a picture any more; a wrong one plays a sound
 // and flies back.
+//
+// A tap is another way to the same drop. A tap on a resting picture lifts it for the finger (or
+// mouse, or keyboard) that tapped; that pointer's tap on a silhouette then carries the picture
+// to the silhouette's centre and judges it there, exactly as a drag let go at that point; a tap
+// on the empty board, or on the lifted picture again, puts it back. Each pointer lifts at most
+// one picture, and a drag begun by a pointer puts back what it had lifted.
+//
+// Every frame, the silhouette of each held picture (dragged, lifted with the mouse over a
+// silhouette, or lifted by the keyboard with the focus on a silhouette) glows where a drop or a tap
+// would be taken by it, by the same rule that judges the drop.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +29,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Sprite.h"
 
 class GamePositionsController;
@@ -30,16 +42,31 @@ namespace UI {
 class CanvasSafeAreaExtender;
 }
 
-class GameController : public Scene {
+class GameController : public Scene, public engine::IPointerClickHandler {
 public:
     static constexpr float BackDuration = 0.2f;
     static constexpr float ApplyDuration = 0.15f;
+    // The flight of a tapped picture to the tapped silhouette, before it is judged there.
+    static constexpr float CarryDuration = 0.25f;
 
     void OnReturnClick();
-    // A drag of one of the board's pictures was accepted at its beginning.
-    void ImageBeginDrag(GameImage& gameImage);
+    // A drag of one of the board's pictures by `pointerId` was accepted at its beginning.
+    void ImageBeginDrag(GameImage& gameImage, int pointerId);
     // Judges the drop; true when the picture was accepted.
     bool ImageDropped(GameImage& gameImage);
+    // Whether the picture's own silhouette takes a drop at this point of the board: the one
+    // rule for drops, taps and the glow.
+    bool Takes(const GameImage& gameImage, engine::Vec2 boardPoint) const;
+
+    // ---- Taps (from pointers, and from the keyboard as one more pointer)
+    void ImageTapped(GameImage& gameImage, int pointerId);
+    void SilhouetteTapped(DestinationPosition& silhouette, int pointerId);
+    // A tap on the board away from pictures and silhouettes.
+    void BoardTapped(int pointerId);
+    // The picture `pointerId` has lifted, or nullptr.
+    GameImage* LiftedBy(int pointerId) const;
+    // Taps on the board's empty part and on its silhouettes bubble up to here.
+    void OnPointerClick(engine::PointerEventData& eventData) override;
 
     // ---- What tests and the automation view read
     GamePositionsController* gamePositions();
@@ -60,6 +87,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
     // The rectangle of the whole screen in the board's units: the board's own rectangle (fitted
@@ -86,6 +114,16 @@ private:
                                              engine::Ref<GameImage> gameImage,
                                              engine::Ref<SourcePosition> sourcePosition, int id);
     void PlaySound(bool accepted) const;
+    void Lift(GameImage& gameImage, int pointerId);
+    // Puts back what `pointerId` had lifted, if anything.
+    void PutBack(int pointerId);
+    void PutBack(GameImage& gameImage);
+    // Where a drop of the held picture would be judged now, in the board's space, if anywhere.
+    std::optional<engine::Vec2> DropPoint(const GameImage& gameImage);
+    // The point a tap of `pointerId` at a screen point sends a lifted picture to: the centre
+    // of the silhouette there.
+    std::optional<engine::Vec2> TapPoint(engine::Vec2 screenPoint);
+    void UpdateGlow();
 
     engine::Ref<GamePositionsController> m_gamePositionsPhone;
     engine::Ref<GamePositionsController> m_gamePositionsTab;
@@ -97,6 +135,11 @@ private:
     std::map<std::string, engine::Ref<DestinationPosition>, std::less<>> m_inGameTargets;
     std::vector<engine::Ref<GameImage>> m_gameImages;
     int m_currentSpriteID = 0;
+    struct Lifted {
+        int pointerId = 0;
+        engine::Ref<GameImage> picture;
+    };
+    std::vector<Lifted> m_lifted;
     engine::Ref<UI::CanvasSafeAreaExtender> m_canvasSafeArea;
     engine::Ref<GamePositionsController> m_gamePositions;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/SceneController.h"
+#include "engine/Engine.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
 #include "utility/Coroutines.h"
@@ -60,6 +61,9 @@ engine::Routine GameFinishController::ShowRoutine(engine::Ref<GameFinishControll
 
     SetActive(self->m_fireWork.get(), false);
     SetActive(self->m_menuNode.get(), true);
+    if (engine::SceneObject* first = self->m_firstFocus.get()) {
+        engine::Engine::Current().eventSystem().focus().SetFocus(first);
+    }
 }
 
 void GameFinishController::OnHomeClick() {

@@ -30,6 +30,8 @@ public:
     void setDim(engine::Image& dim) { m_dim = dim; }
     void setMenuNode(engine::SceneObject& menuNode) { m_menuNode = menuNode; }
     void setWonSound(engine::AudioClip clip) { m_wonSound = std::move(clip); }
+    // The button the keyboard's focus goes to when the buttons appear (the way on).
+    void setFirstFocus(engine::SceneObject& button) { m_firstFocus = button; }
     engine::SceneObject* fireWork() const { return m_fireWork.get(); }
     engine::Image* dim() const { return m_dim.get(); }
     engine::SceneObject* menuNode() const { return m_menuNode.get(); }
@@ -40,6 +42,7 @@ private:
     engine::Ref<engine::SceneObject> m_fireWork;
     engine::Ref<engine::Image> m_dim;
     engine::Ref<engine::SceneObject> m_menuNode;
+    engine::Ref<engine::SceneObject> m_firstFocus;
     engine::AudioClip m_wonSound;
     engine::RoutineHandle m_routine;
 };

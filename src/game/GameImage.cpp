@@ -7,6 +7,7 @@
 #include "utility/ImageExtension.h"
 
 void GameImage::Init(const engine::Sprite& spriteImage) {
+    SetLifted(false);
     setScale({1, 1});
     if (engine::Image* image = m_image.get()) {
         image->setSprite(spriteImage);
@@ -47,17 +48,33 @@ void GameImage::StartScaleRoutine(engine::Vec2 scaleTo) {
     m_scaleRoutine = StartRoutine(GameElementExtension::ScaleTo(*this, scaleTo, ScaleDuration));
 }
 
-void GameImage::OnBeginDrag(engine::PointerEventData&) {
+void GameImage::SetLifted(bool lifted) {
+    if (engine::SceneObject* halo = m_halo.get()) {
+        halo->SetActive(lifted);
+    }
+    if (lifted == m_isLifted) {
+        return;
+    }
+    m_isLifted = lifted;
+    if (lifted) {
+        object().SetAsLastSibling();
+    }
+    StartScaleRoutine(lifted ? engine::Vec2{LiftedScale, LiftedScale} : engine::Vec2{1, 1});
+}
+
+void GameImage::OnBeginDrag(engine::PointerEventData& eventData) {
     if (!m_interactable) {
         return;
     }
     m_isDragging = true;
+    // The board first puts back what this finger had lifted (this picture too, if it was
+    // lifted), then the drag's own look takes over.
+    if (GameController* board = gameController()) {
+        board->ImageBeginDrag(*this, eventData.pointerId);
+    }
     // The held picture passes over the other pictures, not under them.
     object().SetAsLastSibling();
     StartScaleRoutine({HeldScale, HeldScale});
-    if (GameController* board = gameController()) {
-        board->ImageBeginDrag(*this);
-    }
 }
 
 void GameImage::OnDrag(engine::PointerEventData& eventData) {
@@ -86,5 +103,17 @@ void GameImage::OnEndDrag(engine::PointerEventData&) {
     StartScaleRoutine({1, 1});
     if (GameController* board = gameController()) {
         board->ImageDropped(*this);
+    }
+}
+
+void GameImage::OnSubmit() {
+    if (GameController* board = gameController()) {
+        board->ImageTapped(*this, engine::PointerInput::KeyboardId);
+    }
+}
+
+void GameImage::OnPointerClick(engine::PointerEventData& eventData) {
+    if (GameController* board = gameController()) {
+        board->ImageTapped(*this, eventData.pointerId);
     }
 }

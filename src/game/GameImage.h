@@ -1,11 +1,16 @@
 // A draggable picture of a level board, made from the board's picture template once per source
 // slot each time the board is shown. It grows a little while held, follows the finger by its
 // relative movement (in canvas units, whatever the screen's pixel density), and on release
-// asks its board to judge the drop. While the board flies it, it is not interactable and a
-// new drag is ignored from its beginning to its end.
+// asks its board to judge the drop. A tap (a press and a release without a drag) hands the
+// picture to its board instead, which lifts it or puts it back. While the board flies it, it
+// is not interactable and a new drag is ignored from its beginning to its end.
+//
+// The lifted look, shown while a tap has chosen the picture: it grows as when held and a soft
+// light shines behind it. SetLifted is the one place that look is made.
 #pragma once
 
 #include "engine/routine/Scheduler.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "utility/GameElement.h"
@@ -18,9 +23,12 @@ class CanvasSafeAreaExtender;
 class GameImage : public GameElement,
                   public engine::IBeginDragHandler,
                   public engine::IDragHandler,
-                  public engine::IEndDragHandler {
+                  public engine::IEndDragHandler,
+                  public engine::IPointerClickHandler,
+                  public engine::IFocusable {
 public:
     static constexpr float HeldScale = 1.2f;
+    static constexpr float LiftedScale = 1.2f;
     static constexpr float ScaleDuration = 0.15f;
     static constexpr float ShowDuration = 0.2f;
 
@@ -33,14 +41,24 @@ public:
     bool interactable() const { return m_interactable; }
     void setInteractable(bool value) { m_interactable = value; }
     bool isDragging() const { return m_isDragging; }
+    // Chosen by a tap: the board calls it when it lifts the picture or puts it back.
+    bool isLifted() const { return m_isLifted; }
+    void SetLifted(bool lifted);
 
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
+    // The keyboard's Enter or Space: a tap by the keyboard.
+    bool IsFocusable() const override { return isActiveAndEnabled(); }
+    void OnSubmit() override;
 
     // ---- Template fields
     void setImage(engine::Image& image) { m_image = image; }
     engine::Image* image() const { return m_image.get(); }
+    // The light behind the lifted picture (inactive otherwise).
+    void setHalo(engine::SceneObject& halo) { m_halo = halo; }
+    engine::SceneObject* halo() const { return m_halo.get(); }
 
 private:
     void StartScaleRoutine(engine::Vec2 scaleTo);
@@ -48,9 +66,11 @@ private:
     UI::CanvasSafeAreaExtender* canvasSafeArea();
 
     engine::Ref<engine::Image> m_image;
+    engine::Ref<engine::SceneObject> m_halo;
     engine::Ref<UI::CanvasSafeAreaExtender> m_canvasSafeArea;
     engine::RoutineHandle m_scaleRoutine;
     engine::Ref<GameController> m_gameController;
     bool m_isDragging = false;
     bool m_interactable = true;
+    bool m_isLifted = false;
 };

@@ -43,6 +43,10 @@ void MainMenu::OnEnable() {
         engine::Log::Error(std::string("Argument out of range: ") + error.what());
         return;
     }
+    // A child playing with keys finds the level to play next under the focus ring.
+    if (MenuButton* current = button(CurrentLevel())) {
+        engine::Engine::Current().eventSystem().focus().SetFocus(&current->object());
+    }
     MyImage* marker = m_point.get();
     if (marker != nullptr && marker->active()) {
         const engine::Ref<MainMenu> self(*this);

@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Glow.h"
+#include "engine/ui/RaycastArea.h"
 #include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
@@ -21,12 +23,28 @@ namespace {
 constexpr engine::Vec2 CursorRest{720, -420};
 constexpr engine::Vec2 HandSize{110, 110};
 
+// The light behind a lifted picture and behind the silhouette that would take the held one:
+// larger than its element, so that it shows around the picture's edges.
+engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, float spread) {
+    engine::SceneObject& light = Stretched(parent, "Light");
+    light.rect().setLocalScale({spread, spread, 1});
+    auto& glow = light.AddComponent<engine::Glow>();
+    glow.setColor(color);
+    glow.setRaycastTarget(false);
+    light.SetActive(false);
+    return light;
+}
+
 engine::Template PictureTemplate() {
     return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
-        auto& image = object.AddComponent<engine::Image>();
+        auto& picture = object.AddComponent<GameImage>();
+        // The light comes first, so that it is drawn behind the picture.
+        picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
+        engine::SceneObject& shown = Stretched(object, "Image");
+        auto& image = shown.AddComponent<engine::Image>();
         image.setPreserveAspect(true);
-        object.AddComponent<GameImage>().setImage(image);
+        picture.setImage(image);
         return object;
     });
 }
@@ -59,9 +77,11 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
     for (std::size_t i = 0; i < layout.destinations.size(); ++i) {
         const LayoutRect& r = layout.destinations[i];
         engine::SceneObject& silhouette = Element(object, layout.pictures[i], r.center(), r.size());
-        auto& image = silhouette.AddComponent<engine::Image>();
-        image.setRaycastTarget(false);
         auto& destination = silhouette.AddComponent<DestinationPosition>();
+        destination.setGlow(Light(silhouette, {1, 1, 1, 1}, 1.4f));
+        // The shape takes taps: they reach the board, which sends the lifted picture here.
+        engine::SceneObject& shape = Stretched(silhouette, "Shape");
+        auto& image = shape.AddComponent<engine::Image>();
         destination.setImage(image);
         AddLandingBurst(silhouette, seed + static_cast<int>(i));
         destination.setParticles(*silhouette.Find("Burst")->GetComponent<engine::ParticleSystem>());
@@ -87,6 +107,8 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     engine::SceneObject& board = Stretched(canvas, level.name);
     board.SetActive(false);
     board.AddComponent<UI::SafeAreaFitter>();
+    // Behind everything on the board: a tap on its empty part puts a lifted picture back.
+    Stretched(board, "Backdrop").AddComponent<engine::RaycastArea>();
     // The demonstration sits on the board itself and before the board's controller, so that its
     // reset on being enabled runs before the board's set-up starts it.
     auto& tutorial = board.AddComponent<UIGameTutorial>();

@@ -10,6 +10,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusRing.h"
 #include "game/GameController.h"
 #include "game/GameControllerSettings.h"
 #include "game/GameFinishController.h"
@@ -19,6 +20,11 @@
 #include "ui/CanvasSafeAreaExtender.h"
 
 namespace GameScenes {
+
+namespace {
+// The canvas size that the safe area's height is fitted to, for the screens and the focus ring.
+constexpr engine::Vec2 ReferenceResolution{1138, 640};
+}  // namespace
 
 void Register(engine::SceneManager& scenes, const GameContent& content) {
     scenes.Register(BootScene, "Boot", &BuildBootScene);
@@ -47,7 +53,7 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
 
     engine::SceneObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<UI::CanvasSafeAreaExtender>().setReferenceResolution({1138, 640});
+    canvas.AddComponent<UI::CanvasSafeAreaExtender>().setReferenceResolution(ReferenceResolution);
 
     MainMenu& menu = Assembly::Map(canvas, content);
     const auto settings = Assembly::BoardSettings(content);
@@ -68,6 +74,13 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
         pictures.push_back(engine::Sprite{name});
     }
     collection.setPictures(std::move(pictures));
+
+    // The keyboard's focus ring, over every screen.
+    engine::SceneObject& focusCanvas = world.CreateObject("FocusCanvas");
+    focusCanvas.AddComponent<engine::Canvas>().setSortOrder(1);
+    focusCanvas.AddComponent<UI::CanvasSafeAreaExtender>().setReferenceResolution(
+        ReferenceResolution);
+    Assembly::Element(focusCanvas, "FocusRing", {0, 0}, {0, 0}).AddComponent<engine::FocusRing>();
 
     auto& navigator = world.CreateObject("SceneController").AddComponent<SceneController>();
     navigator.setMainMenu(menu);

@@ -46,13 +46,14 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
                        self->OnRestartClick();
                    }
                });
-    DiscButton(menu, "Next", GameContent::NextIcon, {240, Row}, Diameter, content.clickSound,
-               [self] {
-                   if (self) {
-                       self->OnNextClick();
-                   }
-               });
+    engine::SceneObject& next = DiscButton(menu, "Next", GameContent::NextIcon, {240, Row},
+                                           Diameter, content.clickSound, [self] {
+                                               if (self) {
+                                                   self->OnNextClick();
+                                               }
+                                           });
     controller.setMenuNode(menu);
+    controller.setFirstFocus(next);
     controller.setWonSound(content.wonSound);
     return controller;
 }

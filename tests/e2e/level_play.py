@@ -19,16 +19,13 @@ def test(binary, out_dir):
         x.wait_for("the overlay's next button", lambda v: element(v, "button", "Next", "ready"))
         x.screenshot("level-finished.png")
 
-        def saved(prefs):
-            levels = (prefs or {}).get("int", {})
-            return levels.get("level-01") == 3 and levels.get("level-02") == 2
-
         # The save at completion is on disk while the game still runs.
-        x.wait_for("prefs.json to record level 1 as done", lambda v: saved(x.prefs()), timeout=5)
-        code = x.stop_game()
-        check(code == 0, f"the game exited with code {code} when closed")
+        x.wait_for_saved("level-01", "level-02")
+        x.close_game()
         prefs = x.prefs()
-        check(saved(prefs), f"after closing, prefs.json holds {prefs}")
+        levels = prefs["int"]
+        check(levels.get("level-01") == 3 and levels.get("level-02") == 2,
+              f"after closing, prefs.json holds {prefs}")
         for name in placed:
             check(name in prefs["int"], f"the placed picture {name} is not saved: {prefs}")
 

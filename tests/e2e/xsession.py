@@ -2,7 +2,7 @@
 
 An XSession starts a virtual display of its own (Xvfb picks a free display number and reports
 it), runs the game binary on it with a fresh data folder and a UI dump, and drives it with a
-real mouse through xdotool: the same X events a player's mouse makes reach SDL, the event
+real mouse and keyboard through xdotool: the same X events a player's hands make reach SDL, the event
 system and the game. It reads the game's UI dump (the JSON file of the open screen and the
 rectangles of its buttons, pictures, slots and silhouettes in window pixels) and takes
 screenshots of the window with xwd, read here without any imaging library.
@@ -200,6 +200,32 @@ class XSession:
         except subprocess.TimeoutExpired:
             raise TestFailure(f"the game did not quit within {timeout} s of being closed")
 
+    def next_picture(self):
+        """Waits for a resting picture to play and returns (picture, view), or (None, view)
+        once the level-finished screen opens."""
+        view = self.wait_for("a resting picture, or the level-finished screen",
+                             lambda v: v if v["screen"] == "level-finished" or
+                             element(v, "picture", state="resting") else None)
+        if view["screen"] == "level-finished":
+            return None, view
+        return element(view, "picture", state="resting"), view
+
+    def wait_for_saved(self, done, opened, timeout=5):
+        """Waits until prefs.json holds level `done` as completed and level `opened` as
+        current (the names the levels are saved under), and returns its content."""
+        def saved(_):
+            prefs = self.prefs()
+            levels = (prefs or {}).get("int", {})
+            return prefs if levels.get(done) == 3 and levels.get(opened) == 2 else None
+
+        return self.wait_for(f"prefs.json to record {done} as done and {opened} as open", saved,
+                             timeout=timeout)
+
+    def close_game(self):
+        """Closes the game as the window's close would and checks that it exited cleanly."""
+        code = self.stop_game()
+        check(code == 0, f"the game exited with code {code} when closed")
+
     def run(self, *command, timeout=10):
         if self.game is not None and self.game.poll() is not None:
             raise TestFailure(f"the game exited early with code {self.game.returncode}")
@@ -273,6 +299,19 @@ class XSession:
         self.press(start)
         self.move(start, end, steps)
         self.release()
+
+    def click(self, point):
+        """A real click: the mouse moves there, then the button goes down and up in place."""
+        self.mouse_to(point)
+        time.sleep(0.05)
+        self.run("xdotool", "click", "1")
+
+    def key(self, name):
+        """A real key press and release (an xdotool key name such as Tab, shift+Tab, Return or
+        space). Without a window manager the keyboard goes to the window under the pointer,
+        so keep the mouse over the window."""
+        self.run("xdotool", "key", name)
+        time.sleep(0.03)
 
     def tap(self, point):
         self.press(point)

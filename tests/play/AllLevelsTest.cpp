@@ -106,7 +106,7 @@ protected:
         const engine::Vec2 screenPoint{window.x, static_cast<float>(screen.height) - window.y};
         engine::SceneObject* hit =
             game.game().engine().eventSystem().Raycast(game.world(), screenPoint);
-        EXPECT_EQ(hit, &picture.object())
+        EXPECT_EQ(hit != nullptr ? hit->GetComponentInParent<GameImage>() : nullptr, &picture)
             << level << ": a press on " << picture.sprite().name << " lands on "
             << (hit != nullptr ? hit->name() : std::string("nothing"));
     }

@@ -1,7 +1,8 @@
 // The game playing itself (--autoplay) headless on each device shape: from the map it opens the
 // level to play, drags every picture onto its silhouette at a child's pace without a miss,
 // presses "next" on the overlay (also into the fifth level, which opens through the map), and
-// what it won is there for the next run.
+// what it won is there for the next run. By taps and by keys it plays all twenty levels to the
+// end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,5 +88,62 @@ INSTANTIATE_TEST_SUITE_P(Devices, AutoPlayTest, ::testing::Values("phone", "tabl
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param);
                          });
+
+struct Way {
+    AutoPlayer::Mode mode;
+    engine::Screen screen;
+    const char* name;
+};
+
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class AutoPlayWithoutDraggingTest : public ::testing::TestWithParam<Way> {};
+
+TEST_P(AutoPlayWithoutDraggingTest, EveryLevelIsPlayedToTheEndWithoutAMiss) {
+    const auto& levels = test::ShippedContent().levels;
+    int pictures = 0;
+    for (const LevelData& level : levels) {
+        pictures += static_cast<int>(level.pictures.size());
+    }
+    test::HeadlessGame game;
+    game.game().engine().setScreen(GetParam().screen);
+    game.StartMainScene();
+    AutoPlayer player(GetParam().mode);
+    SceneController& navigator = game.navigator();
+    const auto& states = PrefsController::Instance().levels();
+    const double limit = game.world().time().time() + 1200;
+    // After the last level, next leads back to the map.
+    while (!(states.back().value() == LevelCompletion::COMPLETED && navigator.currentLevel() < 0) &&
+           game.world().time().time() < limit) {
+        player.Update(game.game());
+        game.Step(Frame);
+        ASSERT_FALSE(game.game().engine().eventSystem().IsDragging(AutoPlayer::PointerId))
+            << "it never drags";
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(states[i].value(), LevelCompletion::COMPLETED) << levels[i].name;
+    }
+    EXPECT_EQ(navigator.currentLevel(), -1);
+    EXPECT_EQ(player.dropsMade(), pictures);
+    EXPECT_EQ(game.audio().PlayCount("sounds/accept.wav"), pictures);
+    EXPECT_EQ(game.audio().PlayCount("sounds/wrong.wav"), 0);
+    EXPECT_EQ(game.audio().PlayCount("sounds/won.wav"), static_cast<int>(levels.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AutoPlayWithoutDraggingTest,
+    ::testing::Values(
+        Way{AutoPlayer::Mode::TAPS, *LaunchOptions::DeviceScreen("phone"), "TapsOnAPhone"},
+        Way{AutoPlayer::Mode::TAPS, *LaunchOptions::DeviceScreen("tablet"), "TapsOnATablet"},
+        Way{AutoPlayer::Mode::KEYS, *LaunchOptions::DeviceScreen("phone"), "KeysOnAPhone"},
+        Way{AutoPlayer::Mode::KEYS, *LaunchOptions::DeviceScreen("wide"), "KeysOnAWidePhone"},
+        // Between the presets: a small notched window, an odd one, a notched portrait phone.
+        Way{AutoPlayer::Mode::TAPS, {1500, 900, {40, 0, 1420, 860}}, "TapsOnANotchedWindow"},
+        Way{AutoPlayer::Mode::KEYS, {1000, 700, {0, 0, 1000, 700}}, "KeysOnAnOddWindow"},
+        Way{AutoPlayer::Mode::TAPS, {720, 1280, {0, 0, 720, 1200}}, "TapsOnANotchedPortrait"},
+        Way{AutoPlayer::Mode::KEYS, {720, 1280, {0, 0, 720, 1200}}, "KeysOnANotchedPortrait"}),
+    [](const ::testing::TestParamInfo<Way>& param) { return std::string(param.param.name); });
 
 }  // namespace

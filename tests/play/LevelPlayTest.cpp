@@ -202,66 +202,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const ::testing::TestParamInfo<WrongDrop>& param) { return param.param.name; });
 
-struct EdgeDrop {
-    const char* name;
-    // The picture's position at the release, from the silhouette's rectangle in board units.
-    std::function<Vec2(const engine::Rect&)> at;
-    bool accepted;
-};
-
-void PrintTo(const EdgeDrop& drop, std::ostream* out) {
-    *out << drop.name;
-}
-
-class EdgeDropTest : public LevelPlayTest, public ::testing::WithParamInterface<EdgeDrop> {};
-
-float Below(float value) {
-    return std::nextafter(value, -std::numeric_limits<float>::infinity());
-}
+class EdgeDropTest : public LevelPlayTest, public ::testing::WithParamInterface<test::EdgePoint> {};
 
 TEST_P(EdgeDropTest, OnlyTheLeftAndBottomEdgesOfASilhouetteBelongToIt) {
     TapLevelOnMap(FirstLevel);
-    const engine::Rect rect = board.Silhouette("cow").rect();
-    const Vec2 at = GetParam().at(rect);
+    const Vec2 at = GetParam().at(board.Silhouette("cow").rect());
     GameImage& cow = *board.Picture("cow");
-
-    finger.Press(board.WindowCenter(cow.object()));
-    finger.MoveTo(board.BoardToWindow(at), 10);
-    // The finger's pixels bring the picture to the point up to float rounding; the last hundredth
-    // of a unit is set directly, between the last movement and the release.
-    ASSERT_NEAR(cow.position().x, at.x, 0.05f);
-    ASSERT_NEAR(cow.position().y, at.y, 0.05f);
-    cow.setPosition(at);
+    board.HoldAt(finger, cow, at);
     finger.Release();
     game.Run(0.5f);
 
-    EXPECT_EQ(Sounds(AcceptSound), GetParam().accepted ? 1 : 0);
-    EXPECT_EQ(Sounds(WrongSound), GetParam().accepted ? 0 : 1);
+    const bool accepted = GetParam().inside;
+    EXPECT_EQ(Sounds(AcceptSound), accepted ? 1 : 0);
+    EXPECT_EQ(Sounds(WrongSound), accepted ? 0 : 1);
     EXPECT_EQ(PictureState("cow"),
-              GetParam().accepted ? CollectionItemState::OPENED : CollectionItemState::CLOSED);
+              accepted ? CollectionItemState::OPENED : CollectionItemState::CLOSED);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelPlay, EdgeDropTest,
-    ::testing::Values(
-        EdgeDrop{"LeftEdge", [](const engine::Rect& r) { return Vec2(r.xMin(), r.center().y); },
-                 true},
-        EdgeDrop{"BottomEdge", [](const engine::Rect& r) { return Vec2(r.center().x, r.yMin()); },
-                 true},
-        EdgeDrop{"LowerLeftCorner", [](const engine::Rect& r) { return r.min(); }, true},
-        EdgeDrop{"JustInsideTheRightEdge",
-                 [](const engine::Rect& r) { return Vec2(Below(r.xMax()), r.center().y); }, true},
-        EdgeDrop{"JustInsideTheTopEdge",
-                 [](const engine::Rect& r) { return Vec2(r.center().x, Below(r.yMax())); }, true},
-        EdgeDrop{"RightEdge", [](const engine::Rect& r) { return Vec2(r.xMax(), r.center().y); },
-                 false},
-        EdgeDrop{"TopEdge", [](const engine::Rect& r) { return Vec2(r.center().x, r.yMax()); },
-                 false},
-        EdgeDrop{"JustLeftOfTheLeftEdge",
-                 [](const engine::Rect& r) { return Vec2(Below(r.xMin()), r.center().y); }, false},
-        EdgeDrop{"JustBelowTheBottomEdge",
-                 [](const engine::Rect& r) { return Vec2(r.center().x, Below(r.yMin())); }, false}),
-    [](const ::testing::TestParamInfo<EdgeDrop>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(LevelPlay, EdgeDropTest, ::testing::ValuesIn(test::SilhouetteEdgePoints()),
+                         [](const ::testing::TestParamInfo<test::EdgePoint>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(LevelPlayTest, ADragBegunWhileThePictureFliesIsIgnoredToItsEnd) {
     TapLevelOnMap(FirstLevel);

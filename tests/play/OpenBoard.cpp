@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "app/SceneController.h"
@@ -111,8 +112,52 @@ void OpenBoard::Drag(ScriptedPointer& finger, std::string_view picture, Scripted
     finger.Release();
 }
 
+void OpenBoard::HoldAt(ScriptedPointer& finger, GameImage& picture, engine::Vec2 at) const {
+    finger.Press(WindowCenter(picture.object()));
+    finger.MoveTo(BoardToWindow(at), 10);
+    EXPECT_NEAR(picture.position().x, at.x, 0.05f);
+    EXPECT_NEAR(picture.position().y, at.y, 0.05f);
+    picture.setPosition(at);
+}
+
 void OpenBoard::Place(ScriptedPointer& finger, std::string_view picture, float seconds) const {
     Drag(finger, picture, Silhouette(picture).object(), seconds);
+}
+
+namespace {
+
+float Below(float value) {
+    return std::nextafter(value, -std::numeric_limits<float>::infinity());
+}
+
+}  // namespace
+
+const std::vector<EdgePoint>& SilhouetteEdgePoints() {
+    using engine::Rect;
+    using engine::Vec2;
+    static const std::vector<EdgePoint> points = {
+        {"Centre", [](const Rect& r) { return r.center(); }, true},
+        {"LeftEdge", [](const Rect& r) { return Vec2(r.xMin(), r.center().y); }, true},
+        {"BottomEdge", [](const Rect& r) { return Vec2(r.center().x, r.yMin()); }, true},
+        {"LowerLeftCorner", [](const Rect& r) { return r.min(); }, true},
+        {"JustInsideTheRightEdge",
+         [](const Rect& r) { return Vec2(Below(r.xMax()), r.center().y); }, true},
+        {"JustInsideTheTopEdge", [](const Rect& r) { return Vec2(r.center().x, Below(r.yMax())); },
+         true},
+        {"RightEdge", [](const Rect& r) { return Vec2(r.xMax(), r.center().y); }, false},
+        {"TopEdge", [](const Rect& r) { return Vec2(r.center().x, r.yMax()); }, false},
+        {"UpperRightCorner", [](const Rect& r) { return r.max(); }, false},
+        {"JustLeftOfTheLeftEdge", [](const Rect& r) { return Vec2(Below(r.xMin()), r.center().y); },
+         false},
+        {"JustBelowTheBottomEdge",
+         [](const Rect& r) { return Vec2(r.center().x, Below(r.yMin())); }, false},
+        {"WellOutside", [](const Rect& r) { return r.min() - r.size(); }, false},
+    };
+    return points;
+}
+
+void PrintTo(const EdgePoint& point, std::ostream* out) {
+    *out << point.name;
 }
 
 bool SameColor(engine::Color a, engine::Color b) {

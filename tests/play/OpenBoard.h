@@ -5,9 +5,12 @@
 // and looks everything up again on each call, so pictures remade by a replay are found too.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "game/DestinationPosition.h"
@@ -55,10 +58,24 @@ public:
               float seconds = 0.3f) const;
     // Drags the picture onto the centre of its own silhouette.
     void Place(ScriptedPointer& finger, std::string_view picture, float seconds = 0.3f) const;
+    // Presses the picture and holds it with its position exactly at `at` (board units): the
+    // finger brings it there up to float rounding, and the last hundredth of a unit is set
+    // directly. The finger stays down.
+    void HoldAt(ScriptedPointer& finger, GameImage& picture, engine::Vec2 at) const;
 
 private:
     HeadlessGame& m_game;
 };
+
+// Points on and around the edges of a silhouette's rectangle (board units), with whether they
+// belong to it: its left and bottom edges do, its right and top edges do not.
+struct EdgePoint {
+    const char* name;
+    std::function<engine::Vec2(const engine::Rect&)> at;
+    bool inside;
+};
+const std::vector<EdgePoint>& SilhouetteEdgePoints();
+void PrintTo(const EdgePoint& point, std::ostream* out);
 
 // Pixel-free facts of colours, with the tolerance of a float written and read back.
 bool SameColor(engine::Color a, engine::Color b);

@@ -218,6 +218,35 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheBoardIsDimmedUnderTheThreeButt
     }
 }
 
+TEST_P(LevelScreenshotTest, ALiftedPictureShinesAndItsSilhouetteGlowsUnderTheMouse) {
+    game.Run(1);
+    game.game().engine().Render(renderer, true);
+    const engine::Rect pigRect = board.WindowRect(board.Picture("pig")->object());
+    const engine::Rect cowRect = board.WindowRect(board.Silhouette("cow").object());
+    // Just left of each rectangle, where the light shows around the picture.
+    const Vec2 besidePig{pigRect.xMin() - pigRect.width * 0.04f, pigRect.center().y};
+    const Vec2 besideCow{cowRect.xMin() - cowRect.width * 0.04f, cowRect.center().y};
+    ASSERT_LE(Distance(At(besidePig), background), 1);
+    ASSERT_LE(Distance(At(besideCow), background), 1);
+
+    mouse.Click(board.Picture("pig")->object());
+    game.Run(0.5f);
+    Shoot("level-01-pig-lifted");
+    EXPECT_GT(Distance(At(besidePig), background), 25)
+        << "the light behind the lifted pig: " << Describe(At(besidePig));
+    EXPECT_GT(board.WindowRect(board.Picture("pig")->object()).width, pigRect.width * 1.1f)
+        << "lifted, it is bigger";
+
+    // The cow, lifted and hovered over its silhouette, lights it up; the pig goes back down.
+    mouse.Click(board.Picture("cow")->object());
+    mouse.MoveTo(board.Silhouette("cow").object());
+    game.Run(0.5f);
+    Shoot("level-01-cow-glow");
+    EXPECT_GT(Distance(At(besideCow), background), 25)
+        << "the glow around the cow's silhouette: " << Describe(At(besideCow));
+    EXPECT_FALSE(board.Picture("pig")->halo()->activeSelf()) << "the pig was put back";
+}
+
 // The three devices, a 16:10 laptop (the narrowest phone-layout screen), the narrowest and the
 // widest wide-layout screens, and a portrait phone, where the board scales its layout to fit.
 INSTANTIATE_TEST_SUITE_P(

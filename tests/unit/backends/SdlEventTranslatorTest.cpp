@@ -40,10 +40,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
     return event;
 }
 
-SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
     event.key.repeat = repeat;
     return event;
 }
@@ -143,6 +144,44 @@ TEST_F(SdlEventTranslatorTest, KeysMeanBackFullscreenOrNothing) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(translator.Translate(quit, queue), SdlEventTranslator::Action::QUIT);
+}
+
+TEST_F(SdlEventTranslatorTest, TheArrowsTabEnterAndSpaceAreFocusKeys) {
+    using FocusKey = engine::KeyInput::Key;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool pushed;
+        FocusKey key;
+        bool shift;
+    };
+    const Case cases[] = {
+        {"up", Key(SDLK_UP), true, FocusKey::UP, false},
+        {"down", Key(SDLK_DOWN), true, FocusKey::DOWN, false},
+        {"left", Key(SDLK_LEFT), true, FocusKey::LEFT, false},
+        {"right held", Key(SDLK_RIGHT, 1), true, FocusKey::RIGHT, false},
+        {"tab", Key(SDLK_TAB), true, FocusKey::TAB, false},
+        {"shift+tab", Key(SDLK_TAB, 0, KMOD_LSHIFT), true, FocusKey::TAB, true},
+        {"tab held", Key(SDLK_TAB, 1), true, FocusKey::TAB, false},
+        {"enter", Key(SDLK_RETURN), true, FocusKey::ENTER, false},
+        {"keypad enter", Key(SDLK_KP_ENTER), true, FocusKey::ENTER, false},
+        {"space", Key(SDLK_SPACE), true, FocusKey::SPACE, false},
+        {"enter held", Key(SDLK_RETURN, 1), false, FocusKey::ENTER, false},
+        {"space held", Key(SDLK_SPACE, 1), false, FocusKey::SPACE, false},
+        {"a letter", Key(SDLK_a), false, FocusKey::TAB, false},
+        {"escape", Key(SDLK_ESCAPE), false, FocusKey::TAB, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(translator.Translate(c.event, queue), SdlEventTranslator::Action::NONE) << c.name;
+        std::vector<engine::KeyInput> keys;
+        queue.TakeKeys(keys);
+        ASSERT_EQ(keys.size(), c.pushed ? 1u : 0u) << c.name;
+        if (c.pushed) {
+            EXPECT_EQ(keys[0].key, c.key) << c.name;
+            EXPECT_EQ(keys[0].shift, c.shift) << c.name;
+        }
+        queue.TakeBack();
+    }
 }
 
 }  // namespace

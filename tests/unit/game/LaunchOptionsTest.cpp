@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/LaunchOptions.h"
 
 namespace {
@@ -123,6 +126,33 @@ TEST(LaunchOptionsTest, HelpAndVersionExitWithoutRunning) {
     EXPECT_EQ(message.rfind("tandora ", 0), 0u);
     EXPECT_EQ(LaunchOptions::Parse({"--help"}, options, message), Outcome::EXIT_OK);
     EXPECT_NE(message.find("--device"), std::string::npos);
+}
+
+TEST(LaunchOptionsTest, AutoplayDragsUnlessTapsOrKeysAreAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool autoplay;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {{}, false, "drag"},
+        {{"--autoplay"}, true, "drag"},
+        {{"--autoplay=drag"}, true, "drag"},
+        {{"--autoplay=taps"}, true, "taps"},
+        {{"--autoplay=keys", "--level", "2"}, true, "keys"},
+        {{"--autoplay", "--level", "2"}, true, "drag"},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions options;
+        std::string message;
+        ASSERT_EQ(LaunchOptions::Parse(c.arguments, options, message), Outcome::RUN) << message;
+        EXPECT_EQ(options.autoplay, c.autoplay) << c.arguments.size();
+        EXPECT_EQ(options.autoplayMode, c.mode) << c.arguments.size();
+    }
+    LaunchOptions options;
+    std::string message;
+    EXPECT_EQ(LaunchOptions::Parse({"--autoplay=fly"}, options, message), Outcome::EXIT_USAGE);
+    EXPECT_NE(message.find("--autoplay"), std::string::npos) << message;
 }
 
 }  // namespace
