@@ -38,6 +38,8 @@ struct GameContent {
     static constexpr const char* ButtonDisc = "white-circle";
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* CollectionIcon = "framed-picture";
+    // The warm paper behind the map, whatever colour the last level left the camera.
+    static inline const engine::Color MapPaper{0.99f, 0.93f, 0.80f, 1};
     static constexpr const char* InterfaceIcons[] = {
         ReturnIcon,    HomeIcon,   ReplayIcon, NextIcon,     HandIcon,
         CompletedIcon, LockedIcon, ButtonDisc, SettingsIcon, CollectionIcon};

@@ -93,6 +93,11 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     auto& tutorial = object.AddComponent<UITutorial>();
     auto& menu = object.AddComponent<MainMenu>();
     const engine::Ref<MainMenu> self(menu);
+    // The map's own paper over the whole screen: the camera keeps the colour of the last level
+    // played, which shows behind a board but not behind the map.
+    auto& paper = Stretched(object, "Paper").AddComponent<engine::Image>();
+    paper.setColor(GameContent::MapPaper);
+    paper.setRaycastTarget(false);
     engine::SceneObject& area = Stretched(object, "SafeArea");
     area.AddComponent<UI::SafeAreaFitter>();
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/LaunchOptions.h"
@@ -297,6 +298,25 @@ TEST_F(MapTest, OnAPortraitScreenTheMapTurnsAndItsButtonsStayBig) {
         EXPECT_GE(landscape[0].y, 0);
         EXPECT_LE(landscape[0].y + landscape[0].height, float(width));
     }
+}
+
+// The camera keeps the colour of the level last played; the map shows its own paper around it,
+// as on the first start.
+TEST_F(MapTest, BackOnTheMapItsPaperIsTheSameAsOnTheFirstStart) {
+    Start();
+    const engine::Screen& screen = game.game().engine().screen();
+    headless::HeadlessRenderer renderer({screen.width, screen.height},
+                                        test::AssetDirectory() / "pictures");
+    const auto corner = [&] {
+        game.game().engine().Render(renderer, true);
+        return renderer.Pixel(2, screen.height / 2);
+    };
+    const engine::Color32 first = corner();
+    ASSERT_TRUE(game.OpenFromMap(mouse, 0));
+    navigator().GoToMenu();
+    game.Run(1.5f);
+    const engine::Color32 back = corner();
+    EXPECT_EQ(std::tuple(back.r, back.g, back.b), std::tuple(first.r, first.g, first.b));
 }
 
 TEST_F(MapTest, TheHandPointsAtTheCurrentLevelOnceFiveSecondsAfterTheMapShows) {
