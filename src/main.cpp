@@ -21,6 +21,23 @@
 
 namespace {
 
+// The game's data folder: assets/ beside the program in a build tree, else share/tandora where
+// `cmake --install` put it, found from the program's own folder so that an installed tree works
+// wherever its prefix is (and is moved). With neither complete, the one that exists, whose
+// missing file the content loader then names.
+std::filesystem::path DataFolder() {
+    const std::filesystem::path program = sdl::BasePath();
+    const std::filesystem::path beside = program / "assets";
+    const std::filesystem::path installed = (program / TANDORA_INSTALLED_DATA).lexically_normal();
+    if (std::filesystem::is_directory(beside / "content")) {
+        return beside;
+    }
+    if (std::filesystem::is_directory(installed / "content")) {
+        return installed;
+    }
+    return std::filesystem::exists(beside) ? beside : installed;
+}
+
 // The extras the command line may add to every frame.
 struct FrameExtras {
     std::unique_ptr<AutoPlayer> autoPlayer;
@@ -68,7 +85,8 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
         return *stop;
     }
     headless::HeadlessRenderer renderer({options.screen.width, options.screen.height},
-                                        assets / "pictures");
+                                        assets / "pictures",
+                                        sdl::SdlRenderer::Fonts::Default(assets));
     game.engine().setScreen(options.screen);
     constexpr float FrameTime = 1.0f / 60.0f;
     for (int i = 0; i < options.frames; ++i) {
@@ -100,6 +118,9 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     windowOptions.device = options.screen;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.assetRoot = assets / "pictures";
+    windowOptions.fonts = sdl::SdlRenderer::Fonts::Default(assets);
+    windowOptions.icon = assets / TANDORA_WINDOW_ICON;
+    windowOptions.windowClass = TANDORA_APP_ID;
     auto window = sdl::SdlWindow::Open(windowOptions);
     if (!window) {
         return 1;
@@ -128,7 +149,7 @@ int main(int argc, char** argv) {
         case LaunchOptions::Outcome::RUN:
             break;
     }
-    const std::filesystem::path assets = sdl::BasePath() / "assets";
+    const std::filesystem::path assets = DataFolder();
     GameContent content;
     try {
         content = GameContent::Load(assets);

@@ -51,18 +51,23 @@ glm::ivec2 RasterSize(glm::dvec2 natural, int side) {
 
 }  // namespace
 
-SdlRenderer::Fonts SdlRenderer::Fonts::Default() {
+SdlRenderer::Fonts SdlRenderer::Fonts::Default(const std::filesystem::path& dataFolder) {
     const std::filesystem::path system = "/usr/share/fonts/truetype";
-    const Fonts candidates[] = {
-        {system / "comfortaa/Comfortaa-Regular.ttf", system / "comfortaa/Comfortaa-Bold.ttf"},
-        {system / "dejavu/DejaVuSans.ttf", system / "dejavu/DejaVuSans-Bold.ttf"},
-    };
+    const Fonts comfortaa{system / "comfortaa/Comfortaa-Regular.ttf",
+                          system / "comfortaa/Comfortaa-Bold.ttf"};
+    std::vector<Fonts> candidates;
+    if (!dataFolder.empty()) {
+        const std::filesystem::path shipped = dataFolder / "fonts";
+        candidates.push_back({shipped / "Comfortaa-Regular.ttf", shipped / "Comfortaa-Bold.ttf"});
+    }
+    candidates.push_back(comfortaa);
+    candidates.push_back({system / "dejavu/DejaVuSans.ttf", system / "dejavu/DejaVuSans-Bold.ttf"});
     for (const Fonts& fonts : candidates) {
         if (Exists(fonts.regular)) {
             return fonts;
         }
     }
-    return candidates[0];
+    return comfortaa;
 }
 
 std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& key) const {

@@ -34,9 +34,10 @@ public:
     struct Fonts {
         std::filesystem::path regular;
         std::filesystem::path bold;
-        // The game's rounded font (Debian's fonts-comfortaa) when it is installed, else DejaVu
-        // Sans (fonts-dejavu-core).
-        static Fonts Default();
+        // The game's rounded font, Comfortaa: the copy in the game's data folder's fonts/
+        // (`dataFolder`, when given), else Debian's fonts-comfortaa, else DejaVu Sans
+        // (fonts-dejavu-core).
+        static Fonts Default(const std::filesystem::path& dataFolder = {});
     };
 
     static constexpr int RasterStep = 32;

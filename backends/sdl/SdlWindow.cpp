@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!options.windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Error(std::string("No window can be opened: ") + SDL_GetError() +
                            " (run with --headless where there is no display)");
@@ -79,6 +84,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window.get(), MinimumSize.x, MinimumSize.y);
+    if (!options.icon.empty()) {
+        SurfacePtr icon(IMG_Load(options.icon.string().c_str()));
+        if (icon) {
+            SDL_SetWindowIcon(window.get(), icon.get());
+        } else {
+            engine::Log::Warning("The window has no icon: " + options.icon.string() + ": " +
+                                 IMG_GetError());
+        }
+    }
     RendererPtr renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) {

@@ -33,6 +33,13 @@ public:
         engine::Screen device;
         bool fullscreen = false;
         std::string title = "Tandora";
+        // A PNG the desktop shows for the window (its title bar, task bar and switcher); none
+        // when empty or unreadable (logged).
+        std::filesystem::path icon;
+        // The window's class (X11's WM_CLASS, Wayland's app id), by which the desktop matches
+        // the window to its launcher; SDL's default (the program's name) when empty. The
+        // environment's SDL_VIDEO_X11_WMCLASS and SDL_VIDEO_WAYLAND_WMCLASS still win.
+        std::string windowClass;
         std::filesystem::path assetRoot;
         SdlRenderer::Fonts fonts = SdlRenderer::Fonts::Default();
     };

@@ -37,8 +37,13 @@ KeyValueStore*& CurrentStore() {
     return store;
 }
 
+// Built by appending: `"'" + path.string()` would prepend into the temporary string, whose
+// inlined overlap branch GCC 12 flags with a false -Wrestrict in optimised builds.
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 std::string Reason(int error) {

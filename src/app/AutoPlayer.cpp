@@ -60,15 +60,23 @@ engine::SceneObject* AutoPlayer::MapLevelButton(Game& game) {
     return &target->object();
 }
 
-AutoPlayer::Goal AutoPlayer::NextGoal(Game& game) const {
+AutoPlayer::Goal AutoPlayer::NextGoal(Game& game, double now) {
     if (GameImage* picture = RestingPicture(game)) {
         SceneController* navigator = game.navigator();
         GameController* board = navigator->level(navigator->currentLevel());
         return {picture->object(), board->SilhouetteOf(picture->sprite())->object()};
     }
     if (engine::SceneObject* next = NextButton(game)) {
+        // The won level's buttons stay in view a moment, as a child would look at them.
+        if (m_nextShownAt < 0) {
+            m_nextShownAt = now;
+        }
+        if (now - m_nextShownAt < LookAtButtons) {
+            return {};
+        }
         return {*next, {}};
     }
+    m_nextShownAt = -1;
     if (engine::SceneObject* level = MapLevelButton(game)) {
         return {*level, {}};
     }
@@ -117,7 +125,7 @@ void AutoPlayer::UpdateDrag(Game& game, double now) {
     if (now - m_stateStart < Pause) {
         return;
     }
-    const Goal goal = NextGoal(game);
+    const Goal goal = NextGoal(game, now);
     if (!goal.press) {
         return;
     }
@@ -145,7 +153,7 @@ void AutoPlayer::UpdateTaps(Game& game, double now) {
         ++m_dropsMade;
         return;
     }
-    const Goal goal = NextGoal(game);
+    const Goal goal = NextGoal(game, now);
     if (goal.press) {
         Tap(game, *goal.press);
         m_then = goal.then;
@@ -162,7 +170,7 @@ void AutoPlayer::UpdateKeys(Game& game, double now) {
     engine::SceneObject* target = m_then.get();
     const bool placing = target != nullptr;
     if (!placing) {
-        target = NextGoal(game).press.get();
+        target = NextGoal(game, now).press.get();
     }
     if (target == nullptr) {
         return;
@@ -172,7 +180,7 @@ void AutoPlayer::UpdateKeys(Game& game, double now) {
     engine::SceneObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
     if (focused == target) {
         if (!placing) {
-            m_then = NextGoal(game).then;
+            m_then = NextGoal(game, now).then;
         } else {
             m_then.reset();
             ++m_dropsMade;

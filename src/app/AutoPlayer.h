@@ -3,7 +3,8 @@
 // dragging (a drag takes about half a second, with a short pause between drags), by taps (a
 // tap on a picture, a pause, a tap on its silhouette) or by keys (arrows towards what it wants
 // to press, Tab where no arrow leads there, Enter to press). On the level-finished overlay it
-// presses "next"; on the map it presses the level to play next. Call Update once per frame
+// looks at the buttons for a moment, then presses "next"; on the map it presses the level to
+// play next. Call Update once per frame
 // before the game steps; it reads only game time, so a headless run is repeatable.
 #pragma once
 
@@ -24,6 +25,8 @@ public:
     static constexpr float KeyPause = 0.12f;
     // Arrows tried towards one target before it goes by Tab.
     static constexpr int MaxArrows = 8;
+    // How long the overlay's buttons are shown before "next" is pressed.
+    static constexpr float LookAtButtons = 1.0f;
     static constexpr int PointerId = 0;
 
     explicit AutoPlayer(Mode mode = Mode::DRAG) : m_mode(mode) {}
@@ -41,7 +44,7 @@ private:
         engine::Ref<engine::SceneObject> press;
         engine::Ref<engine::SceneObject> then;
     };
-    Goal NextGoal(Game& game) const;
+    Goal NextGoal(Game& game, double now);
     static GameImage* RestingPicture(Game& game);
     static engine::SceneObject* NextButton(Game& game);
     static engine::SceneObject* MapLevelButton(Game& game);
@@ -64,4 +67,6 @@ private:
     bool m_useTab = false;
     int m_arrows = 0;
     int m_dropsMade = 0;
+    // When "next" was first seen since it last appeared; below zero while it is hidden.
+    double m_nextShownAt = -1;
 };

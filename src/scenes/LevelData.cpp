@@ -36,8 +36,14 @@ std::string Shortened(std::string text, std::size_t maxShown = 60) {
     return engine::OneLine(std::move(text), maxShown);
 }
 
+// Strings here are built by appending: a literal prepended to a temporary (`"\"" + f()`)
+// inlines an overlap branch of std::string::insert that GCC 12 flags with a false -Wrestrict in
+// optimised builds.
 std::string Quoted(const std::string& text) {
-    return "\"" + Shortened(text) + "\"";
+    std::string quoted = "\"";
+    quoted += Shortened(text);
+    quoted += '"';
+    return quoted;
 }
 
 std::string Number(double value) {
@@ -174,7 +180,13 @@ private:
     }
     std::string Name(std::size_t index) const {
         const Step& step = m_path[index];
-        return step.array ? "[" + std::to_string(step.count - 1) + "]" : Shortened(step.key, 30);
+        if (!step.array) {
+            return Shortened(step.key, 30);
+        }
+        std::string name = "[";
+        name += std::to_string(step.count - 1);
+        name += ']';
+        return name;
     }
     // Both files list their levels under "levels": levels[i] names the level, the rest the
     // field.

@@ -4,7 +4,6 @@ released there. Screenshots of the window before and after show the game's pictu
 silhouette turning from a dark shape into the picture's colours."""
 
 import math
-import time
 
 from xsession import XSession, centre, check, element, main
 
@@ -24,13 +23,8 @@ def test(binary, out_dir):
         silhouette = element(view, "silhouette", name, "waiting")
         check(silhouette is not None, f"no waiting silhouette named {name} in {view}")
 
-        # The dump is written as a frame is made; the window shows that frame a little later,
-        # much later on a busy machine.
-        deadline = time.monotonic() + 10
-        before = x.screenshot("window-before.png")
-        while before.share(dark, silhouette["rect"]) <= 0.2 and time.monotonic() < deadline:
-            time.sleep(0.1)
-            before = x.screenshot("window-before.png")
+        before = x.screenshot_when("window-before.png",
+                                   lambda shot: shot.share(dark, silhouette["rect"]) > 0.2)
         colours = before.distinct_colours()
         check(colours > 200, f"the window shows only {colours} colours: is anything drawn?")
         print(f"the window shows {colours} colours")
@@ -57,7 +51,9 @@ def test(binary, out_dir):
         x.wait_for(f"the {name} picture to leave the board",
                    lambda v: element(v, "picture", name) is None)
 
-        after = x.screenshot("window-after.png")
+        after = x.screenshot_when(
+            "window-after.png",
+            lambda shot: shot.share(dark, silhouette["rect"]) < dark_before / 2)
         dark_after = after.share(dark, silhouette["rect"])
         check(dark_after < dark_before / 2,
               f"the {name} silhouette is still dark after the drop ({dark_before:.0%} of its "

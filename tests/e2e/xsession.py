@@ -178,12 +178,17 @@ class XSession:
                 env=self.env(), stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
         # xdotool search --sync would wait for ever if the game exited before showing a window.
+        # SDL may replace its first window when it makes the renderer, so the window is looked
+        # for once the game has run a frame (its UI dump is written), in the window that stays.
         deadline = time.monotonic() + 20
         while self.window is None:
             if self.game.poll() is not None:
                 raise TestFailure(f"the game exited with code {self.game.returncode} before "
                                   "opening its window")
             check(time.monotonic() < deadline, "the game opened no window within 20 s")
+            if self.dump() is None:
+                time.sleep(0.05)
+                continue
             found = subprocess.run(["xdotool", "search", "--name", "^Tandora$"], env=self.env(),
                                    capture_output=True, timeout=10).stdout.split()
             if found:
@@ -358,6 +363,17 @@ class XSession:
         path = os.path.join(self.out_dir, name)
         shot.save_png(path)
         print(f"screenshot: {path}")
+        return shot
+
+    def screenshot_when(self, name, predicate, timeout=10):
+        """The first screenshot for which predicate(shot) holds, else the last one taken: the
+        game writes its UI dump just before presenting the frame the dump describes, so the
+        window may still show the frame before for a moment."""
+        deadline = time.monotonic() + timeout
+        shot = self.screenshot(name)
+        while not predicate(shot) and time.monotonic() < deadline:
+            time.sleep(0.05)
+            shot = self.screenshot(name)
         return shot
 
 

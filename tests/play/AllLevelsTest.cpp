@@ -43,9 +43,13 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
            inner.yMax() <= outer.yMax() + PixelTolerance;
 }
 
+// Appended rather than `"(" + std::to_string(...)`, which GCC 12 flags with a false
+// -Wrestrict in optimised builds.
 std::string Describe(const engine::Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
+    std::string text = "(";
+    text += std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+            " x " + std::to_string(r.height) + ")";
+    return text;
 }
 
 class AllLevelsTest : public ::testing::TestWithParam<Device> {

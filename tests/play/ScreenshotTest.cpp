@@ -39,9 +39,12 @@ int Distance(Color32 a, Color32 b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
+// Appended rather than `"(" + std::to_string(...)`, which GCC 12 flags with a false
+// -Wrestrict in optimised builds.
 std::string Describe(Color32 c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
+    std::string text = "(";
+    text += std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return text;
 }
 
 struct Shape {

@@ -216,6 +216,21 @@ int LitPixels(headless::HeadlessRenderer& renderer) {
     return lit;
 }
 
+// An installed game looks the same wherever it runs: its font comes with its data.
+TEST_F(HeadlessRendererTest, TheGamesFontIsTakenFromItsDataFolderBeforeTheSystems) {
+    Write("data/fonts/Comfortaa-Regular.ttf", "font");
+    Write("data/fonts/Comfortaa-Bold.ttf", "font");
+    const sdl::SdlRenderer::Fonts fromData =
+        sdl::SdlRenderer::Fonts::Default(assets.path() / "data");
+    EXPECT_EQ(fromData.regular, assets.path() / "data/fonts/Comfortaa-Regular.ttf");
+    EXPECT_EQ(fromData.bold, assets.path() / "data/fonts/Comfortaa-Bold.ttf");
+
+    const sdl::SdlRenderer::Fonts without =
+        sdl::SdlRenderer::Fonts::Default(assets.path() / "none");
+    EXPECT_EQ(without.regular, sdl::SdlRenderer::Fonts::Default().regular)
+        << "a data folder without the font leaves the system's";
+}
+
 TEST_F(HeadlessRendererTest, TextIsAWhiteTextureCachedByTextSizeAndWeight) {
     headless::HeadlessRenderer wide({256, 64}, assets.path());
     const engine::TextureInfo regular = wide.Text("Tandora", 32, false);

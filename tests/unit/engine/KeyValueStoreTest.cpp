@@ -524,11 +524,16 @@ TEST_F(KeyValueStoreTest, AValueThatCannotBeReadIsSkippedAloneAndTheWholeFileIsC
                 c.section == name ? ", \"" + c.key + "\": " + c.value : std::string();
             return "\"" + name + "\": {" + good + bad + "}";
         };
-        const std::string contents =
-            "{" + section("int", R"("good int": 1)") + ", " +
-            section("float", R"("good float": 0.5)") + ", " +
-            section("text", R"("good text": "yes")") +
-            (c.section.empty() ? ", \"" + c.key + "\": " + c.value : std::string()) + "}";
+        // Appended rather than `"{" + section(...)`, which GCC 12 flags with a false -Wrestrict
+        // in optimised builds.
+        std::string contents = "{";
+        contents += section("int", R"("good int": 1)") + ", " +
+                    section("float", R"("good float": 0.5)") + ", " +
+                    section("text", R"("good text": "yes")");
+        if (c.section.empty()) {
+            contents += ", \"" + c.key + "\": " + c.value;
+        }
+        contents += "}";
         WriteFile(PrefsFile(), contents);
 
         {

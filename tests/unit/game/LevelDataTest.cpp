@@ -551,9 +551,9 @@ TEST(ShippedContent, ColoursAreLightUnderDarkSilhouettesAndNeighboursDiffer) {
 
 TEST(ShippedContent, EveryPictureIsAFlatPictureOfThePinnedPackage) {
     const std::filesystem::path pictures =
-        SourceDirectory / "node_modules" / "fluentui-emoji" / "icons" / "flat";
+        std::filesystem::path(TANDORA_PICTURE_PACKAGE) / "icons" / "flat";
     if (!std::filesystem::is_directory(pictures)) {
-        GTEST_SKIP() << "node_modules/fluentui-emoji is not installed; scripts/setup installs it";
+        GTEST_SKIP() << pictures << " is not installed; scripts/setup installs it";
     }
     for (const std::string& picture : LoadShipped().CollectionPictures()) {
         EXPECT_TRUE(std::filesystem::is_regular_file(pictures / (picture + ".svg"))) << picture;
