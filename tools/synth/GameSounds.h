@@ -1,6 +1,7 @@
-// The game's five sounds, each made from its own instruments and notes: the accept chime when a
+// The game's six sounds, each made from its own instruments and notes: the accept chime when a
 // picture lands on its silhouette, the wrong boop when it is dropped elsewhere, the won fanfare
-// of the level-finished overlay, the click of buttons, and the background music loop. The file
+// of the level-finished overlay, the click of buttons, the twinkle of a picture revealed in the
+// collection, and the background music loop. The file
 // names are the ones the game's content asks for under "sounds/". Everything is computed from
 // fixed numbers, so every run gives the same bytes.
 #pragma once
@@ -23,9 +24,10 @@ Sound MakeAccept();
 Sound MakeWrong();
 Sound MakeWon();
 Sound MakeClick();
+Sound MakeReveal();
 Sound MakeMusic();
 
-// The five, in the order the tool writes them.
+// The six, in the order the tool writes them.
 const std::vector<GameSound>& GameSounds();
 
 // Renders every sound and writes it into `directory`, which must exist. Throws
