@@ -48,6 +48,10 @@ void Engine::Step(float deltaTime) {
 }
 
 bool Engine::Render(Renderer& renderer, bool force) {
+    for (const PictureRequest& request : m_picturesToPrepare) {
+        renderer.Prepare(request.sprite, request.pixelSize);
+    }
+    m_picturesToPrepare.clear();
     m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
     if (!force && m_hasDrawn && m_drawList == m_drawnList) {
         return false;

@@ -55,6 +55,11 @@ public:
     // that arrived since the last frame are delivered, then updates, routines and layout run
     // (see World.h). Render follows, so a tween started from a tap is drawn at its start value.
     void Step(float deltaTime);
+    // Asks the renderer to get pictures ready ahead of their first use (see
+    // Renderer::Prepare); handed over at the next Render.
+    void PreparePicture(const Sprite& sprite, glm::ivec2 pixelSize) {
+        m_picturesToPrepare.push_back({sprite, pixelSize});
+    }
     // Builds the frame's draw list and hands it to the renderer when it differs from the last
     // one drawn (an idle screen costs no drawing). Returns whether it drew.
     bool Render(Renderer& renderer, bool force = false);
@@ -71,6 +76,11 @@ private:
     Event<> m_onBack;
     EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;
+    struct PictureRequest {
+        Sprite sprite;
+        glm::ivec2 pixelSize{0, 0};
+    };
+    std::vector<PictureRequest> m_picturesToPrepare;
     DrawList m_drawList;
     DrawList m_drawnList;
     bool m_hasDrawn = false;

@@ -35,12 +35,17 @@ void HeadlessRenderer::Resize(glm::ivec2 size) {
                                  SDL_GetError());
     }
     m_renderer = std::make_unique<sdl::SdlRenderer>(std::move(software), m_assetRoot, m_fonts);
+    m_renderer->setWaitForPreparedPictures(true);
     m_kept.Clear();
     m_rasterised = false;
 }
 
 engine::TextureInfo HeadlessRenderer::Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     return m_renderer->Picture(sprite, pixelSize);
+}
+
+void HeadlessRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
+    m_renderer->Prepare(sprite, pixelSize);
 }
 
 engine::TextureInfo HeadlessRenderer::Text(std::string_view text, float pixelSize, bool bold) {

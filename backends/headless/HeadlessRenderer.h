@@ -28,6 +28,9 @@ public:
     // ---- engine::Renderer
     glm::ivec2 outputSize() const override { return m_size; }
     engine::TextureInfo Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) override;
+    // Prepared on worker threads as on the window; a picture asked for before it is ready is
+    // waited for, so every run draws the same frames.
+    void Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) override;
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
     // Keeps the list for a later rasterisation; draws nothing yet.
     void Draw(const engine::DrawList& list) override;

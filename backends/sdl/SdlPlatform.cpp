@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <random>
+
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -12,6 +14,11 @@ bool SdlPlatform::OpenUrl(const std::string& url) {
         return false;
     }
     return true;
+}
+
+std::uint64_t SdlPlatform::RandomSeed() {
+    std::random_device entropy;
+    return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
 }  // namespace sdl

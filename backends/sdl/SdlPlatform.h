@@ -1,6 +1,6 @@
 // The platform services of a desktop or phone run: links open in the system's browser or mail
 // program through SDL (never through a shell), and the target frame rate is kept for the
-// window's frame loop to pace frames at.
+// window's frame loop to pace frames at; the seed of chance comes from the system's entropy.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ public:
     void SetTargetFrameRate(int framesPerSecond) override { m_targetFrameRate = framesPerSecond; }
     // As set; zero or below means "the platform's default", which the window takes as 60.
     int targetFrameRate() const override { return m_targetFrameRate; }
+    std::uint64_t RandomSeed() override;
 
 private:
     int m_targetFrameRate = -1;

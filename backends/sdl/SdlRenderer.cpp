@@ -99,6 +99,11 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (std::jthread& worker : m_workers) {
+        worker.request_stop();
+    }
+    m_jobsChanged.notify_all();
+    m_workers.clear();
     m_texts.clear();
     m_pictures.clear();
     m_textures.clear();
@@ -121,6 +126,14 @@ glm::ivec2 SdlRenderer::outputSize() const {
 engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     if (!sprite) {
         return {};
+    }
+    if (m_preparing.contains(sprite.name)) {
+        Adopt(sprite.name, m_waitForPrepared);
+        if (m_preparing.contains(sprite.name)) {
+            // Still on a worker: what the cache has now, rather than a stall.
+            const auto cached = m_pictures.find(sprite.name);
+            return cached != m_pictures.end() ? cached->second.info : engine::TextureInfo{};
+        }
     }
     const auto found = m_pictures.find(sprite.name);
     if (found == m_pictures.end()) {
@@ -221,6 +234,125 @@ engine::TextureHandle SdlRenderer::Keep(TexturePtr texture, engine::TextureHandl
     return handle;
 }
 
+// ---- Preparation
+
+void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
+    if (!sprite || (pixelSize.x <= 0 && pixelSize.y <= 0)) {
+        return;
+    }
+    const std::string& name = sprite.name;
+    const auto found = m_pictures.find(name);
+    if (found != m_pictures.end()) {
+        const PictureEntry& entry = found->second;
+        if (!entry.svg || std::min(RasterSide(entry.svg->naturalSize(), pixelSize),
+                                   m_maxRasterSide) <= entry.rasterSide) {
+            return;  // a PNG, a broken picture, or big enough already
+        }
+    }
+    const int side = std::max(pixelSize.x, pixelSize.y);
+    if (const auto preparing = m_preparing.find(name);
+        preparing != m_preparing.end() && preparing->second >= side) {
+        return;
+    }
+    std::filesystem::path file = m_assetRoot / name;
+    if (!EndsWith(name, ".svg")) {
+        file += ".svg";
+    }
+    if (!Exists(file)) {
+        return;  // not a vector picture: loaded when it is first drawn
+    }
+    m_preparing[name] = side;
+    if (m_workers.empty()) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = std::clamp(cores / 4, 1u, 3u);
+        for (unsigned i = 0; i < count; ++i) {
+            m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
+        }
+    }
+    Prepared job;
+    job.name = name;
+    job.file = std::move(file);
+    job.asked = pixelSize;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_jobsChanged.notify_one();
+}
+
+void SdlRenderer::Work(std::stop_token stop) {
+    for (;;) {
+        Prepared job;
+        {
+            std::unique_lock lock(m_jobsMutex);
+            // A renderer going away drops what is still queued.
+            if (!m_jobsChanged.wait(lock, stop, [this] { return !m_jobs.empty(); }) ||
+                stop.stop_requested()) {
+                return;
+            }
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job.svg = SvgPicture::Load(job.file, job.error);
+        if (job.svg) {
+            const int side =
+                std::min(RasterSide(job.svg->naturalSize(), job.asked), m_maxRasterSide);
+            job.surface = job.svg->Rasterise(RasterSize(job.svg->naturalSize(), side), job.error);
+            job.side = side;
+        }
+        {
+            std::lock_guard lock(m_jobsMutex);
+            m_finished.push_back(std::move(job));
+        }
+        m_jobFinished.notify_all();
+    }
+}
+
+void SdlRenderer::Adopt(const std::string& name, bool wait) {
+    std::vector<Prepared> finished;
+    {
+        std::unique_lock lock(m_jobsMutex);
+        if (wait) {
+            m_jobFinished.wait(lock, [&] {
+                if (name.empty()) {
+                    return m_finished.size() >= m_preparing.size();
+                }
+                return std::any_of(m_finished.begin(), m_finished.end(),
+                                   [&](const Prepared& done) { return done.name == name; });
+            });
+        }
+        finished.swap(m_finished);
+    }
+    for (Prepared& done : finished) {
+        m_preparing.erase(done.name);
+        ++m_rasterisations;
+        if (!done.surface) {
+            engine::Log::Error("Picture '" + done.name + "' cannot be drawn: " + done.error);
+            // Remembered as broken, so that drawing it does not try (and log) again.
+            m_pictures.try_emplace(done.name);
+            continue;
+        }
+        PictureEntry& entry = m_pictures[done.name];
+        if (entry.svg && entry.rasterSide >= done.side) {
+            continue;  // drawn bigger meanwhile
+        }
+        TexturePtr texture = MakeTexture(*done.surface, "picture '" + done.name + "'");
+        if (!texture) {
+            continue;
+        }
+        entry.info = {Keep(std::move(texture), entry.info.handle),
+                      {done.surface->w, done.surface->h}};
+        entry.rasterSide = done.side;
+        entry.svg = std::move(done.svg);
+    }
+}
+
+void SdlRenderer::FinishPreparing() {
+    if (!m_preparing.empty()) {
+        Adopt(std::string(), true);
+    }
+}
+
 // ---- Texts
 
 TTF_Font* SdlRenderer::Font(bool bold) {
@@ -309,6 +441,9 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
 }
 
 void SdlRenderer::Rasterise(const engine::DrawList& list) {
+    if (!m_preparing.empty()) {
+        Adopt(std::string(), false);
+    }
     SDL_Renderer* renderer = m_renderer.get();
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -8,14 +8,24 @@
 // handle. Texts are white textures, cached by text, size and weight, the least recently used
 // dropped beyond TextCacheLimit (never one the last drawn frame or the frame being built
 // uses). Handles stay valid while the renderer lives; a picture keeps its handle when it is
-// rasterised again. Main thread only; destroy it before the window it draws to.
+// rasterised again. Prepare rasterises vector pictures ahead of time on worker threads
+// (librsvg and cairo draw on separate documents in parallel); the main thread turns the finished
+// rasters into textures when it next asks for a picture or draws. A picture asked for while it
+// is still being prepared draws as what the cache had, unless the renderer waits for prepared
+// pictures (the headless backend does, so that a scripted run shows the same frames every
+// time). The renderer is used from the main thread only; destroy it before the window it draws
+// to.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +63,7 @@ public:
     // ---- engine::Renderer
     glm::ivec2 outputSize() const override;
     engine::TextureInfo Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) override;
+    void Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) override;
     // `pixelSize` is the font's em size; the texture is one line tall (more with line breaks).
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
     // Rasterises the frame (Rasterise) and notes it handed over (FrameHandedOver); the caller
@@ -71,6 +82,13 @@ public:
     // Writes what was drawn as a PNG file, whole or not at all (the old file stays); false, and
     // one logged line naming the file, on failure.
     bool SavePng(const std::filesystem::path& path) const;
+
+    // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
+    // what the cache has meanwhile (no stall). It does not wait unless set.
+    void setWaitForPreparedPictures(bool value) { m_waitForPrepared = value; }
+    // Waits until every prepared picture is ready and turned into a texture.
+    void FinishPreparing();
+    int preparingCount() const { return static_cast<int>(m_preparing.size()); }
 
     SDL_Renderer& native() { return *m_renderer; }
     // How many times a vector picture was rasterised so far, for tests of the cache.
@@ -97,7 +115,22 @@ private:
         std::int64_t lastUse = 0;
     };
 
+    // A picture rasterised by a worker: the document and the raster, or why it failed.
+    struct Prepared {
+        std::string name;
+        std::filesystem::path file;
+        glm::ivec2 asked{0, 0};
+        int side = 0;  // the raster's longest side, once rasterised
+        std::unique_ptr<SvgPicture> svg;
+        SurfacePtr surface;
+        std::string error;
+    };
+
     PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    void Work(std::stop_token stop);
+    // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
+    // empty, for all).
+    void Adopt(const std::string& name, bool wait);
     bool RasteriseSvg(const std::string& name, PictureEntry& entry, int side);
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
     TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
@@ -120,6 +153,16 @@ private:
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     std::vector<SDL_Vertex> m_vertices;
+
+    // ---- Preparation: names asked for and not yet adopted, with the side they are rasterised at
+    std::unordered_map<std::string, int> m_preparing;
+    bool m_waitForPrepared = false;
+    std::mutex m_jobsMutex;
+    std::condition_variable_any m_jobsChanged;
+    std::condition_variable m_jobFinished;
+    std::deque<Prepared> m_jobs;
+    std::vector<Prepared> m_finished;
+    std::vector<std::jthread> m_workers;
 };
 
 }  // namespace sdl

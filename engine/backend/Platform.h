@@ -1,7 +1,9 @@
 // What the engine needs of the machine it runs on besides drawing and sound: opening a link in
-// the user's browser or mail program, and the frame rate to pace frames at.
+// the user's browser or mail program, the frame rate to pace frames at, and the seed of the
+// run's chance (fixed on a scripted run, so that it repeats; new on every real one).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -14,6 +16,7 @@ public:
     virtual bool OpenUrl(const std::string& url) = 0;
     virtual void SetTargetFrameRate(int framesPerSecond) = 0;
     virtual int targetFrameRate() const = 0;
+    virtual std::uint64_t RandomSeed() = 0;
 };
 
 }  // namespace engine

@@ -68,6 +68,14 @@ public:
     // The named picture at least `pixelSize` big (its natural size when 0 × 0); an empty handle
     // (and one logged error) when it cannot be loaded.
     virtual TextureInfo Picture(const Sprite& sprite, glm::ivec2 pixelSize) = 0;
+    // Gets the picture ready at `pixelSize` ahead of its first use, off the main thread where
+    // the backend can, so that a screen of many pictures opens without a stall. Until it is
+    // ready, Picture of it may return what the cache has (nothing, the first time) rather than
+    // wait. A picture already cached as big does nothing.
+    virtual void Prepare(const Sprite& sprite, glm::ivec2 pixelSize) {
+        (void)sprite;
+        (void)pixelSize;
+    }
     // The text in white at `pixelSize` pixels tall, to be tinted by the vertices' colour.
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.

@@ -1,6 +1,7 @@
 #include "engine/ui/GridLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/ScrollView.h"
@@ -26,10 +27,48 @@ bool GridLayout::IsScrollContent() const {
     return false;
 }
 
+int GridLayout::ColumnCount() const {
+    if (!m_flexibleColumns) {
+        return m_columns;
+    }
+    const float width = rect().size().x - m_padding.left - m_padding.right;
+    const float step = m_cellSize.x + m_spacing.x;
+    if (step <= 0) {
+        return 1;
+    }
+    return std::max(1, static_cast<int>(std::floor((width + m_spacing.x) / step + 1e-4f)));
+}
+
+bool GridLayout::StartsSection(int index) const {
+    return index > 0 && std::find(m_sectionStarts.begin(), m_sectionStarts.end(), index) !=
+                            m_sectionStarts.end();
+}
+
+template <class Visit>
+float GridLayout::Walk(Visit&& visit) const {
+    const int columns = ColumnCount();
+    int index = 0;
+    int column = 0;
+    float top = 0;
+    bool any = false;
+    for (SceneObject* child : object().children()) {
+        if (!child->activeSelf()) {
+            continue;
+        }
+        if (any && (column == columns || StartsSection(index))) {
+            top += m_cellSize.y + m_spacing.y + (StartsSection(index) ? m_sectionSpacing : 0.0f);
+            column = 0;
+        }
+        visit(*child, column, top);
+        any = true;
+        ++column;
+        ++index;
+    }
+    return any ? top + m_cellSize.y : 0.0f;
+}
+
 float GridLayout::PreferredHeight() const {
-    const int count = ActiveChildCount();
-    const int rows = (count + m_columns - 1) / m_columns;
-    const float cells = rows * m_cellSize.y + std::max(rows - 1, 0) * m_spacing.y;
+    const float cells = Walk([](SceneObject&, int, float) {});
     return m_padding.top + cells + m_padding.bottom;
 }
 
@@ -43,7 +82,7 @@ void GridLayout::LayoutNow() {
         grid.setSizeDelta({sizeDelta.x, PreferredHeight() - stretch});
     }
     const int count = ActiveChildCount();
-    const int used = std::min(count, m_columns);
+    const int used = std::min(count, ColumnCount());
     const float rowWidth = used * m_cellSize.x + std::max(used - 1, 0) * m_spacing.x;
     const float freeWidth = grid.size().x - m_padding.left - m_padding.right - rowWidth;
     float left = m_padding.left;
@@ -52,22 +91,15 @@ void GridLayout::LayoutNow() {
     } else if (m_alignment == Alignment::RIGHT) {
         left += freeWidth;
     }
-    int index = 0;
-    for (SceneObject* child : object().children()) {
-        if (!child->activeSelf()) {
-            continue;
-        }
-        const int column = index % m_columns;
-        const int row = index / m_columns;
-        ++index;
+    Walk([&](SceneObject& child, int column, float rowTop) {
         const float x = left + column * (m_cellSize.x + m_spacing.x);
-        const float top = m_padding.top + row * (m_cellSize.y + m_spacing.y);
-        ElementRect& cell = child->rect();
+        const float top = m_padding.top + rowTop;
+        ElementRect& cell = child.rect();
         const Vec2 pivot = cell.pivot();
         cell.setAnchors({0, 1}, {0, 1});
         cell.setSizeDelta(m_cellSize);
         cell.setAnchoredPosition({x + m_cellSize.x * pivot.x, -top - m_cellSize.y * (1 - pivot.y)});
-    }
+    });
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
-// Lays out the active children of its element in a grid with a fixed number of columns, row
-// by row from the top-left corner inside the padding: every child gets the cell size, keeps
-// its own pivot (so it can be scaled about it) and is anchored at the top-left corner. The
+// Lays out the active children of its element in a grid, row by row from the top-left corner
+// inside the padding: every child gets the cell size, keeps its own pivot (so it can be scaled
+// about it) and is anchored at the top-left corner. The number of columns is fixed, or, with
+// flexibleColumns, as many as fit the padded width (at least 1), so a list follows the shape of
+// the screen. Sections group the children: the active child with a section start's index (0
+// for the first) begins a new row, sectionSpacing below the row above. The
 // grid's own height follows its rows when fitHeight is set, and always when the element is
 // the content of a scroll view, so that the view scrolls exactly over the cells.
 //
@@ -9,6 +12,8 @@
 // before it reads its content's size. A child made or shown after the grid's update step is
 // placed in the next frame's.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
@@ -31,9 +36,20 @@ public:
     void setCellSize(Vec2 size) { m_cellSize = size; }
     Vec2 spacing() const { return m_spacing; }
     void setSpacing(Vec2 spacing) { m_spacing = spacing; }
+    // The fixed count; see ColumnCount for the count in use.
     int columns() const { return m_columns; }
     // At least 1.
     void setColumns(int columns) { m_columns = columns > 0 ? columns : 1; }
+    bool flexibleColumns() const { return m_flexibleColumns; }
+    void setFlexibleColumns(bool value) { m_flexibleColumns = value; }
+    // The columns laid out now: the fixed count, or as many as fit the padded width.
+    int ColumnCount() const;
+    // Indices among the active children, in any order; indices past the last child are unused.
+    const std::vector<int>& sectionStarts() const { return m_sectionStarts; }
+    void setSectionStarts(std::vector<int> starts) { m_sectionStarts = std::move(starts); }
+    // Extra space above a section's first row, added to the row spacing.
+    float sectionSpacing() const { return m_sectionSpacing; }
+    void setSectionSpacing(float spacing) { m_sectionSpacing = spacing; }
     Padding padding() const { return m_padding; }
     void setPadding(Padding padding) { m_padding = padding; }
     Alignment alignment() const { return m_alignment; }
@@ -52,10 +68,18 @@ protected:
 private:
     int ActiveChildCount() const;
     bool IsScrollContent() const;
+    bool StartsSection(int index) const;
+    // Walks the active children's cells in order: visit(child, column, top) with top the cell's
+    // distance below the padding's top edge; returns the height of the rows.
+    template <class Visit>
+    float Walk(Visit&& visit) const;
 
     Vec2 m_cellSize{100, 100};
     Vec2 m_spacing{0, 0};
     int m_columns = 1;
+    bool m_flexibleColumns = false;
+    std::vector<int> m_sectionStarts;
+    float m_sectionSpacing = 0;
     Padding m_padding;
     Alignment m_alignment = Alignment::LEFT;
     bool m_fitHeight = false;

@@ -53,7 +53,9 @@ void ScrollView::EnsureLayout() {
     if (content == nullptr) {
         return;
     }
-    if (auto* grid = content->GetComponent<GridLayout>(); grid && grid->isActiveAndEnabled()) {
+    // While the view is being shown, its content's grid may not have had its enabled step yet.
+    if (auto* grid = content->GetComponent<GridLayout>();
+        grid && grid->enabled() && content->activeInHierarchy()) {
         grid->LayoutNow();
     }
 }

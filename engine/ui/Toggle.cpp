@@ -20,6 +20,11 @@ void Toggle::setCheckmark(Graphic& graphic) {
     UpdateCheckmark();
 }
 
+void Toggle::setOffGraphic(Graphic& graphic) {
+    m_offGraphic = graphic;
+    UpdateCheckmark();
+}
+
 void Toggle::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) {
         setIsOn(!m_isOn);
@@ -35,6 +40,9 @@ void Toggle::OnSubmit() {
 void Toggle::UpdateCheckmark() {
     if (Graphic* checkmark = m_checkmark.get()) {
         checkmark->setEnabled(m_isOn);
+    }
+    if (Graphic* off = m_offGraphic.get()) {
+        off->setEnabled(!m_isOn);
     }
 }
 

@@ -1,6 +1,7 @@
 // An on/off widget: a tap flips isOn and raises onValueChanged with the new state. Code that
 // shows a stored state uses SetIsOnWithoutNotify, so that showing it is not taken for a change
-// by the player. The optional checkmark graphic is enabled exactly while the toggle is on.
+// by the player. The optional checkmark graphic is enabled exactly while the toggle is on, the
+// optional off graphic exactly while it is off (a speaker and a crossed-out speaker).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -20,6 +21,8 @@ public:
 
     Graphic* checkmark() const { return m_checkmark.get(); }
     void setCheckmark(Graphic& graphic);
+    Graphic* offGraphic() const { return m_offGraphic.get(); }
+    void setOffGraphic(Graphic& graphic);
 
     void OnPointerClick(PointerEventData& eventData) override;
     // Enter or Space on the focused toggle flips it.
@@ -34,6 +37,7 @@ private:
     bool m_isOn = false;
     Event<bool> m_onValueChanged;
     Ref<Graphic> m_checkmark;
+    Ref<Graphic> m_offGraphic;
 };
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 #include "engine/core/Log.h"
 #include "persistence/PrefsController.h"
 
-Application::Application() : m_ratingController(Rating::RatingController::Init()) {}
+Application::Application(const std::string& projectPage)
+    : m_ratingController(Rating::RatingController::Init(projectPage)) {}
 
 Application::~Application() = default;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/AudioController.h"
 #include "app/RatingController.h"
@@ -19,13 +20,16 @@ class Application : public engine::Component {
 public:
     static constexpr int TargetFrameRate = 60;
 
-    Application();
+    // `projectPage` is what the desktop's rate button opens (none: the button is hidden).
+    explicit Application(const std::string& projectPage = {});
     ~Application() override;
 
     // The running instance's audio player; nullptr before the main scene exists.
     static ::AudioController* AudioController();
     static ::PrefsController& PrefsController();
     static Rating::RatingController* RatingController();
+    // This root's hook, before it is the running instance (while the scene is assembled).
+    const Rating::RatingController& ratingController() const { return *m_ratingController; }
 
     // ---- Scene fields
     void setAudioController(::AudioController& controller) { m_audioController = controller; }

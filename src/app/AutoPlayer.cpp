@@ -5,13 +5,16 @@
 
 #include "app/SceneController.h"
 #include "app/ScreenGeometry.h"
+#include "collection/CollectionController.h"
 #include "engine/Engine.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
 #include "game/GameFinishController.h"
 #include "game/GameImage.h"
 #include "menu/MainMenu.h"
+#include "persistence/PrefsController.h"
 #include "scenes/Game.h"
+#include "settings/SettingsController.h"
 
 // ---- What to press --------------------------------------------------------------------------
 
@@ -83,6 +86,93 @@ AutoPlayer::Goal AutoPlayer::NextGoal(Game& game, double now) {
     return {};
 }
 
+// ---- The visit of the collection and the settings -------------------------------------------
+
+bool AutoPlayer::StepVisit(Game& game) {
+    SceneController* navigator = game.navigator();
+    if (navigator == nullptr || m_visit == Visit::DONE) {
+        return false;
+    }
+    const int height = game.engine().screen().height;
+    const auto tap = [&](engine::SceneObject* button) {
+        if (button == nullptr || !button->activeInHierarchy()) {
+            return false;
+        }
+        Tap(game, *button);
+        return true;
+    };
+    auto* collection = game.world().FindComponent<CollectionController>();
+    auto* settings = game.world().FindComponent<SettingsController>();
+    MainMenu* menu = navigator->mainMenu();
+    switch (m_visit) {
+        case Visit::WAITING: {
+            int completed = 0;
+            for (const auto& level : PrefsController::Instance().levels()) {
+                completed += level.value() == LevelCompletion::COMPLETED ? 1 : 0;
+            }
+            GameFinishController* overlay = navigator->finishMenu();
+            if (completed < VisitAfterLevels || overlay == nullptr ||
+                !overlay->isActiveAndEnabled()) {
+                return false;
+            }
+            engine::SceneObject* node = overlay->menuNode();
+            if (tap(node != nullptr ? node->Find("Home") : nullptr)) {
+                m_visit = Visit::HOME;
+                return true;
+            }
+            return false;
+        }
+        case Visit::HOME:
+            if (menu == nullptr || !menu->isActiveAndEnabled() || menu->markerScaling()) {
+                return false;
+            }
+            if (collection != nullptr && collection->isActiveAndEnabled()) {
+                m_visit = Visit::COLLECTION;
+                m_visitStart = game.world().time().time();
+                return true;
+            }
+            return tap(menu->object().Find("SafeArea/MenuButtons/Collection"));
+        case Visit::COLLECTION: {
+            if (collection == nullptr || !collection->isActiveAndEnabled()) {
+                return false;
+            }
+            // Long enough to see the first pictures revealed.
+            if (game.world().time().time() - m_visitStart < WatchReveal) {
+                return true;
+            }
+            engine::ScrollView* view = collection->scrollView();
+            if (view != nullptr && view->normalizedPosition().y > 0.001f) {
+                // A few wheel lines a step, down to the last picture.
+                const engine::Vec2 at = ScreenGeometry::WindowCenter(view->viewport(), height);
+                game.engine().input().Push(
+                    {engine::PointerInput::Type::WHEEL, PointerId, at, {0, -3}});
+                return true;
+            }
+            if (tap(collection->object().Find("Area/Close"))) {
+                m_visit = Visit::SETTINGS;
+                return true;
+            }
+            return false;
+        }
+        case Visit::SETTINGS:
+            if (settings == nullptr ||
+                (collection != nullptr && collection->isActiveAndEnabled())) {
+                return false;
+            }
+            if (!settings->isActiveAndEnabled()) {
+                return menu != nullptr && tap(menu->object().Find("SafeArea/MenuButtons/Settings"));
+            }
+            if (tap(settings->object().Find("Area/Panel/Close"))) {
+                m_visit = Visit::DONE;
+                return true;
+            }
+            return false;
+        case Visit::DONE:
+            break;
+    }
+    return false;
+}
+
 // ---- Frames ---------------------------------------------------------------------------------
 
 void AutoPlayer::Update(Game& game) {
@@ -123,6 +213,10 @@ void AutoPlayer::UpdateDrag(Game& game, double now) {
         return;
     }
     if (now - m_stateStart < Pause) {
+        return;
+    }
+    if (StepVisit(game)) {
+        m_stateStart = now;
         return;
     }
     const Goal goal = NextGoal(game, now);

@@ -4,8 +4,10 @@
 // tap on a picture, a pause, a tap on its silhouette) or by keys (arrows towards what it wants
 // to press, Tab where no arrow leads there, Enter to press). On the level-finished overlay it
 // looks at the buttons for a moment, then presses "next"; on the map it presses the level to
-// play next. Call Update once per frame
-// before the game steps; it reads only game time, so a headless run is repeatable.
+// play next. Dragging, once after VisitAfterLevels levels, it goes home instead and visits the
+// collection (scrolling it to the end with the wheel) and the settings, opening each with the
+// map's bar and closing it with its close button. Call Update once per frame before the game
+// steps; it reads only game time, so a headless run is repeatable.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -28,6 +30,9 @@ public:
     // How long the overlay's buttons are shown before "next" is pressed.
     static constexpr float LookAtButtons = 1.0f;
     static constexpr int PointerId = 0;
+    static constexpr int VisitAfterLevels = 2;
+    // Seconds it watches the collection before it scrolls.
+    static constexpr float WatchReveal = 1.5f;
 
     explicit AutoPlayer(Mode mode = Mode::DRAG) : m_mode(mode) {}
 
@@ -35,9 +40,13 @@ public:
     Mode mode() const { return m_mode; }
     // Pictures sent to their silhouettes (by a drop, a tap or Enter).
     int dropsMade() const { return m_dropsMade; }
+    bool visited() const { return m_visit == Visit::DONE; }
 
 private:
     enum class State { IDLE, DRAGGING };
+    enum class Visit { WAITING, HOME, COLLECTION, SETTINGS, DONE };
+    // One step of the visit of the collection and the settings; false when it has none to take.
+    bool StepVisit(Game& game);
 
     // What to press next, and for a picture, where it goes; nothing while the game is busy.
     struct Goal {
@@ -67,6 +76,8 @@ private:
     bool m_useTab = false;
     int m_arrows = 0;
     int m_dropsMade = 0;
+    Visit m_visit = Visit::WAITING;
+    double m_visitStart = 0;
     // When "next" was first seen since it last appeared; below zero while it is hidden.
     double m_nextShownAt = -1;
 };

@@ -1,9 +1,11 @@
 // The rate-us hook: opening the game's store page and asking the player's parent for a
 // rating. The settings overlay calls OpenStore; both operations return without blocking.
-// Init picks the variant for the device the game runs on.
+// Init picks the variant for the system the game is built for: the device variant on phones
+// and tablets, the desktop variant (which opens `projectPage`) elsewhere.
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace Rating {
 
@@ -13,8 +15,10 @@ public:
 
     virtual void OpenStore() = 0;
     virtual void RateUs() = 0;
+    // Whether the rate button has anything to do (it is hidden otherwise).
+    virtual bool HasStorePage() const { return true; }
 
-    static std::unique_ptr<RatingController> Init();
+    static std::unique_ptr<RatingController> Init(const std::string& projectPage = {});
 
 protected:
     RatingController() = default;

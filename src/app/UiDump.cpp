@@ -5,10 +5,13 @@
 
 #include "app/SceneController.h"
 #include "app/ScreenGeometry.h"
+#include "collection/CollectionController.h"
 #include "engine/Engine.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/DestinationPosition.h"
 #include "game/GameController.h"
 #include "game/GameFinishController.h"
@@ -18,6 +21,7 @@
 #include "menu/MainMenu.h"
 #include "persistence/PrefsController.h"
 #include "scenes/Game.h"
+#include "settings/SettingsController.h"
 
 namespace {
 
@@ -33,7 +37,27 @@ nlohmann::json Entry(const char* kind, const std::string& name, const char* stat
             {"rect", {r.x, r.y, r.width, r.height}}};
 }
 
-std::string OpenScreen(SceneController& navigator) {
+const char* StateName(CollectionItemState state) {
+    switch (state) {
+        case CollectionItemState::CLOSED:
+            return "closed";
+        case CollectionItemState::OPENED:
+            return "gained";
+        case CollectionItemState::SHOWED:
+            return "revealed";
+    }
+    return "unknown";
+}
+
+std::string OpenScreen(SceneController& navigator, engine::World& world) {
+    if (const auto* collection = world.FindComponent<CollectionController>();
+        collection != nullptr && collection->isActiveAndEnabled()) {
+        return "collection";
+    }
+    if (const auto* settings = world.FindComponent<SettingsController>();
+        settings != nullptr && settings->isActiveAndEnabled()) {
+        return "settings";
+    }
     if (navigator.currentLevel() >= 0) {
         GameFinishController* overlay = navigator.finishMenu();
         return overlay != nullptr && overlay->isActiveAndEnabled() ? "level-finished" : "level";
@@ -51,7 +75,7 @@ std::string UiDump::Describe(Game& game) {
         return view.dump(1);
     }
     const int height = game.engine().screen().height;
-    view["screen"] = OpenScreen(*navigator);
+    view["screen"] = OpenScreen(*navigator, game.world());
     auto& elements = view["elements"];
 
     std::vector<engine::Button*> buttons;
@@ -63,6 +87,38 @@ std::string UiDump::Describe(Game& game) {
             elements.push_back(Entry("button", button->object().name(),
                                      button->interactable() ? "ready" : "locked", button->object(),
                                      height));
+        }
+    }
+
+    // The volume controls by their row ("Music", "Sounds").
+    std::vector<engine::Slider*> sliders;
+    std::vector<engine::Toggle*> toggles;
+    for (engine::SceneObject* root : game.world().roots()) {
+        root->GetComponentsInChildren(sliders, false);
+        root->GetComponentsInChildren(toggles, false);
+    }
+    for (engine::Slider* slider : sliders) {
+        const engine::SceneObject* row = slider->object().parent();
+        nlohmann::json entry =
+            Entry("slider", row != nullptr ? row->name() : slider->name().data(),
+                  slider->value() > 0 ? "on" : "silent", slider->object(), height);
+        entry["value"] = slider->value();
+        elements.push_back(std::move(entry));
+    }
+    for (engine::Toggle* toggle : toggles) {
+        const engine::SceneObject* row = toggle->object().parent();
+        elements.push_back(Entry("toggle", row != nullptr ? row->name() : toggle->name().data(),
+                                 toggle->isOn() ? "muted" : "sounding", toggle->object(), height));
+    }
+    if (auto* collection = game.world().FindComponent<CollectionController>();
+        collection != nullptr && collection->isActiveAndEnabled()) {
+        auto& states = PrefsController::Instance().Collection();
+        for (const auto& [name, cell] : collection->collectionItems()) {
+            const auto stored = states.find(name);
+            if (cell && stored != states.end()) {
+                elements.push_back(
+                    Entry("cell", name, StateName(stored->second.value()), cell->object(), height));
+            }
         }
     }
 

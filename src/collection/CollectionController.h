@@ -1,23 +1,75 @@
-// The collection screen: every picture of the game, in order of play. When the navigator gives
-// it its back-reference it also hands the pictures' names to the progress store, so that a
-// picture placed on a board is recorded as gained from the very first play.
+// The collection screen: every picture the game can award, one cell per picture, in a
+// scrolling grid over the dimmed map. The navigator calls Init once on its first frame, which
+// hands the pictures' names to the progress store in display order, and shows and hides the
+// screen. The cells are made once, when the screen is first shown, and reused. Each showing
+// reads every picture's stored state afresh: revealed pictures show open at once, pictures not
+// yet gained stay closed, and gained ones wait for the visibility pass (0.5 s after the
+// showing, and on every scroll step), which reveals each the first time its whole height lies
+// within 20 units of the viewport's top and bottom edges, stores it as SHOWED and flushes the
+// store. Closing scrolls back to the top.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/Scene.h"
+#include "collection/CollectionItem.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+
+class PrefsController;
 
 class CollectionController : public Scene {
 public:
+    // How long after a showing the first visibility pass runs.
+    static constexpr float FirstPassDelay = 0.5f;
+    // How far beyond the viewport's top and bottom edges a cell still counts as visible.
+    static constexpr float VisibleMargin = 20;
+
     void Init(SceneController& sceneController) override;
+    // The visibility pass; bound to the scroll view's movement.
+    void OnScroll();
     void OnCloseClick();
 
+    // ---- What tests and the automation view read
+    const std::map<std::string, engine::Ref<CollectionItem>, std::less<>>& collectionItems() const {
+        return m_collectionItems;
+    }
+    CollectionItem* Item(std::string_view name) const;
+    engine::ScrollView* scrollView() const { return m_scrollView.get(); }
+
     // ---- Scene fields
-    void setPictures(std::vector<engine::Sprite> pictures) { m_pictures = std::move(pictures); }
-    const std::vector<engine::Sprite>& pictures() const { return m_pictures; }
+    void setGridLayout(engine::GridLayout& grid) { m_gridLayout = grid; }
+    void setCollectionItemTemplate(engine::Template cell) {
+        m_collectionItemTemplate = std::move(cell);
+    }
+    void setSprites(std::vector<engine::Sprite> sprites) { m_sprites = std::move(sprites); }
+    const std::vector<engine::Sprite>& sprites() const { return m_sprites; }
+    void setScrollView(engine::ScrollView& scrollView) { m_scrollView = scrollView; }
+    void setViewport(engine::SceneObject& viewport) { m_viewport = viewport; }
+    // Played once by each visibility pass that reveals pictures.
+    void setRevealSound(engine::AudioClip clip) { m_revealSound = std::move(clip); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
 
 private:
-    std::vector<engine::Sprite> m_pictures;
+    static PrefsController& prefs();
+
+    engine::Ref<engine::GridLayout> m_gridLayout;
+    engine::Template m_collectionItemTemplate;
+    std::vector<engine::Sprite> m_sprites;
+    engine::Ref<engine::ScrollView> m_scrollView;
+    engine::Ref<engine::SceneObject> m_viewport;
+    engine::Ref<engine::SceneObject> m_gridTransform;
+    std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_collectionItems;
+    std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_openedItems;
+    std::vector<std::string> m_itemsForRemove;
+    engine::AudioClip m_revealSound;
 };

@@ -10,14 +10,20 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "scenes/GameContent.h"
 
+class CollectionController;
 class GameController;
 class GameControllerSettings;
 class GameFinishController;
 class MainMenu;
+class SettingsController;
+namespace Rating {
+class RatingController;
+}
 
 namespace Assembly {
 
@@ -27,6 +33,13 @@ engine::SceneObject& Element(engine::SceneObject& parent, std::string name, engi
                              engine::Vec2 size);
 // An element covering its parent.
 engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name);
+// Pulls a stretched element's edges in by these many units.
+void Inset(engine::SceneObject& object, float left, float right, float top, float bottom);
+// Fills `object` with a rounded rectangle of `color`: two flat bars and four corner discs, so
+// that a panel of any size draws crisply and no picture is stretched over a large area.
+void AddRoundedFill(engine::SceneObject& object, engine::Color color, float radius);
+// The dim layer of an overlay: it darkens what is under it and keeps fingers off it.
+engine::Image& AddDim(engine::SceneObject& overlay);
 engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,
                           bool raycastTarget = false);
 // A picture button that clicks softly and then runs `action`.
@@ -38,6 +51,22 @@ engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
 engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
                                 const std::string& icon, engine::Vec2 position, float diameter,
                                 const engine::AudioClip& clickSound, std::function<void()> action);
+
+// The big round close button of an overlay, in the top right corner of `parent`, its centre
+// `inset` units in from both edges.
+engine::SceneObject& CloseButton(engine::SceneObject& parent, float diameter, float inset,
+                                 const engine::AudioClip& clickSound, std::function<void()> action);
+
+// An event handler that calls `method` on `target` while the target exists, as an editor's
+// binding of an event to a component's method would.
+template <class T, class... Args>
+std::function<void(Args...)> Bind(T& target, void (T::*method)(Args...)) {
+    return [self = engine::Ref<T>(target), method](Args... args) {
+        if (T* object = self.get()) {
+            (object->*method)(args...);
+        }
+    };
+}
 
 // ---- Effects
 // The burst of colour when a picture lands on its silhouette.
@@ -63,6 +92,10 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
                       const GameContent& content);
 GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameContent& content);
 MainMenu& Map(engine::SceneObject& canvas, const GameContent& content);
+CollectionController& Collection(engine::SceneObject& canvas, const GameContent& content);
+// The rate button shows only when `rating` has a page to open.
+SettingsController& Settings(engine::SceneObject& canvas, const GameContent& content,
+                             const Rating::RatingController& rating);
 // How many level buttons the map has room for.
 int MapPlaces();
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 #include "menu/MyButton.h"
 #include "scenes/Assembly.h"
+#include "ui/DiscImage.h"
 
 namespace Assembly {
 
@@ -18,6 +19,40 @@ engine::SceneObject& Stretched(engine::SceneObject& parent, std::string name) {
     object.rect().setAnchors({0, 0}, {1, 1});
     object.rect().setSizeDelta({0, 0});
     return object;
+}
+
+void Inset(engine::SceneObject& object, float left, float right, float top, float bottom) {
+    object.rect().setSizeDelta({-(left + right), -(top + bottom)});
+    object.rect().setAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
+}
+
+void AddRoundedFill(engine::SceneObject& object, engine::Color color, float radius) {
+    const auto bar = [&](const char* name, float insetX, float insetY) {
+        engine::SceneObject& piece = Stretched(object, name);
+        piece.rect().setSizeDelta({-2 * insetX, -2 * insetY});
+        auto& image = piece.AddComponent<engine::Image>();
+        image.setColor(color);
+        image.setRaycastTarget(false);
+    };
+    bar("Across", 0, radius);
+    bar("Down", radius, 0);
+    const engine::Vec2 corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const engine::Vec2 corner : corners) {
+        engine::SceneObject& disc = object.world().CreateObject("Corner", &object);
+        disc.rect().setAnchors(corner, corner);
+        disc.rect().setSizeDelta({2 * radius, 2 * radius});
+        disc.rect().setAnchoredPosition(
+            {corner.x > 0 ? -radius : radius, corner.y > 0 ? -radius : radius});
+        auto& image = disc.AddComponent<UI::DiscImage>();
+        image.setColor(color);
+        image.setRaycastTarget(false);
+    }
+}
+
+engine::Image& AddDim(engine::SceneObject& overlay) {
+    auto& dim = Stretched(overlay, "Dim").AddComponent<engine::Image>();
+    dim.setColor({0.10f, 0.08f, 0.16f, 0.55f});
+    return dim;
 }
 
 engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,
@@ -49,6 +84,16 @@ engine::SceneObject& DiscButton(engine::SceneObject& parent, std::string name,
     const float inner = diameter * 0.62f;
     AddPicture(Element(object, "Icon", {0, 0}, {inner, inner}), icon);
     return object;
+}
+
+engine::SceneObject& CloseButton(engine::SceneObject& parent, float diameter, float inset,
+                                 const engine::AudioClip& clickSound,
+                                 std::function<void()> action) {
+    engine::SceneObject& close = DiscButton(parent, "Close", GameContent::CloseIcon, {0, 0},
+                                            diameter, clickSound, std::move(action));
+    close.rect().setAnchors({1, 1}, {1, 1});
+    close.rect().setAnchoredPosition({-inset, -inset});
+    return close;
 }
 
 }  // namespace Assembly

@@ -38,7 +38,7 @@ void BuildBootScene(engine::World& world) {
 
 void BuildMainScene(engine::World& world, const GameContent& content) {
     engine::SceneObject& root = world.CreateObject("Application");
-    auto& application = root.AddComponent<Application>();
+    auto& application = root.AddComponent<Application>(content.projectPage);
     auto& audio = root.AddComponent<AudioController>();
     auto& music = world.CreateObject("Music", &root).AddComponent<engine::AudioSource>();
     music.setClip(content.music);
@@ -49,7 +49,7 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
     application.setAudioController(audio);
 
     auto& camera = world.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    camera.setBackgroundColor({0.99f, 0.93f, 0.80f, 1});
+    camera.setBackgroundColor(GameContent::MapPaper);
 
     engine::SceneObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -64,17 +64,9 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
     GameFinishController& finish = Assembly::FinishOverlay(canvas, content);
     finish.setCamera(camera);
 
-    engine::SceneObject& settingsObject = Assembly::Stretched(canvas, "Settings");
-    settingsObject.SetActive(false);
-    auto& settingsScreen = settingsObject.AddComponent<SettingsController>();
-    engine::SceneObject& collectionObject = Assembly::Stretched(canvas, "Collection");
-    collectionObject.SetActive(false);
-    auto& collection = collectionObject.AddComponent<CollectionController>();
-    std::vector<engine::Sprite> pictures;
-    for (const std::string& name : content.pictures) {
-        pictures.push_back(engine::Sprite{name});
-    }
-    collection.setPictures(std::move(pictures));
+    SettingsController& settingsScreen =
+        Assembly::Settings(canvas, content, application.ratingController());
+    CollectionController& collection = Assembly::Collection(canvas, content);
 
     // The keyboard's focus ring, over every screen.
     engine::SceneObject& focusCanvas = world.CreateObject("FocusCanvas");

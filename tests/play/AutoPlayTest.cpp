@@ -1,6 +1,7 @@
 // The game playing itself (--autoplay) headless on each device shape: from the map it opens the
 // level to play, drags every picture onto its silhouette at a child's pace without a miss,
-// presses "next" on the overlay (also into the fifth level, which opens through the map), and
+// presses "next" on the overlay (also into the fifth level, which opens through the map), goes
+// home once to visit the collection (to its end, revealing what it won) and the settings, and
 // what it won is there for the next run. By taps and by keys it plays all twenty levels to the
 // end.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/AutoPlayer.h"
 #include "app/LaunchOptions.h"
 #include "app/SceneController.h"
+#include "collection/CollectionController.h"
 #include "persistence/PrefsController.h"
 #include "support/HeadlessGame.h"
 #include "support/TempDir.h"
@@ -43,7 +45,7 @@ TEST_P(AutoPlayTest, TheGamePlaysItselfThroughSeveralLevelsWithoutAMissAndSavesT
         double pressedAt = -1;
         double longestHold = 0;
         double shortestHold = 1e9;
-        const double limit = game.world().time().time() + 120;
+        const double limit = game.world().time().time() + 180;
         while (navigator.currentLevel() != LevelsToPlay && game.world().time().time() < limit) {
             player.Update(game.game());
             game.Step(Frame);
@@ -59,6 +61,8 @@ TEST_P(AutoPlayTest, TheGamePlaysItselfThroughSeveralLevelsWithoutAMissAndSavesT
         }
         ASSERT_EQ(navigator.currentLevel(), LevelsToPlay)
             << "it pressed next after level " << LevelsToPlay << " and the next level opened";
+        EXPECT_TRUE(player.visited());
+        EXPECT_FALSE(game.world().FindComponent<CollectionController>()->isActiveAndEnabled());
         EXPECT_EQ(player.dropsMade(), pictures);
         EXPECT_EQ(game.audio().PlayCount("sounds/accept.wav"), pictures);
         EXPECT_EQ(game.audio().PlayCount("sounds/wrong.wav"), 0);
@@ -75,8 +79,10 @@ TEST_P(AutoPlayTest, TheGamePlaysItselfThroughSeveralLevelsWithoutAMissAndSavesT
     for (int i = 0; i < LevelsToPlay; ++i) {
         EXPECT_EQ(states[i].value(), LevelCompletion::COMPLETED) << levels[i].name;
         for (const std::string& picture : levels[i].pictures) {
+            // Revealed in the collection's visit, or gained after it.
             EXPECT_EQ(PrefsController::Instance().Collection().at(picture).value(),
-                      CollectionItemState::OPENED)
+                      i < AutoPlayer::VisitAfterLevels ? CollectionItemState::SHOWED
+                                                       : CollectionItemState::OPENED)
                 << picture;
         }
     }

@@ -325,6 +325,24 @@ Sound MakeAccept() {
     return sound;
 }
 
+Sound MakeReveal() {
+    // A high twinkle running up C–E–G–C on the glockenspiel: a picture turns over in the
+    // collection, lighter than the accept chime it was gained with.
+    Track track(1, Track::Wrap::CUT, Frames(0.6));
+    const Instrument twinkle = Glockenspiel(0.12);
+    const struct {
+        double at, note, velocity;
+    } notes[] = {{0.0, C6, 0.6}, {0.05, E6, 0.7}, {0.1, G6, 0.8}, {0.15, C7, 1.0}};
+    for (const auto& n : notes) {
+        track.Mix(twinkle.Render(Instrument::NoteFrequency(n.note), 0.05, n.velocity), At(n.at),
+                  1.0);
+    }
+    Sound sound = track.ToSound();
+    sound.FadeEdges(0.002, 0.12);
+    sound.NormalizePeak(-8.0);
+    return sound;
+}
+
 Sound MakeWrong() {
     // Two soft boops stepping down a third: "uh-oh", never a buzzer.
     Track track(1, Track::Wrap::CUT, Frames(0.38));
@@ -427,7 +445,7 @@ const std::vector<GameSound>& GameSounds() {
     static const std::vector<GameSound> sounds = {
         {"accept.wav", MakeAccept}, {"wrong.wav", MakeWrong},   {"won.wav", MakeWon},
         {"click.wav", MakeClick},   {"pickup.wav", MakePickUp}, {"land.wav", MakeLand},
-        {"notyet.wav", MakeNotYet}, {"music.wav", MakeMusic},
+        {"notyet.wav", MakeNotYet}, {"reveal.wav", MakeReveal}, {"music.wav", MakeMusic},
     };
     return sounds;
 }

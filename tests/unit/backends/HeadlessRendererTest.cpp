@@ -152,6 +152,42 @@ TEST_F(HeadlessRendererTest, AVectorPictureKeepsItsShapeAndIsRasterisedAgainOnly
     }
 }
 
+TEST_F(HeadlessRendererTest, APreparedPictureIsRasterisedAheadAndDrawnWithoutRasterisingAgain) {
+    const Sprite flag{"pictures/wide-flag"};
+    renderer.Prepare(flag, {40, 20});
+    renderer.Prepare(flag, {30, 15});  // no bigger: no second job
+    EXPECT_EQ(renderer.sdlRenderer().preparingCount(), 1);
+    // Missing pictures and pictures that are not vector pictures are loaded when drawn.
+    renderer.Prepare(Sprite{"pictures/missing"}, {40, 40});
+    EXPECT_EQ(renderer.sdlRenderer().preparingCount(), 1);
+
+    // The headless renderer waits for it, so the frame is the same on every run.
+    const engine::TextureInfo info = renderer.Picture(flag, {40, 20});
+    EXPECT_EQ(info.size, (glm::ivec2{64, 32}));
+    EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), 1);
+    EXPECT_EQ(renderer.sdlRenderer().preparingCount(), 0);
+    renderer.Prepare(flag, {64, 32});  // as big as it is: nothing to do
+    EXPECT_EQ(renderer.sdlRenderer().preparingCount(), 0);
+
+    // A window's renderer never waits: once the workers are done, the picture is there.
+    renderer.sdlRenderer().setWaitForPreparedPictures(false);
+    renderer.Prepare(Sprite{"pictures/red-square"}, {100, 100});
+    renderer.sdlRenderer().FinishPreparing();
+    EXPECT_EQ(renderer.Picture(Sprite{"pictures/red-square"}, {100, 100}).size,
+              (glm::ivec2{128, 128}));
+    EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), 2);
+}
+
+TEST_F(HeadlessRendererTest, ABrokenPreparedPictureLogsOneErrorAndDrawsNothing) {
+    Write("pictures/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
+    LogCapture log;
+    renderer.Prepare(Sprite{"pictures/broken"}, {32, 32});
+    EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
+    EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].message.find("broken.svg"), std::string::npos) << log.lines[0].message;
+}
+
 TEST_F(HeadlessRendererTest, AVectorPictureAskedAtNoSizeHasItsNaturalSize) {
     EXPECT_EQ(renderer.Picture(Sprite{"pictures/wide-flag"}, {0, 0}).size, (glm::ivec2{64, 32}));
     EXPECT_EQ(renderer.Picture(Sprite{"pictures/red-square"}, {0, 0}).size, (glm::ivec2{16, 16}));

@@ -118,14 +118,18 @@ TEST_F(WidgetsTest, ATapFlipsAToggleAndSettingWithoutNotifyIsSilent) {
     auto& toggle = object.AddComponent<engine::Toggle>();
     auto& checkmark =
         *canvas.Box("check", object, Rect{10, 10, 60, 60}).GetComponent<engine::Image>();
+    auto& off = *canvas.Box("off", object, Rect{10, 10, 60, 60}).GetComponent<engine::Image>();
     toggle.setCheckmark(checkmark);
+    toggle.setOffGraphic(off);
     std::vector<bool> changes;
     toggle.onValueChanged().Subscribe([&changes](bool on) { changes.push_back(on); });
     EXPECT_FALSE(checkmark.enabled());
+    EXPECT_TRUE(off.enabled());
 
     mouse.Click("Canvas/mute");
     EXPECT_TRUE(toggle.isOn());
     EXPECT_TRUE(checkmark.enabled());
+    EXPECT_FALSE(off.enabled()) << "one of the two pictures shows at a time";
     mouse.Click("Canvas/mute/check");  // the checkmark is part of the toggle
     EXPECT_FALSE(toggle.isOn());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
@@ -434,6 +438,43 @@ TEST_F(ScrollViewTest, TheGridPlacesActiveCellsRowByRowFromTheTopAndSizesTheCont
     game.Step();
     // 3 columns are 260 units wide; the padded width is 390.
     EXPECT_FLOAT_EQ(content->Find("cell0")->rect().rectInParent().x, -200 + 5 + 65);
+}
+
+TEST_F(ScrollViewTest, AFlexibleGridFitsAsManyColumnsAsItsWidthHoldsAndSectionsStartNewRows) {
+    Build(3);  // 12 cells; the content is 400 units wide
+    grid->setCellSize({80, 60});
+    grid->setSpacing({10, 20});
+    grid->setPadding({5, 5, 15, 25});
+    grid->setFlexibleColumns(true);
+    grid->setSectionStarts({2, 7, 40});
+    grid->setSectionSpacing(30);
+    game.Step();
+
+    // (390 + 10) / 90: 4 columns. Rows: 0-1 | 2-5 | 6 | 7-10 | 11, sections before 2 and 7.
+    EXPECT_EQ(grid->ColumnCount(), 4);
+    const struct {
+        const char* cell;
+        Vec2 topLeft;
+    } cases[] = {
+        {"cell1", {-200 + 5 + 90, -15}},
+        {"cell2", {-200 + 5, -15 - 80 - 30}},
+        {"cell5", {-200 + 5 + 270, -15 - 80 - 30}},
+        {"cell6", {-200 + 5, -15 - 160 - 30}},
+        {"cell7", {-200 + 5, -15 - 240 - 60}},
+        {"cell11", {-200 + 5, -15 - 320 - 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const Rect r = content->Find(c.cell)->rect().rectInParent();
+        EXPECT_FLOAT_EQ(r.x, c.topLeft.x);
+        EXPECT_FLOAT_EQ(r.yMax(), c.topLeft.y);
+    }
+    EXPECT_FLOAT_EQ(content->rect().size().y, 15 + 5 * 60 + 4 * 20 + 2 * 30 + 25);
+
+    // Narrower than one cell: still one column.
+    grid->setCellSize({500, 60});
+    game.Step();
+    EXPECT_EQ(grid->ColumnCount(), 1);
 }
 
 TEST_F(WidgetsTest, AGridOutsideAScrollViewKeepsItsHeightUnlessToldToFit) {

@@ -150,10 +150,9 @@ TEST_F(ApplicationTest, ASecondRootLogsOnceAndTakesOver) {
 
 TEST(RatingControllerTest, TheDeviceVariantDoesNothingAndTheDevelopmentOneOnlyLogs) {
     test::LogCapture log;
-    auto device = Rating::RatingController::Init();
-    EXPECT_NE(dynamic_cast<Rating::RatingANDROID*>(device.get()), nullptr);
-    device->OpenStore();
-    device->RateUs();
+    Rating::RatingANDROID device;
+    device.OpenStore();
+    device.RateUs();
     EXPECT_TRUE(log.lines.empty());
 
     Rating::RatingEDITOR editor;

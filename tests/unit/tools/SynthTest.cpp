@@ -252,7 +252,7 @@ double DominantHertz(const Wav& wav, double from, double to) {
     return BinHertz(static_cast<std::size_t>(loudest - power.begin()));
 }
 
-// ---- The eight files, written once by the tool's own command line into a fresh directory
+// ---- The nine files, written once by the tool's own command line into a fresh directory
 
 struct Expected {
     const char* file;
@@ -263,7 +263,7 @@ struct Expected {
 constexpr Expected Sounds[] = {
     {"accept.wav", 0.3, 0.5},   {"wrong.wav", 0.3, 0.4},   {"won.wav", 1.5, 2.5},
     {"click.wav", 0.04, 0.08},  {"pickup.wav", 0.08, 0.2}, {"land.wav", 0.1, 0.2},
-    {"notyet.wav", 0.25, 0.35}, {"music.wav", 20.0, 60.0},
+    {"notyet.wav", 0.25, 0.35}, {"reveal.wav", 0.4, 0.7},  {"music.wav", 20.0, 60.0},
 };
 
 class SynthSoundsTest : public testing::Test {
@@ -309,7 +309,7 @@ TEST_F(SynthSoundsTest, TheToolWritesEverySoundAsA16BitWavOfItsIntendedLength) {
         EXPECT_GE(wav.seconds(), sound.minSeconds) << sound.file;
         EXPECT_LE(wav.seconds(), sound.maxSeconds) << sound.file;
     }
-    // Only the eight sounds: a stray partial file would mean a write was not finished.
+    // Only the nine sounds: a stray partial file would mean a write was not finished.
     EXPECT_EQ(std::distance(fs::directory_iterator(s_directory->path() / "sounds"),
                             fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(std::size(Sounds)));
@@ -453,7 +453,7 @@ TEST_F(SynthSoundsTest, RenderingAgainGivesTheSameBytes) {
     } cases[] = {{"accept.wav", synth::MakeAccept}, {"wrong.wav", synth::MakeWrong},
                  {"won.wav", synth::MakeWon},       {"click.wav", synth::MakeClick},
                  {"pickup.wav", synth::MakePickUp}, {"land.wav", synth::MakeLand},
-                 {"notyet.wav", synth::MakeNotYet}};
+                 {"notyet.wav", synth::MakeNotYet}, {"reveal.wav", synth::MakeReveal}};
     for (const auto& c : cases) {
         EXPECT_TRUE(synth::WavFile::Encode(c.make()) == Bytes(c.file)) << c.file;
     }
