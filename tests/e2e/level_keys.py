@@ -25,15 +25,24 @@ def test(binary, out_dir):
         check(first is not None, "no level view")
         x.mouse_to((5, 5))
 
+        def focus_now():
+            view = x.dump()
+            now = focused(view) if view else None
+            return (now["kind"], now["name"]) if now else None, now
+
         def tab_to(kind, name, state=None):
             for _ in range(30):
-                view = x.dump()
-                now = focused(view) if view else None
+                key, now = focus_now()
                 if now and now["kind"] == kind and now["name"] == name and \
                         (state is None or now["state"] == state):
                     return now
                 x.key("Tab")
-                time.sleep(0.05)
+                # The next Tab only once the game has shown where this one went: on a loaded
+                # machine a Tab sent before the view caught up would move the focus past the
+                # element looked for.
+                deadline = time.monotonic() + 10
+                while focus_now()[0] == key and time.monotonic() < deadline:
+                    time.sleep(0.02)
             raise TestFailure(f"Tab never reached the {kind} {name}: {x.dump()}")
 
         x.key("Tab")
