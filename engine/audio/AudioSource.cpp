@@ -16,16 +16,25 @@ AudioDevice::Voice AudioSource::Voice() {
     if (m_device == nullptr) {
         m_device = &Engine::Current().audio();
         m_voice = m_device->CreateVoice();
-        m_device->SetVolume(m_voice, m_volume);
+        ApplyVolume();
     }
     return m_voice;
 }
 
+void AudioSource::ApplyVolume() {
+    if (m_device != nullptr) {
+        m_device->SetVolume(m_voice, m_volume * m_gain);
+    }
+}
+
 void AudioSource::setVolume(float value) {
     m_volume = std::clamp(value, 0.0f, 1.0f);
-    if (m_device != nullptr) {
-        m_device->SetVolume(m_voice, m_volume);
-    }
+    ApplyVolume();
+}
+
+void AudioSource::setGain(float value) {
+    m_gain = std::clamp(value, 0.0f, 1.0f);
+    ApplyVolume();
 }
 
 void AudioSource::Play() {

@@ -1,6 +1,8 @@
 // A component that plays sound through one voice of the audio device: a clip (the music, for
 // example) that plays or loops, and one-shot clips that overlap whatever is playing. The volume
-// (0..1) applies to both. With `playOnEnable` the clip starts when the component is enabled.
+// (0..1) applies to both. The gain (0..1, 1 at first) scales what is heard on top of the
+// volume without changing it: the game ducks its music under a fanfare with it, while the
+// volume stays the player's. With `playOnEnable` the clip starts when the component is enabled.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -23,6 +25,8 @@ public:
 
     float volume() const { return m_volume; }
     void setVolume(float value);
+    float gain() const { return m_gain; }
+    void setGain(float value);
 
     void Play();
     void Stop();
@@ -35,11 +39,13 @@ protected:
 
 private:
     AudioDevice::Voice Voice();
+    void ApplyVolume();
 
     AudioClip m_clip;
     bool m_loop = false;
     bool m_playOnEnable = false;
     float m_volume = 1.0f;
+    float m_gain = 1.0f;
     AudioDevice* m_device = nullptr;
     AudioDevice::Voice m_voice = 0;
 };

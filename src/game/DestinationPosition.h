@@ -1,6 +1,7 @@
 // A silhouette of a level board: the dark shape of one picture, where that picture must be
 // dropped. When its picture lands it turns into the full-colour picture with a particle burst.
-// While its own picture is held where a drop would be taken, a soft light shines behind it.
+// While its own picture is held where a drop would be
+// taken, a soft light shines behind it.
 #pragma once
 
 #include "engine/fx/ParticleSystem.h"

@@ -1,5 +1,8 @@
 #include "game/GameController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Application.h"
 #include "app/SceneController.h"
 #include "engine/Engine.h"
@@ -13,6 +16,7 @@
 #include "game/UIGameTutorial.h"
 #include "persistence/PrefsController.h"
 #include "ui/CanvasSafeAreaExtender.h"
+#include "utility/Coroutines.h"
 #include "utility/GameElementExtension.h"
 
 // ---- Scene fields ---------------------------------------------------------------------------
@@ -123,6 +127,9 @@ void GameController::OnEnable() {
     if (UIGameTutorial* tutorial = m_Tutorial.get(); tutorial && slot && silhouette) {
         const engine::Vec2 from = slot->worldPosition();
         const engine::Vec2 to = silhouette->worldPosition();
+        if (engine::Image* target = silhouette->image()) {
+            tutorial->setTarget(*target);
+        }
         // The demonstration's hand moves over the board, where the picture shows scaled.
         const float scale = fitter != nullptr ? fitter->scale() : 1.0f;
         tutorial->StartTutorial(first.sprite(), first.size() * scale, {from, 0}, {to, 0});
@@ -133,6 +140,7 @@ void GameController::OnDisable() {
     if (UIGameTutorial* tutorial = m_Tutorial.get()) {
         tutorial->StopTutorial();
     }
+    DancePose(0, 0);
     for (const auto& picture : m_gameImages) {
         if (GameImage* gameImage = picture.get()) {
             world().Destroy(gameImage->object());
@@ -214,8 +222,34 @@ bool GameController::ImageDropped(GameImage& gameImage) {
     PlaySound(false);
     if (SourcePosition* slot = SlotOf(gameImage.sprite())) {
         MoveImage(gameImage, ToBoard(slot->worldPosition()), BackDuration, {});
+        StartRoutine(Wobble(gameImage));
     }
     return false;
+}
+
+engine::Routine GameController::Wobble(engine::Ref<GameImage> picture) {
+    constexpr float Turn = 6.2831853f;
+    co_await Utility::Coroutines::UpdateWhile(
+        [picture] { return static_cast<bool>(picture); },
+        [picture](float p) {
+            // One swing each way, fading as the picture settles.
+            const float angle = WobbleAngle * std::sin(Turn * p) * (1 - p);
+            picture->object().rect().setLocalEulerAngles({0, 0, angle});
+        },
+        BackDuration);
+}
+
+engine::Routine GameController::SlideIn(engine::Ref<GameImage> picture, engine::Vec2 slot) {
+    co_await Utility::Coroutines::UpdateWhile(
+        [picture] { return picture && !picture->isDragging(); },
+        [picture, slot](float p) {
+            // Ease out with a small overshoot above the slot before settling into it.
+            constexpr float Back = 1.9f;
+            const float q = p - 1;
+            const float eased = 1 + q * q * ((Back + 1) * q + Back);
+            picture->setPosition(slot + engine::Vec2{0, -RefillRise * (1 - eased)});
+        },
+        GameImage::ShowDuration);
 }
 
 // ---- Taps -----------------------------------------------------------------------------------
@@ -432,8 +466,42 @@ void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& des
             navigator->CurrentLevelCompleted();
             navigator->ShowFinishMenu();
         }
+        StartRoutine(Dance(*this));
     }
     destinationPosition.Complete();
+}
+
+// ---- The dance ------------------------------------------------------------------------------
+
+void GameController::DancePose(float time, float strength) {
+    GamePositionsController* layout = m_gamePositions.get();
+    if (layout == nullptr) {
+        return;
+    }
+    constexpr float Turn = 6.2831853f;
+    int index = 0;
+    for (const auto& destination : layout->destinations()) {
+        if (DestinationPosition* silhouette = destination.get()) {
+            const float phase = Turn * DanceTempo * time - 1.1f * static_cast<float>(index);
+            const float sway = DanceSway * std::sin(phase) * strength;
+            // Two hops to a sway: up at each end of the swing.
+            const float hop = DanceHop * strength * std::abs(std::sin(phase));
+            silhouette->object().rect().setLocalEulerAngles({0, 0, sway});
+            silhouette->setScale({1.0f + hop * 0.6f, 1.0f + hop});
+        }
+        ++index;
+    }
+}
+
+engine::Routine GameController::Dance(engine::Ref<GameController> board) {
+    co_await Utility::Coroutines::Update(
+        [board](float p) {
+            const float t = p * DanceDuration;
+            // In over a quarter second, out over the last half second.
+            const float strength = std::min({1.0f, t / 0.25f, (DanceDuration - t) / 0.5f});
+            board->DancePose(t, std::max(0.0f, strength));
+        },
+        DanceDuration);
 }
 
 engine::Routine GameController::ChangeSourceImage(engine::Ref<GameController> board,
@@ -454,6 +522,7 @@ engine::Routine GameController::ChangeSourceImage(engine::Ref<GameController> bo
     }
     InitSourceImage(*sourcePosition, *target);
     gameImage->setActive(true);
+    board->StartRoutine(SlideIn(gameImage, gameImage->position()));
     co_await gameImage->Show();
 
     if (SourcePosition* slot = sourcePosition.get()) {

@@ -6,7 +6,8 @@
 // dropped picture's own silhouette: a correct one flies home, marks the picture gained in the
 // collection, refills the slot with the next picture (or retires the slot) and completes the
 // level through the navigator when no slot holds a picture any more; a wrong one plays a sound
-// and flies back.
+// and flies back. When the last picture is home the finished pictures dance while the
+// overlay celebrates; the dance ends when the board is hidden, leaving every silhouette at rest.
 //
 // A tap is another way to the same drop. A tap on a resting picture lifts it for the finger (or
 // mouse, or keyboard) that tapped; that pointer's tap on a silhouette then carries the picture
@@ -46,6 +47,16 @@ class GameController : public Scene, public engine::IPointerClickHandler {
 public:
     static constexpr float BackDuration = 0.2f;
     static constexpr float ApplyDuration = 0.15f;
+    // The finished pictures' dance: a sway and a hop, each picture a beat after the one before.
+    static constexpr float DanceDuration = 3.6f;
+    static constexpr float DanceSway = 7.0f;   // degrees
+    static constexpr float DanceHop = 0.08f;   // of the picture's size
+    static constexpr float DanceTempo = 1.5f;  // sways a second
+    // A wrong drop's picture wobbles once on its way back, over the flight itself.
+    static constexpr float WobbleAngle = 12.0f;  // degrees
+    // A refilled picture rises into its slot from this far below as it fades in, overshooting a
+    // little.
+    static constexpr float RefillRise = 46.0f;
     // The flight of a tapped picture to the tapped silhouette, before it is judged there.
     static constexpr float CarryDuration = 0.25f;
 
@@ -114,6 +125,12 @@ private:
                                              engine::Ref<GameImage> gameImage,
                                              engine::Ref<SourcePosition> sourcePosition, int id);
     void PlaySound(bool accepted) const;
+    static engine::Routine Dance(engine::Ref<GameController> board);
+    static engine::Routine Wobble(engine::Ref<GameImage> picture);
+    static engine::Routine SlideIn(engine::Ref<GameImage> picture, engine::Vec2 slot);
+    // Sways and hops every silhouette of the layout `time` seconds into the dance, `strength`
+    // 0 leaving them at rest.
+    void DancePose(float time, float strength);
     void Lift(GameImage& gameImage, int pointerId);
     // Puts back what `pointerId` had lifted, if anything.
     void PutBack(int pointerId);

@@ -15,8 +15,26 @@ void UIGameTutorial::OnCreate() {
     }
 }
 
+void UIGameTutorial::SetLight(float amount) {
+    engine::Image* target = m_target.get();
+    if (target == nullptr || (amount == m_light)) {
+        return;
+    }
+    if (m_light == 0) {
+        m_targetColor = target->color();
+    }
+    m_light = amount;
+    const engine::Color& from = m_targetColor;
+    target->setColor(
+        {from.r + (LitColor.r - from.r) * amount, from.g + (LitColor.g - from.g) * amount,
+         from.b + (LitColor.b - from.b) * amount, from.a + (LitColor.a - from.a) * amount});
+    const float scale = 1 + (LitScale - 1) * amount;
+    target->object().rect().setLocalScale({scale, scale, 1});
+}
+
 void UIGameTutorial::Reset() {
     _tutorialRoutine = {};
+    SetLight(0);
     if (engine::SceneObject* cursor = m_tutorialCursor.get()) {
         cursor->rect().setLocalPosition(_tutorialPosition);
         cursor->rect().setLocalEulerAngles(_tutorialRotation);
@@ -95,8 +113,14 @@ engine::Routine UIGameTutorial::TutorialRoutine(engine::Ref<UIGameTutorial> self
         },
         PressDuration);
 
+    // The silhouette lights up over the second half of the carry, as the picture arrives.
     co_await Coroutines::Update(
-        [=](float p) { setPosition(CursorMotion::Glide(secondPosition, thirdPosition, p)); },
+        [=](float p) {
+            setPosition(CursorMotion::Glide(secondPosition, thirdPosition, p));
+            if (UIGameTutorial* tutorial = self.get()) {
+                tutorial->SetLight(std::clamp(p * 2 - 1, 0.0f, 1.0f));
+            }
+        },
         CarryDuration);
 
     co_await Coroutines::Update(
@@ -112,6 +136,9 @@ engine::Routine UIGameTutorial::TutorialRoutine(engine::Ref<UIGameTutorial> self
     co_await Coroutines::Update(
         [=](float p) {
             setPosition(thirdPosition + (startPosition - thirdPosition) * CursorMotion::Clamp01(p));
+            if (UIGameTutorial* tutorial = self.get()) {
+                tutorial->SetLight(std::max(0.0f, 1 - CursorMotion::Clamp01(p) * 3));
+            }
         },
         ReturnDuration);
 

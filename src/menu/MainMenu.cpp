@@ -1,5 +1,7 @@
 #include "menu/MainMenu.h"
 
+#include "menu/MapLayout.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "menu/MapLayout.h"
 #include "persistence/PrefsController.h"
 #include "utility/Coroutines.h"
 #include "utility/GameElementExtension.h"
@@ -91,8 +94,11 @@ void MainMenu::OnFirstFrame() {
 void MainMenu::FitMap() {
     const engine::Screen& screen = engine::Engine::Current().screen();
     engine::SceneObject* map = m_mapTransform.get();
-    if (map != nullptr && screen.height > 0 &&
-        static_cast<float>(screen.width) / static_cast<float>(screen.height) < NarrowAspect) {
+    const float aspect = screen.height > 0
+                             ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                             : 0;
+    // A portrait screen's map is placed by the map's layout.
+    if (map != nullptr && aspect >= MapLayout::LandscapeAspect && aspect < NarrowAspect) {
         map->rect().setAnchoredPosition({0, 0});
         map->rect().setSizeDelta({map->rect().sizeDelta().x, 640});
     }

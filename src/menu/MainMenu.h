@@ -34,6 +34,7 @@ public:
     // The marker's scale when it covers the screen.
     static constexpr float CoverScale = 100.0f;
     // Below this width-to-height ratio the map takes the screen's full height.
+    // (a portrait screen's map is placed by the map's layout)
     static constexpr float NarrowAspect = 1.35f;
     static constexpr float WalkDuration = 1.0f;
     static constexpr float WalkPause = 0.5f;

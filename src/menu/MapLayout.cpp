@@ -7,11 +7,32 @@ void MapLayout::setBarButtons(const std::vector<engine::SceneObject*>& buttons) 
     }
 }
 
+void MapLayout::setUpright(const std::vector<engine::SceneObject*>& objects) {
+    m_upright.clear();
+    for (engine::SceneObject* object : objects) {
+        m_upright.emplace_back(*object, object->rect().localEulerAngles().z);
+    }
+}
+
+// A quarter turn clockwise of the content, and back for what stays upright.
+void MapLayout::Turn(bool portrait) {
+    const float quarter = portrait ? 90.0f : 0.0f;
+    if (engine::SceneObject* content = m_content.get()) {
+        content->rect().setLocalEulerAngles({0, 0, -quarter});
+    }
+    for (const auto& [ref, designed] : m_upright) {
+        if (engine::SceneObject* object = ref.get()) {
+            object->rect().setLocalEulerAngles({0, 0, designed + quarter});
+        }
+    }
+}
+
 void MapLayout::Fit() {
     const engine::Vec2 size = rect().size();
     if (size.x <= 0 || size.y <= 0) {
         return;
     }
+    const bool wasPortrait = m_portrait;
     m_portrait = size.x / size.y < LandscapeAspect;
     const float step = m_buttonSize + m_margin;
     const float count = static_cast<float>(m_barButtons.size());
@@ -31,8 +52,25 @@ void MapLayout::Fit() {
         button->rect().setAnchoredPosition(m_portrait ? engine::Vec2{-along, -barWidth / 2}
                                                       : engine::Vec2{-barWidth / 2, -along});
     }
-    if (engine::SceneObject* map = m_map.get()) {
-        const engine::Vec2 delta = map->rect().sizeDelta();
-        map->rect().setSizeDelta({m_portrait ? -2 * m_margin : -2 * barWidth, delta.y});
+    // Turned before the map's size changes, so that the content's scaler fits it turned.
+    Turn(m_portrait);
+    engine::SceneObject* map = m_map.get();
+    if (map == nullptr) {
+        return;
+    }
+    if (m_portrait) {
+        if (!wasPortrait) {
+            m_landscapeHeight = map->rect().sizeDelta().y;
+            m_landscapePosition = map->rect().anchoredPosition();
+        }
+        map->rect().setAnchors({0, 0}, {1, 1});
+        map->rect().setSizeDelta({-2 * m_margin, -(barWidth + m_footer)});
+        map->rect().setAnchoredPosition({0, (m_footer - barWidth) / 2});
+    } else if (wasPortrait) {
+        map->rect().setAnchors({0, 0.5f}, {1, 0.5f});
+        map->rect().setSizeDelta({-2 * barWidth, m_landscapeHeight});
+        map->rect().setAnchoredPosition(m_landscapePosition);
+    } else {
+        map->rect().setSizeDelta({-2 * barWidth, map->rect().sizeDelta().y});
     }
 }

@@ -1,12 +1,17 @@
 // Places the map's bar and leaves the map its room by the shape of the safe area: on landscape
 // screens the bar's buttons stand in a column at the right edge and the map keeps a margin of
 // the bar's width on both sides, so it stays centred; on portrait screens, where height is
-// plentiful and width is short, the buttons stand in a row along the top and the map takes the
-// whole width. It sits on the safe area's element and fits when enabled and whenever that
-// element changes size. It sets only the bar's size and its buttons' places and the width
-// margin of the map's rectangle; the map menu's own fitting (its height and position) stays.
+// plentiful and width is short, the buttons stand in a row along the top, the map takes the
+// whole width and the height between the bar and the footer (the about line), and its content
+// is turned a quarter clockwise, so that the chapters run from top to bottom and the buttons
+// stay big; the upright objects (the buttons and the decorations) are turned back, so their
+// pictures stand upright. It sits on the safe area's element and fits when enabled and
+// whenever that element changes size. In landscape it sets only the width margin of the map's
+// rectangle, so the map menu's own fitting (its height and position) stays; coming back from
+// portrait, it gives the map the landscape height and place it had before.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +31,11 @@ public:
     void setBarButtons(const std::vector<engine::SceneObject*>& buttons);
     void setButtonSize(float size) { m_buttonSize = size; }
     void setMargin(float margin) { m_margin = margin; }
+    // The map's content, turned in portrait, and the objects in it that stay upright.
+    void setContent(engine::SceneObject& content) { m_content = content; }
+    void setUpright(const std::vector<engine::SceneObject*>& objects);
+    // The room below the map that the footer keeps in portrait.
+    void setFooter(float height) { m_footer = height; }
 
 protected:
     void OnEnable() override { Fit(); }
@@ -33,10 +43,18 @@ protected:
 
 private:
     void Fit();
+    void Turn(bool portrait);
 
     engine::Ref<engine::SceneObject> m_map;
     engine::Ref<engine::SceneObject> m_bar;
     std::vector<engine::Ref<engine::SceneObject>> m_barButtons;
+    engine::Ref<engine::SceneObject> m_content;
+    // Each upright object with its own designed turn, in degrees.
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, float>> m_upright;
+    float m_footer = 24;
+    // The map's landscape height and place, kept while in portrait.
+    float m_landscapeHeight = 0;
+    engine::Vec2 m_landscapePosition{0, 0};
     float m_buttonSize = 88;
     float m_margin = 12;
     bool m_portrait = false;

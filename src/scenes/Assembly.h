@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Geometry.h"
@@ -72,6 +73,17 @@ std::function<void(Args...)> Bind(T& target, void (T::*method)(Args...)) {
 void AddLandingBurst(engine::SceneObject& silhouette, int seed);
 // The celebration's firework over the whole screen.
 void AddFirework(engine::SceneObject& fireWork);
+
+// ---- Scenery
+// The board's scene for its level's chapter, behind everything else on the board.
+void AddBoardScene(engine::SceneObject& board, const LevelData& level);
+// The map's own landscape behind its buttons, covering the whole screen, so the map never
+// shows the colour of the level played last.
+void AddMapScene(engine::SceneObject& map);
+// A soft shadow at the feet of the element `object` covers.
+void AddSoftShadow(engine::SceneObject& object);
+// The tray with one well per slot, behind a layout's slots.
+void AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots);
 
 // ---- Screens
 std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content);

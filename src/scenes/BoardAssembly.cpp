@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Glow.h"
@@ -21,7 +23,26 @@ namespace {
 // right corner of every screen shape, so that it glides in from the corner and a stopped
 // demonstration leaves no hand parked on the board.
 constexpr engine::Vec2 CursorRest{720, -420};
-constexpr engine::Vec2 HandSize{110, 110};
+constexpr engine::Vec2 HandSize{150, 150};
+// The hand's outline, dark enough to read on every level's colour, and its soft shadow.
+constexpr engine::Color HandOutline{0.16f, 0.14f, 0.28f, 1};
+constexpr float HandOutlineWidth = 5;
+constexpr engine::Color HandShadow{0.1f, 0.05f, 0.15f, 0.28f};
+
+// The demonstration's hand: a soft shadow, then the hand's own shape in the outline colour
+// stamped around it, then the hand itself.
+void AddHand(engine::SceneObject& hand) {
+    engine::SceneObject& shadow = Element(hand, "Shadow", {8, -10}, HandSize * 1.04f);
+    AddPicture(shadow, GameContent::HandIcon).setColor(HandShadow);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / 8;
+        const engine::Vec2 offset{std::cos(angle) * HandOutlineWidth,
+                                  std::sin(angle) * HandOutlineWidth};
+        AddPicture(Element(hand, "Outline", offset, HandSize), GameContent::HandIcon)
+            .setColor(HandOutline);
+    }
+    AddPicture(Element(hand, "Fill", {0, 0}, HandSize), GameContent::HandIcon);
+}
 
 // The light behind a lifted picture and behind the silhouette that would take the held one:
 // larger than its element, so that it shows around the picture's edges.
@@ -41,6 +62,8 @@ engine::Template PictureTemplate() {
         auto& picture = object.AddComponent<GameImage>();
         // The light comes first, so that it is drawn behind the picture.
         picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
+        // A soft shadow at the picture's feet, under the picture itself, so it sits on the tray.
+        AddSoftShadow(Stretched(object, "Shadow"));
         engine::SceneObject& shown = Stretched(object, "Image");
         auto& image = shown.AddComponent<engine::Image>();
         image.setPreserveAspect(true);
@@ -54,6 +77,7 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
     engine::SceneObject& object = Stretched(board, name);
     object.SetActive(false);
     auto& positions = object.AddComponent<GamePositionsController>();
+    AddTray(object, layout.sources);
     std::vector<engine::Sprite> sprites;
     for (const std::string& picture : layout.pictures) {
         sprites.push_back(engine::Sprite{picture});
@@ -107,6 +131,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     engine::SceneObject& board = Stretched(canvas, level.name);
     board.SetActive(false);
     board.AddComponent<UI::SafeAreaFitter>();
+    AddBoardScene(board, level);
     // Behind everything on the board: a tap on its empty part puts a lifted picture back.
     Stretched(board, "Backdrop").AddComponent<engine::RaycastArea>();
     // The demonstration sits on the board itself and before the board's controller, so that its
@@ -144,7 +169,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     // The fingertip is the cursor's point: the hand hangs below and a little to the right.
     engine::SceneObject& hand =
         Element(cursor, "Hand", {HandSize.x * 0.12f, -HandSize.y * 0.5f}, HandSize);
-    AddPicture(hand, GameContent::HandIcon);
+    AddHand(hand);
     tutorial.setTutorialCursor(cursor);
     return controller;
 }

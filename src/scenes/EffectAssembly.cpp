@@ -54,10 +54,10 @@ void AddFirework(engine::SceneObject& fireWork) {
         engine::SceneObject& object = Element(fireWork, "Shell", shell.position, {10, 10});
         auto& sparks = object.AddComponent<engine::ParticleSystem>();
         sparks.setDuration(3.0f);
-        sparks.AddBurst(shell.time, 56);
+        sparks.AddBurst(shell.time, 72);
         sparks.setStartLifetime({0.9f, 1.5f});
-        sparks.setStartSpeed({180, 420});
-        sparks.setStartSize({18, 34});
+        sparks.setStartSpeed({180, 440});
+        sparks.setStartSize({28, 50});
         sparks.setPalette(Confetti());
         sparks.setGravity(260);
         sparks.setDrag(1.2f);
@@ -65,7 +65,7 @@ void AddFirework(engine::SceneObject& fireWork) {
         sparks.setAlphaOverLifetime({1.0f, 0.0f, 0.6f});
         sparks.setShape(seed % 2 == 0 ? engine::ParticleSystem::Shape::SPARKLE
                                       : engine::ParticleSystem::Shape::STAR);
-        sparks.setMaxParticles(70);
+        sparks.setMaxParticles(90);
         sparks.setSeed(static_cast<std::uint64_t>(seed++));
     }
 }

@@ -31,13 +31,17 @@ struct GameContent {
     engine::AudioClip wrongSound{"sounds/wrong.wav"};
     engine::AudioClip wonSound{"sounds/won.wav"};
     engine::AudioClip clickSound{"sounds/click.wav"};
+    engine::AudioClip pickUpSound{"sounds/pickup.wav"};
+    engine::AudioClip landSound{"sounds/land.wav"};
+    engine::AudioClip notYetSound{"sounds/notyet.wav"};
+    // How long the won fanfare rings, for the music to duck under it.
+    static constexpr float WonSoundSeconds = 2.1f;
     engine::AudioClip revealSound{"sounds/reveal.wav"};
 
     // The pictures of the game's own buttons and of the demonstration's hand.
     static constexpr const char* ReturnIcon = "reverse-button";
     static constexpr const char* HomeIcon = "house";
     static constexpr const char* ReplayIcon = "counterclockwise-arrows-button";
-    static constexpr const char* NextIcon = "play-button";
     static constexpr const char* HandIcon = "backhand-index-pointing-up-default";
     static constexpr const char* CompletedIcon = "glowing-star";
     static constexpr const char* LockedIcon = "locked";
@@ -50,12 +54,14 @@ struct GameContent {
     static constexpr const char* MailIcon = "envelope";
     static constexpr const char* BellIcon = "bell";
     static constexpr const char* CollectionIcon = "framed-picture";
+    // The warm paper behind the map, whatever colour the last level left the camera.
+    static inline const engine::Color MapPaper{0.99f, 0.93f, 0.80f, 1};
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* Card = "ui-card";
     static constexpr const char* InterfaceIcons[] = {
-        ReturnIcon, HomeIcon,   ReplayIcon, NextIcon,     HandIcon,       CompletedIcon,
-        LockedIcon, ButtonDisc, CloseIcon,  MusicIcon,    SoundsIcon,     MutedIcon,
-        RateIcon,   MailIcon,   BellIcon,   SettingsIcon, CollectionIcon, Card};
+        ReturnIcon, HomeIcon,  ReplayIcon,   HandIcon,       CompletedIcon, LockedIcon,
+        ButtonDisc, CloseIcon, MusicIcon,    SoundsIcon,     MutedIcon,     RateIcon,
+        MailIcon,   BellIcon,  SettingsIcon, CollectionIcon, Card};
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

@@ -49,7 +49,7 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
     application.setAudioController(audio);
 
     auto& camera = world.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    camera.setBackgroundColor({0.99f, 0.93f, 0.80f, 1});
+    camera.setBackgroundColor(GameContent::MapPaper);
 
     engine::SceneObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -62,6 +62,7 @@ void BuildMainScene(engine::World& world, const GameContent& content) {
         boards.push_back(&Assembly::Board(canvas, level, settings, content));
     }
     GameFinishController& finish = Assembly::FinishOverlay(canvas, content);
+    finish.setCamera(camera);
 
     SettingsController& settingsScreen =
         Assembly::Settings(canvas, content, application.ratingController());

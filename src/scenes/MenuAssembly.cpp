@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "menu/LockedLook.h"
 #include "menu/MainMenu.h"
 #include "menu/MapLayout.h"
 #include "menu/MenuButton.h"
@@ -56,7 +57,12 @@ MenuButton& LevelButton(engine::SceneObject& content, const LevelData& level, in
     AddPicture(Element(dotObject, "Picture", {0, 0}, {picture, picture}),
                level.pictures.empty() ? std::string() : level.pictures.front());
     const float lock = dotSize * 0.5f;
-    AddPicture(Element(dotObject, "Lock", {0, 0}, {lock, lock}), GameContent::LockedIcon);
+    engine::SceneObject& lockObject = Element(dotObject, "Lock", {0, 0}, {lock, lock});
+    AddPicture(lockObject, GameContent::LockedIcon);
+    // A press on a locked level wiggles its lock with a soft "not yet".
+    auto& lockedLook = object.AddComponent<LockedLook>();
+    lockedLook.setLock(lockObject);
+    lockedLook.setNotYetSound(content_.notYetSound);
     const float star = size * 0.42f;
     AddPicture(Element(dotObject, "Star", {size * 0.34f, size * 0.34f}, {star, star}),
                GameContent::CompletedIcon);
@@ -93,6 +99,12 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     auto& tutorial = object.AddComponent<UITutorial>();
     auto& menu = object.AddComponent<MainMenu>();
     const engine::Ref<MainMenu> self(menu);
+    // The map's own paper over the whole screen: the camera keeps the colour of the last level
+    // played, which shows behind a board but not behind the map.
+    auto& paper = Stretched(object, "Paper").AddComponent<engine::Image>();
+    paper.setColor(GameContent::MapPaper);
+    paper.setRaycastTarget(false);
+    AddMapScene(object);
     engine::SceneObject& area = Stretched(object, "SafeArea");
     area.AddComponent<UI::SafeAreaFitter>();
 
@@ -151,10 +163,13 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     layout.setBarButtons({settingsButton, collectionButton});
     layout.setButtonSize(BarButton);
     layout.setMargin(BarMargin);
+    layout.setFooter(AboutHeight + 2);
     engine::SceneObject& mapContent = Element(map, "Content", {0, 0}, design.size);
     auto& scaler = map.AddComponent<UI::ContentScaler>();
     scaler.setContent(mapContent);
 
+    // What stays upright when the map is turned for a portrait screen.
+    std::vector<engine::SceneObject*> upright;
     for (std::size_t c = 0; c < design.chapters.size(); ++c) {
         const MapChapter& chapter = design.chapters[c];
         const engine::Rect region = design.ChapterRegion(static_cast<int>(c));
@@ -169,6 +184,7 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
                         {decoration.size, decoration.size});
             picture.rect().setLocalEulerAngles({0, 0, decoration.tilt});
             AddPicture(picture, decoration.picture);
+            upright.push_back(&picture);
         }
     }
 
@@ -182,7 +198,10 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     for (std::size_t i = 0; i < count; ++i) {
         buttons.push_back(&LevelButton(mapContent, content.levels[i], static_cast<int>(i),
                                        design.levelSpots[i], design.buttonSize, content));
+        upright.push_back(&buttons.back()->object());
     }
+    layout.setContent(mapContent);
+    layout.setUpright(upright);
 
     // The marker: a disc in the level's colour that grows over everything of the map.
     engine::SceneObject& markerObject =
@@ -192,7 +211,8 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     auto& marker = markerObject.AddComponent<MyImage>();
     marker.setImage(markerImage);
 
-    // The hand rests below the map, out of sight, and rises to the current level.
+    // The hand rests below the map (left of it when the map is turned), out of sight, and rises
+    // to the current level.
     engine::SceneObject& hand = Element(
         mapContent, "Hand", {design.size.x * 0.06f, -design.size.y * 0.5f - 80}, {110, 110});
     hand.rect().setPivot({0.42f, 0.95f});

@@ -4,6 +4,7 @@
 #include "game/GameFinishController.h"
 #include "scenes/Assembly.h"
 #include "ui/SafeAreaFitter.h"
+#include "ui/UILineRenderer.h"
 
 namespace Assembly {
 
@@ -33,7 +34,9 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
     // Along the bottom, where the slots were: every one is empty once the level is done.
     constexpr float Diameter = 180;
     constexpr float Row = -170;
-    engine::SceneObject& home = DiscButton(menu, "Home", GameContent::HomeIcon, {-240, Row},
+    constexpr float NextDiameter = 210;
+    constexpr engine::Color NextGreen{0.30f, 0.78f, 0.36f, 1};
+    engine::SceneObject& home = DiscButton(menu, "Home", GameContent::HomeIcon, {-250, Row},
                                            Diameter, content.clickSound, [self] {
                                                if (self) {
                                                    self->OnHomeClick();
@@ -46,15 +49,29 @@ GameFinishController& FinishOverlay(engine::SceneObject& canvas, const GameConte
                        self->OnRestartClick();
                    }
                });
-    engine::SceneObject& next = DiscButton(menu, "Next", GameContent::NextIcon, {240, Row},
-                                           Diameter, content.clickSound, [self] {
-                                               if (self) {
-                                                   self->OnNextClick();
-                                               }
-                                           });
+    // Next is the way on: larger, green, with a bold white chevron of its own, so it never reads
+    // as the board's back arrow turned round.
+    engine::SceneObject& next =
+        IconButton(menu, "Next", GameContent::ButtonDisc, {250, Row}, {NextDiameter, NextDiameter},
+                   content.clickSound, [self] {
+                       if (self) {
+                           self->OnNextClick();
+                       }
+                   });
+    next.GetComponent<engine::Image>()->setColor(NextGreen);
+    engine::SceneObject& chevron = Stretched(next, "Icon");
+    auto& line = chevron.AddComponent<UI::UILineRenderer>();
+    line.setRaycastTarget(false);
+    line.setColor({1, 1, 1, 1});
+    line.setWidth(NextDiameter * 0.13f);
+    const float arm = NextDiameter * 0.2f;
+    line.setPositions(std::make_shared<std::vector<engine::Vec2>>(
+        std::vector<engine::Vec2>{{-arm * 0.55f, arm}, {arm * 0.55f, 0}, {-arm * 0.55f, -arm}}));
+    line.setProgress(2);
     controller.setMenuNode(menu);
+    controller.setButtons({*menu.Find("Home"), *menu.Find("Replay"), next});
     controller.setFirstFocus(next);
-    controller.setWonSound(content.wonSound);
+    controller.setWonSound(content.wonSound, GameContent::WonSoundSeconds);
     return controller;
 }
 

@@ -2,7 +2,8 @@
 // size follows the screen (the map's rectangle) and give it the content, a child made at its
 // design size. The content is scaled by the same factor on both axes, as large as fits (never
 // beyond maxScale) and kept at its own position, so nothing of it leaves the element and its
-// proportions stay as designed. It fits when enabled and whenever the element's size changes.
+// proportions stay as designed; a turned content is fitted as it is turned. It fits when enabled
+// and whenever the element's size changes.
 #pragma once
 
 #include "engine/core/Component.h"

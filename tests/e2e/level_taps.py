@@ -24,14 +24,16 @@ def test(binary, out_dir):
             name = picture["name"]
             silhouette = element(view, "silhouette", name, "waiting")
             check(silhouette is not None, f"no waiting silhouette for {name}")
+            px, py, pw, ph = picture["rect"]
+            beside = (px - pw * 0.04, py + ph / 2)
+            if not placed:
+                background = x.screenshot("taps-resting.png").pixel(*beside)
             x.click(centre(picture["rect"]))
             x.wait_for(f"{name} to be lifted", lambda v: element(v, "picture", name, "lifted"))
             if not placed:
-                # Beside the picture, left of its rectangle, the light shows against the board.
-                px, py, pw, ph = picture["rect"]
-                beside = (px - pw * 0.04, py + ph / 2)
+                # Beside the picture, left of its rectangle, the light shows against the board
+                # as it was before the lift.
                 shot = x.screenshot("taps-lifted.png")
-                background = shot.pixel(5, shot.height // 2)
                 check(brighter(shot.pixel(*beside), background),
                       f"no light beside the lifted {name}: {shot.pixel(*beside)} against "
                       f"{background}")

@@ -1,6 +1,7 @@
 // Playing with the keyboard alone, headless through the input queue on the phone screen: the
 // focus goes from the map's level buttons to the board's pictures, silhouettes and return
-// button and to the overlay's buttons; Enter lifts a picture and places it on the focused
+// button, to the overlay's buttons and to the map's bar, the settings' controls and the
+// collection's close button; Enter lifts a picture and places it on the focused
 // silhouette exactly as taps do, and the silhouette that would take it glows under the focus.
 #include <gtest/gtest.h>
 
@@ -8,10 +9,12 @@
 
 #include "app/LaunchOptions.h"
 #include "app/SceneController.h"
+#include "collection/CollectionController.h"
 #include "game/GameFinishController.h"
 #include "menu/MainMenu.h"
 #include "persistence/PrefsController.h"
 #include "play/OpenBoard.h"
+#include "settings/SettingsController.h"
 #include "support/ScriptedKeyboard.h"
 
 namespace {
@@ -142,6 +145,55 @@ TEST_F(KeyPlayTest, EnterOnAWrongSilhouetteSendsThePictureBackAndEnterOnItAgainP
     EXPECT_FALSE(cow.isLifted()) << "Enter on the lifted picture puts it down";
     game.Run(1);
     EXPECT_EQ(Sounds(WrongSound) + Sounds(AcceptSound), 1);
+}
+
+TEST_F(KeyPlayTest, TheSettingsAndTheCollectionOpenChangeAndCloseWithKeysOnly) {
+    SettingsController& settings = game.Get<SettingsController>();
+    const auto musicVolume = [] { return PrefsController::Instance().MusicVolume().value(); };
+    TabTo("Canvas/MainMenu/SafeArea/MenuButtons/Settings");
+    keys.Press(Key::ENTER);
+    game.Run(0.5f);
+    ASSERT_TRUE(settings.isActiveAndEnabled());
+    // The map under the settings is out of reach: the focus is on the settings now.
+    ASSERT_NE(keys.focused(), nullptr);
+    EXPECT_EQ(keys.focused()->GetComponentInParent<SettingsController>(), &settings);
+
+    // Enter on the music's toggle mutes it; Space plays it again, at full volume.
+    engine::SceneObject& row = settings.musicSlider()->object();
+    engine::Toggle& mute = *row.Find("Mute")->GetComponent<engine::Toggle>();
+    TabTo(mute.object());
+    keys.Press(Key::ENTER);
+    EXPECT_TRUE(mute.isOn());
+    EXPECT_EQ(musicVolume(), 0.0f);
+    keys.Press(Key::SPACE);
+    EXPECT_FALSE(mute.isOn());
+    EXPECT_EQ(musicVolume(), 1.0f);
+
+    // Left and right on the focused slider change the volume a tenth at a time.
+    engine::SceneObject& slider = *row.Find("Slider");
+    TabTo(slider);
+    keys.Press(Key::LEFT);
+    keys.Press(Key::LEFT);
+    EXPECT_NEAR(musicVolume(), 0.8f, 1e-4f);
+    EXPECT_EQ(keys.focused(), &slider) << "the slider keeps left and right";
+    keys.Press(Key::RIGHT);
+    EXPECT_NEAR(musicVolume(), 0.9f, 1e-4f);
+
+    TabTo(*settings.object().Find("Area/Panel/Close"));
+    keys.Press(Key::ENTER);
+    EXPECT_FALSE(settings.isActiveAndEnabled());
+    EXPECT_NEAR(test::SavedPrefs(game)["float"].value("music_volume", -1.0f), 0.9f, 1e-4f)
+        << "closing the settings saves the volume set with the keys";
+
+    CollectionController& collection = game.Get<CollectionController>();
+    TabTo("Canvas/MainMenu/SafeArea/MenuButtons/Collection");
+    keys.Press(Key::ENTER);
+    game.Run(0.5f);
+    ASSERT_TRUE(collection.isActiveAndEnabled());
+    TabTo(*collection.object().Find("Area/Close"));
+    keys.Press(Key::ENTER);
+    EXPECT_FALSE(collection.isActiveAndEnabled());
+    EXPECT_TRUE(game.Get<MainMenu>().isActiveAndEnabled());
 }
 
 }  // namespace

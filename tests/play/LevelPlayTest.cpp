@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/LaunchOptions.h"
 #include "app/SceneController.h"
 #include "engine/scene/Camera.h"
@@ -26,6 +27,7 @@ using engine::Vec2;
 constexpr const char* AcceptSound = "sounds/accept.wav";
 constexpr const char* WrongSound = "sounds/wrong.wav";
 constexpr const char* WonSound = "sounds/won.wav";
+constexpr const char* NotYetSound = "sounds/notyet.wav";
 constexpr float Frame = 1.0f / 60.0f;
 
 // The first level: cow, pig and rooster, one slot each.
@@ -324,6 +326,58 @@ INSTANTIATE_TEST_SUITE_P(Devices, FollowTheFingerTest, ::testing::Values("phone"
 
 // ---- Refills and retired slots ----------------------------------------------------------------
 
+TEST_F(LevelPlayTest, ATapOnALockedLevelWigglesItsLockAndSaysNotYetButOpensNothing) {
+    const std::string locked = test::HeadlessGame::MapButton(FirstLevel + 2);
+    engine::SceneObject& lock = *game.world().Find(locked + "/Dot/Lock");
+    ASSERT_TRUE(lock.activeInHierarchy());
+    mouse.Press(std::string_view(locked));
+    float largestTilt = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        game.Step();
+        largestTilt = std::max(largestTilt, std::abs(lock.rect().localEulerAngles().z));
+    }
+    mouse.Release();
+    game.Run(1);
+    EXPECT_EQ(Sounds(NotYetSound), 1);
+    EXPECT_GT(largestTilt, 3.0f);
+    EXPECT_FLOAT_EQ(lock.rect().localEulerAngles().z, 0.0f) << "the lock settles upright";
+    EXPECT_EQ(navigator().currentLevel(), -1);
+    EXPECT_EQ(LevelState(FirstLevel + 2), LevelCompletion::CLOSED);
+
+    // An open level opens as before, without a word of "not yet".
+    TapLevelOnMap(FirstLevel);
+    EXPECT_EQ(navigator().currentLevel(), FirstLevel);
+    EXPECT_EQ(Sounds(NotYetSound), 1);
+}
+
+TEST_F(LevelPlayTest, EveryDropAnswersWithMotionAWrongOneWobblesARefillRisesIn) {
+    OpenLevel(RefillLevel);
+    const std::vector<engine::Sprite> pictures = board.layout().sprites();
+    GameImage& first = *board.Picture(pictures[0].name);
+    const Vec2 slot = first.position();
+
+    // A wrong drop: one wobble on the way back, over the flight's own duration.
+    board.Drag(finger, pictures[0].name,
+               board.WindowCenter(board.Silhouette(pictures[1].name).object()));
+    float largestTilt = 0;
+    const float back = StepUntil([&] {
+        largestTilt = std::max(largestTilt, std::abs(first.object().rect().localEulerAngles().z));
+        return first.interactable();
+    });
+    EXPECT_NEAR(back, GameController::BackDuration, 2.5f * Frame);
+    EXPECT_GT(largestTilt, 2.0f);
+    EXPECT_FLOAT_EQ(first.object().rect().localEulerAngles().z, 0.0f);
+
+    // A right one, and the refill has risen into the freed slot from below.
+    board.Place(finger, pictures[0].name);
+    StepUntil([&] { return Sounds(AcceptSound) == 1; });
+    game.Run(0.5f);
+    GameImage* refill = board.Picture(pictures[3].name);
+    ASSERT_NE(refill, nullptr);
+    EXPECT_FLOAT_EQ(refill->position().x, slot.x);
+    EXPECT_FLOAT_EQ(refill->position().y, slot.y);
+}
+
 TEST_F(LevelPlayTest, ThreeSlotsDealFivePicturesInOrderThenRetireOneByOne) {
     OpenLevel(RefillLevel);
     const std::vector<engine::Sprite> pictures = board.layout().sprites();
@@ -440,6 +494,9 @@ TEST_F(LevelPlayTest,
     EXPECT_EQ(test::SavedPrefs(game)["int"], nlohmann::json::parse(R"({"level-01": 3, "level-02": 2,
                                         "cow": 1, "pig": 1, "rooster": 1})"));
     EXPECT_EQ(Sounds(WonSound), 1);
+    game.Steps(20);
+    EXPECT_FLOAT_EQ(Application::AudioController()->background()->gain(), AudioController::DuckGain)
+        << "the music ducks under the fanfare";
     EXPECT_TRUE(overlay().fireWork()->activeSelf());
     EXPECT_FALSE(overlay().menuNode()->activeSelf());
     EXPECT_TRUE(navigator().level(FirstLevel)->object().activeSelf()) << "the board stays under it";
@@ -450,13 +507,62 @@ TEST_F(LevelPlayTest,
                 GameFinishController::CelebrationDuration + GameFinishController::DimDuration,
                 3 * Frame);
     EXPECT_FALSE(overlay().fireWork()->activeSelf());
-    EXPECT_TRUE(test::SameColor(overlay().dim()->color(), GameFinishController::DimColor));
+    // A light veil in a pale tint of the level's colour, never a dark one.
+    EXPECT_TRUE(test::SameColor(
+        overlay().dim()->color(),
+        GameFinishController::VeilColor(test::ShippedContent().levels[FirstLevel].color)));
     for (const char* button : {"Home", "Replay", "Next"}) {
         EXPECT_TRUE(game.world()
                         .Find(std::string("Canvas/LevelFinished/Menu/") + button)
                         ->activeInHierarchy())
             << button;
     }
+}
+
+TEST_F(LevelPlayTest, TheFinishedPicturesDanceAndTheButtonsPopInOneAfterAnotherWithNextPulsing) {
+    TapLevelOnMap(FirstLevel);
+    PlayToTheEnd();
+    game.Run(0.5f);
+    float largestTurn = 0;
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        largestTurn = std::max(
+            largestTurn, std::abs(board.Silhouette(picture).object().rect().localEulerAngles().z));
+    }
+    EXPECT_GT(largestTurn, 1.0f) << "the pictures sway while the overlay celebrates";
+
+    StepUntil([&] { return overlay().menuNode()->activeSelf(); });
+    const auto scaleOf = [&](const char* button) {
+        return game.world()
+            .Find(std::string("Canvas/LevelFinished/Menu/") + button)
+            ->rect()
+            .localScale()
+            .x;
+    };
+    // Home pops first: a few frames in it has grown while next still waits its turn.
+    game.Steps(6);
+    EXPECT_GT(scaleOf("Home"), scaleOf("Next"));
+    game.Run(GameFinishController::PopStagger * 3 + GameFinishController::PopDuration);
+    EXPECT_FLOAT_EQ(scaleOf("Home"), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf("Replay"), 1.0f);
+    float smallest = 2;
+    float largest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        game.Step();
+        smallest = std::min(smallest, scaleOf("Next"));
+        largest = std::max(largest, scaleOf("Next"));
+    }
+    EXPECT_NEAR(smallest, 1.0f, 0.01f);
+    EXPECT_NEAR(largest, GameFinishController::PulseScale, 0.01f) << "next breathes gently";
+    EXPECT_FLOAT_EQ(scaleOf("Home"), 1.0f) << "only next pulses";
+
+    // Leaving the board leaves every picture at rest for its next showing.
+    Tap("Canvas/LevelFinished/Menu/Replay");
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        const engine::ElementRect& rect = board.Silhouette(picture).object().rect();
+        EXPECT_FLOAT_EQ(rect.localEulerAngles().z, 0.0f) << picture;
+        EXPECT_FLOAT_EQ(rect.localScale().y, 1.0f) << picture;
+    }
+    EXPECT_FLOAT_EQ(scaleOf("Next"), 1.0f);
 }
 
 TEST_F(LevelPlayTest, ReplayDealsTheLevelAfreshWithItsRetiredSlotsBackAndChangesNoSavedState) {
@@ -574,14 +680,23 @@ TEST_F(LevelPlayTest, TheDemonstrationCarriesTheFirstPictureAfterFiveSecondsAndS
     EXPECT_LT(cursor.rect().localScale().x, 1.0f) << "pressed, the hand shrinks a little";
     EXPECT_GT(cursor.rect().localEulerAngles().z, 0.0f) << "and tilts";
     StepUntil([&] { return !carried.activeSelf(); });
+    // As the picture arrives the cow's silhouette lights up under it.
+    EXPECT_FLOAT_EQ(demonstration().light(), 1.0f);
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), UIGameTutorial::LitColor));
     const Vec2 silhouette = board.Silhouette("cow").position();
     EXPECT_NEAR(cursor.rect().localPosition().x, silhouette.x, 0.01f);
     EXPECT_NEAR(cursor.rect().localPosition().y, silhouette.y, 0.01f);
     EXPECT_EQ(cursor.rect().localPosition().z, rest.z);
-    game.Run(0.3f);
+    game.Run(0.15f);
 
-    // A drag in the middle of the motion: the hand goes back to rest at once and stays there.
+    // A drag in the middle of the motion: the hand goes back to rest at once and stays there,
+    // and the silhouette is dark again.
+    EXPECT_GT(demonstration().light(), 0.0f) << "still fading as the hand leaves";
     board.Place(finger, "pig");
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), DestinationPosition::Dark));
+    EXPECT_EQ(board.Silhouette("cow").object().rect().localScale(), engine::Vec3(1, 1, 1));
     EXPECT_FALSE(demonstration().running());
     EXPECT_EQ(cursor.rect().localPosition(), rest);
     EXPECT_EQ(cursor.rect().localScale(), engine::Vec3(1, 1, 1));
@@ -606,6 +721,8 @@ TEST_F(LevelPlayTest, AFinishedDemonstrationHidesTheHandAndEachShowingOfTheBoard
     TapLevelOnMap(FirstLevel);
     game.Run(7.6f + 0.1f);
     EXPECT_FALSE(demonstration().running());
+    EXPECT_TRUE(
+        test::SameColor(board.Silhouette("cow").image()->color(), DestinationPosition::Dark));
     EXPECT_FALSE(demonstration().cursor()->activeSelf());
     EXPECT_FALSE(demonstration().image()->object().activeSelf());
     game.Run(10);

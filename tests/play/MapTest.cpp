@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/LaunchOptions.h"
@@ -229,7 +230,7 @@ TEST_F(MapTest, BelowAnAspectOf135TheMapTakesTheWholeHeightOnItsFirstFrame) {
         bool refit;
     };
     for (const Case c : {Case{1349, 1000, true}, Case{1350, 1000, false}, Case{1024, 768, true},
-                         Case{1920, 1080, false}, Case{720, 1280, true}}) {
+                         Case{1920, 1080, false}, Case{1000, 1000, true}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         test::HeadlessGame fresh;
         fresh.game().engine().setScreen(
@@ -240,6 +241,82 @@ TEST_F(MapTest, BelowAnAspectOf135TheMapTakesTheWholeHeightOnItsFirstFrame) {
         EXPECT_EQ(map->rect().sizeDelta().y == 640, c.refit);
         EXPECT_EQ(map->rect().anchoredPosition() == engine::Vec2(0, 0), c.refit);
     }
+}
+
+// A portrait screen turns the map so its chapters run down the screen: every button stays a
+// child's fingertip wide (over 11 mm on a phone some 70 mm wide), inside the screen, and opens
+// its level when tapped; turned back to landscape, the map is as it was.
+TEST_F(MapTest, OnAPortraitScreenTheMapTurnsAndItsButtonsStayBig) {
+    for (const auto& [width, height] :
+         {std::pair{540, 960}, std::pair{720, 1280}, std::pair{600, 1000}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        test::HeadlessGame fresh;
+        fresh.game().engine().setScreen({width, height, {0, 0, float(width), float(height)}});
+        fresh.StartMainScene();
+        const auto levelRects = [&fresh] {
+            std::vector<engine::Rect> rects;
+            const auto view = nlohmann::json::parse(UiDump::Describe(fresh.game()));
+            for (const auto& element : view["elements"]) {
+                if (element["kind"] == "level") {
+                    const auto& r = element["rect"];
+                    rects.push_back({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
+                                     r[3].get<float>()});
+                }
+            }
+            return rects;
+        };
+        const std::vector<engine::Rect> rects = levelRects();
+        ASSERT_EQ(rects.size(), 20u);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_GE(rects[i].width, 0.16f * float(width)) << i;
+            EXPECT_GE(rects[i].x, 0) << i;
+            EXPECT_GE(rects[i].y, 0) << i;
+            EXPECT_LE(rects[i].x + rects[i].width, float(width)) << i;
+            EXPECT_LE(rects[i].y + rects[i].height, float(height)) << i;
+        }
+        // The chapters run down the screen: the last level is below the first.
+        EXPECT_GT(std::abs(rects[19].y - rects[0].y), std::abs(rects[19].x - rects[0].x));
+        // The first button's picture stands upright.
+        const engine::SceneObject* first = fresh.world().Find(test::HeadlessGame::MapButton(0));
+        const engine::Vec3 turn =
+            first->rect().localEulerAngles() + first->parent()->rect().localEulerAngles();
+        EXPECT_NEAR(turn.z, 0, 1e-3f);
+
+        test::ScriptedPointer finger{fresh.game().engine(),
+                                     [&fresh](float deltaTime) { fresh.Step(deltaTime); }, 1};
+        ASSERT_TRUE(fresh.OpenFromMap(finger, 0));
+        fresh.navigator().GoToMenu();
+        fresh.Run(1.2f);
+
+        // Turned to landscape, the map lies as on a landscape screen.
+        fresh.game().engine().setScreen({height, width, {0, 0, float(height), float(width)}});
+        fresh.Steps(2);
+        const std::vector<engine::Rect> landscape = levelRects();
+        ASSERT_EQ(landscape.size(), 20u);
+        EXPECT_GT(std::abs(landscape[19].x - landscape[0].x),
+                  std::abs(landscape[19].y - landscape[0].y));
+        EXPECT_GE(landscape[0].y, 0);
+        EXPECT_LE(landscape[0].y + landscape[0].height, float(width));
+    }
+}
+
+// The camera keeps the colour of the level last played; the map shows its own paper around it,
+// as on the first start.
+TEST_F(MapTest, BackOnTheMapItsPaperIsTheSameAsOnTheFirstStart) {
+    Start();
+    const engine::Screen& screen = game.game().engine().screen();
+    headless::HeadlessRenderer renderer({screen.width, screen.height},
+                                        test::AssetDirectory() / "pictures");
+    const auto corner = [&] {
+        game.game().engine().Render(renderer, true);
+        return renderer.Pixel(2, screen.height / 2);
+    };
+    const engine::Color32 first = corner();
+    ASSERT_TRUE(game.OpenFromMap(mouse, 0));
+    navigator().GoToMenu();
+    game.Run(1.5f);
+    const engine::Color32 back = corner();
+    EXPECT_EQ(std::tuple(back.r, back.g, back.b), std::tuple(first.r, first.g, first.b));
 }
 
 TEST_F(MapTest, TheHandPointsAtTheCurrentLevelOnceFiveSecondsAfterTheMapShows) {

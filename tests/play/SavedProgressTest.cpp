@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "play/OpenBoard.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -24,6 +25,31 @@ TEST(SavedProgress, ACompletedLevelLeavesExactlyItsOwnAndTheNextLevelsStateForTh
     const auto second = test::RunProcess(program, {"report", data.path().string()});
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.output, "level-01=3\nlevel-02=2\nlevel-03=0\n");
+}
+
+TEST(SavedProgress, PicturesGainedInAnEarlierVersionAndNoLongerShippedStayAsTheyWere) {
+    // Pictures an earlier version shipped and has since replaced: their names are their keys,
+    // and what the child gained is kept, whatever the game shows now.
+    test::TempDir data;
+    std::ofstream(data.path() / "prefs.json")
+        << R"({"int": {"axe": 2, "dodo": 1, "phoenix-bird": 2, "level-01": 2}, "float": {},
+               "text": {}})";
+    {
+        test::HeadlessGame game(data.path(), test::ShippedContent());
+        game.StartMainScene();
+        test::OpenBoard board(game);
+        test::ScriptedPointer mouse = board.Finger(engine::PointerInput::MouseId);
+        ASSERT_TRUE(game.OpenFromMap(mouse, 0));
+        test::ScriptedPointer finger = board.Finger();
+        board.Place(finger, "cow");
+        game.Run(1);
+    }
+    std::ifstream file(data.path() / "prefs.json");
+    const nlohmann::json saved = nlohmann::json::parse(file);
+    EXPECT_EQ(saved["int"].value("cow", -1), 1) << "the new gain is saved";
+    EXPECT_EQ(saved["int"].value("axe", -1), 2);
+    EXPECT_EQ(saved["int"].value("dodo", -1), 1);
+    EXPECT_EQ(saved["int"].value("phoenix-bird", -1), 2);
 }
 
 }  // namespace

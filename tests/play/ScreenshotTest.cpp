@@ -1,8 +1,8 @@
 // What a child sees of the first level on each device shape, rasterised by the headless renderer
 // and written to screenshots/ in the build folder: dark silhouettes where the silhouettes are,
-// the level's colour everywhere else, each picture in full colour over its slot, a placed
-// picture in full colour on its silhouette, and after the celebration the board dimmed under
-// the overlay's three buttons.
+// a calm pale scene everywhere else, each picture in full colour over its slot, a placed
+// picture in full colour on its silhouette, and after the celebration the finished board still
+// bright under a light veil and the overlay's three buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "app/SceneController.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "game/GameFinishController.h"
+#include "game/UIGameTutorial.h"
 #include "play/OpenBoard.h"
 
 namespace {
@@ -37,6 +38,11 @@ Color32 Scaled(Color32 color, float factor) {
 
 int Distance(Color32 a, Color32 b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Rec. 709 luma, 0..255: how bright a colour looks.
+double Luma(Color32 c) {
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
 }
 
 // Appended rather than `"(" + std::to_string(...)`, which GCC 12 flags with a false
@@ -127,25 +133,40 @@ protected:
     Color32 background;
 };
 
-TEST_P(LevelScreenshotTest, TheFirstLevelShowsDarkSilhouettesAndColourfulPicturesOnItsColour) {
+TEST_P(LevelScreenshotTest, TheFirstLevelShowsDarkSilhouettesAndColourfulPicturesOnItsScene) {
     game.Run(1);
+    // The scene under the silhouettes, then the board as it is.
+    for (const auto& silhouette : board.layout().destinations()) {
+        silhouette->object().SetActive(false);
+    }
+    game.game().engine().Render(renderer, true);
+    std::vector<Color32> scene;
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        scene.push_back(CenterOf(board.Silhouette(picture).object()));
+    }
+    for (const auto& silhouette : board.layout().destinations()) {
+        silhouette->object().SetActive(true);
+    }
     Shoot("level-01");
 
+    // The scene and the tray are pale everywhere, the sky in the level's own colour family.
     const std::vector<Vec2> empty = EmptyPoints();
     ASSERT_GT(empty.size(), 300u);
     int stray = 0;
     for (const Vec2& p : empty) {
-        if (Distance(At(p), background) > 1 && ++stray <= 5) {
+        if (Luma(At(p)) < 0.7 * Luma(background) && ++stray <= 5) {
             ADD_FAILURE() << "at (" << p.x << ", " << p.y << "): " << Describe(At(p))
-                          << " instead of the level's colour " << Describe(background);
+                          << " is darker than the calm scene should be";
         }
     }
     EXPECT_EQ(stray, 0);
+    const Color32 sky = At({screen.width * 0.5f, 2});
+    EXPECT_LE(Distance(sky, background), 40) << "the sky is " << Describe(sky);
 
-    // The silhouettes are black at 0.8 over the level's colour; the pictures over their slots
-    // are drawn whole, the faint copy under them hidden.
-    const Color32 dark = Scaled(background, 0.2f);
-    for (const char* picture : {"cow", "pig", "rooster"}) {
+    // The silhouettes are black at 0.8 over their scene; the pictures over their slots are
+    // drawn whole, the faint copy under them hidden.
+    for (int i = 0; const char* picture : {"cow", "pig", "rooster"}) {
+        const Color32 dark = Scaled(scene[static_cast<std::size_t>(i++)], 0.2f);
         EXPECT_LE(Distance(CenterOf(board.Silhouette(picture).object()), dark), 2)
             << picture << "'s silhouette is "
             << Describe(CenterOf(board.Silhouette(picture).object()));
@@ -186,7 +207,7 @@ TEST_P(LevelScreenshotTest, APlacedPictureShowsOnItsSilhouetteAsItShowedOverItsS
     }
 }
 
-TEST_P(LevelScreenshotTest, AfterTheCelebrationTheBoardIsDimmedUnderTheThreeButtons) {
+TEST_P(LevelScreenshotTest, AfterTheCelebrationTheFinishedBoardStaysBrightUnderALightVeil) {
     const std::vector<Vec2> empty = EmptyPoints();
     test::ScriptedPointer finger = board.Finger();
     for (const char* picture : {"cow", "pig", "rooster"}) {
@@ -198,26 +219,109 @@ TEST_P(LevelScreenshotTest, AfterTheCelebrationTheBoardIsDimmedUnderTheThreeButt
     while (!overlay.menuNode()->activeSelf()) {
         game.Step(Frame);
     }
-    game.Run(0.5f);
+    game.Run(0.6f);
     Shoot("level-01-finished");
 
-    const Color32 dimmed = Scaled(background, 0.3f);
+    // The same frame without the veil and the buttons, for the pictures' own brightness.
+    std::vector<Vec2> onPictures;
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        const engine::Rect r = board.WindowRect(board.Silhouette(picture).object());
+        for (const Vec2 offset : {Vec2{0.5f, 0.5f}, Vec2{0.35f, 0.6f}, Vec2{0.65f, 0.4f},
+                                  Vec2{0.5f, 0.3f}, Vec2{0.4f, 0.75f}}) {
+            onPictures.push_back(r.min() + r.size() * offset);
+        }
+    }
+    std::vector<Color32> veiled;
+    for (const Vec2& p : onPictures) {
+        veiled.push_back(At(p));
+    }
+    std::vector<Color32> veiledEmpty;
     for (const Vec2& p : empty) {
-        const engine::Rect home =
-            board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Home"));
-        const engine::Rect next =
-            board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Next"));
-        const bool underButtons =
-            p.y >= home.yMin() && p.y <= home.yMax() && p.x >= home.xMin() && p.x <= next.xMax();
+        veiledEmpty.push_back(At(p));
+    }
+    const engine::Color veil = overlay.dim()->color();
+    overlay.dim()->setColor({0, 0, 0, 0});
+    overlay.menuNode()->SetActive(false);
+    game.game().engine().Render(renderer, true);
+    std::vector<Color32> bareEmpty;
+    for (const Vec2& p : empty) {
+        bareEmpty.push_back(At(p));
+    }
+    for (std::size_t i = 0; i < onPictures.size(); ++i) {
+        const Color32 bare = At(onPictures[i]);
+        EXPECT_GE(Luma(veiled[i]), 0.8 * Luma(bare))
+            << "at (" << onPictures[i].x << ", " << onPictures[i].y << "): " << Describe(veiled[i])
+            << " under the veil, " << Describe(bare) << " without it";
+    }
+    overlay.dim()->setColor(veil);
+    overlay.menuNode()->SetActive(true);
+    game.game().engine().Render(renderer, true);
+
+    // Around the pictures, the scene is lightened by the veil, never dimmed (only pure white
+    // takes on the veil's faint tint).
+    const auto lightened = [&](Color32 bare) {
+        return engine::ToColor32(engine::Color(bare.r / 255.0f * (1 - veil.a) + veil.r * veil.a,
+                                               bare.g / 255.0f * (1 - veil.a) + veil.g * veil.a,
+                                               bare.b / 255.0f * (1 - veil.a) + veil.b * veil.a,
+                                               1));
+    };
+    const engine::Rect home =
+        board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Home"));
+    const engine::Rect next =
+        board.WindowRect(*game.world().Find("Canvas/LevelFinished/Menu/Next"));
+    for (std::size_t i = 0; i < empty.size(); ++i) {
+        const Vec2& p = empty[i];
+        const bool underButtons = p.y >= std::min(home.yMin(), next.yMin()) &&
+                                  p.y <= std::max(home.yMax(), next.yMax()) && p.x >= home.xMin() &&
+                                  p.x <= next.xMax();
         if (!underButtons) {
-            ASSERT_LE(Distance(At(p), dimmed), 2)
-                << "at (" << p.x << ", " << p.y << "): " << Describe(At(p));
+            ASSERT_LE(Distance(veiledEmpty[i], lightened(bareEmpty[i])), 3)
+                << "at (" << p.x << ", " << p.y << "): " << Describe(veiledEmpty[i]);
+            ASSERT_GE(Luma(veiledEmpty[i]), 0.97 * Luma(bareEmpty[i]));
         }
     }
     for (const char* button : {"Home", "Replay", "Next"}) {
-        const Color32 c =
-            CenterOf(*game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button));
-        EXPECT_GT(Distance(c, dimmed), 60) << button << " is " << Describe(c);
+        const engine::SceneObject& object =
+            *game.world().Find(std::string("Canvas/LevelFinished/Menu/") + button);
+        // The disc's rim: the icons may be any colour, the disc stands out from the veil.
+        const engine::Rect r = board.WindowRect(object);
+        const Color32 c = At({r.x + r.width * 0.5f, r.y + r.height * 0.1f});
+        EXPECT_GT(Distance(c, lightened(background)), 25) << button << " is " << Describe(c);
+    }
+}
+
+// How the demonstration looks as the carried picture arrives (its hand's contrast is measured
+// on every level elsewhere).
+TEST_P(LevelScreenshotTest, TheDemonstrationsHandArrivesWithThePictureOverTheLitSilhouette) {
+    game.Run(UIGameTutorial::StartDelay + UIGameTutorial::ApproachDuration +
+             UIGameTutorial::PressDuration + UIGameTutorial::CarryDuration);
+    Shoot("level-01-demonstration");
+    const engine::SceneObject& cursor = *game.world().Find("Canvas/level-01/Cursor");
+    ASSERT_TRUE(cursor.activeSelf());
+    EXPECT_GT(game.Get<UIGameTutorial>().light(), 0.9f);
+}
+
+TEST_P(LevelScreenshotTest, BackOnTheMapTheBackgroundIsTheMapsOwnNotTheLevelsColour) {
+    test::ScriptedPointer finger = board.Finger();
+    for (const char* picture : {"cow", "pig", "rooster"}) {
+        board.Place(finger, picture);
+        game.Run(0.5f);
+    }
+    GameFinishController& overlay = game.Get<GameFinishController>();
+    while (!overlay.menuNode()->activeSelf()) {
+        game.Step(Frame);
+    }
+    game.Run(0.6f);
+    mouse.Click("Canvas/LevelFinished/Menu/Home");
+    game.Run(1.5f);
+    Shoot("map-after-level-01");
+    // Every corner of the screen, where no button is.
+    for (const Vec2 corner :
+         {Vec2{2, 2}, Vec2{screen.width - 3.0f, 2}, Vec2{2, screen.height - 3.0f},
+          Vec2{screen.width - 3.0f, screen.height - 3.0f}}) {
+        EXPECT_GT(Distance(At(corner), background), 12)
+            << "at (" << corner.x << ", " << corner.y << "): " << Describe(At(corner))
+            << " is the level's colour " << Describe(background);
     }
 }
 
@@ -229,13 +333,14 @@ TEST_P(LevelScreenshotTest, ALiftedPictureShinesAndItsSilhouetteGlowsUnderTheMou
     // Just left of each rectangle, where the light shows around the picture.
     const Vec2 besidePig{pigRect.xMin() - pigRect.width * 0.04f, pigRect.center().y};
     const Vec2 besideCow{cowRect.xMin() - cowRect.width * 0.04f, cowRect.center().y};
-    ASSERT_LE(Distance(At(besidePig), background), 1);
-    ASSERT_LE(Distance(At(besideCow), background), 1);
+    // What the scene shows there before anything is lifted.
+    const Color32 pigScene = At(besidePig);
+    const Color32 cowScene = At(besideCow);
 
     mouse.Click(board.Picture("pig")->object());
     game.Run(0.5f);
     Shoot("level-01-pig-lifted");
-    EXPECT_GT(Distance(At(besidePig), background), 25)
+    EXPECT_GT(Distance(At(besidePig), pigScene), 20)
         << "the light behind the lifted pig: " << Describe(At(besidePig));
     EXPECT_GT(board.WindowRect(board.Picture("pig")->object()).width, pigRect.width * 1.1f)
         << "lifted, it is bigger";
@@ -245,7 +350,7 @@ TEST_P(LevelScreenshotTest, ALiftedPictureShinesAndItsSilhouetteGlowsUnderTheMou
     mouse.MoveTo(board.Silhouette("cow").object());
     game.Run(0.5f);
     Shoot("level-01-cow-glow");
-    EXPECT_GT(Distance(At(besideCow), background), 25)
+    EXPECT_GT(Distance(At(besideCow), cowScene), 20)
         << "the glow around the cow's silhouette: " << Describe(At(besideCow));
     EXPECT_FALSE(board.Picture("pig")->halo()->activeSelf()) << "the pig was put back";
 }

@@ -22,6 +22,18 @@ constexpr double C6 = 84, E6 = 88, G6 = 91, A6 = 93;
 constexpr double C7 = 96, D7 = 98, E7 = 100, G7 = 103;
 constexpr double REST = -1;
 
+// ---- The mix: each sound's peak, in dB below full scale. The won fanfare is the loudest moment
+// of a level, a correct drop is heard over a wrong one, a click stands clearly above the music,
+// and the small answers to a touch (pick-up, landing, "not yet") stay soft.
+constexpr double WonPeak = -3.2;
+constexpr double AcceptPeak = -6.5;
+constexpr double WrongPeak = -13.0;
+constexpr double ClickPeak = -5.0;
+constexpr double PickUpPeak = -11.0;
+constexpr double LandPeak = -10.0;
+constexpr double NotYetPeak = -13.8;
+constexpr double MusicPeak = -13.8;
+
 std::size_t Frames(double seconds) {
     return static_cast<std::size_t>(std::llround(seconds * Sound::SampleRate));
 }
@@ -121,12 +133,45 @@ Instrument Horn() {
 
 // The click: a tiny pop whose pitch drops an octave within a few milliseconds.
 Instrument Pop() {
-    return Instrument({.partials = {{1.0, 1.0, 0.011}, {2.0, 0.15, 0.006}},
+    return Instrument({.partials = {{1.0, 1.0, 0.018}, {2.0, 0.15, 0.008}},
                        .attack = 0.0012,
                        .release = 0.01,
                        .glide = 12.0,
                        .glideTime = 0.005,
                        .cutoff = 4000.0});
+}
+
+// A small wooden block struck softly: the landing of a picture, a dry "tock" with no ring, so it
+// never blurs into the chime that follows a correct drop.
+Instrument WoodBlock() {
+    return Instrument({.partials = {{1.0, 1.0, 0.035}, {2.76, 0.35, 0.018}, {5.4, 0.1, 0.008}},
+                       .attack = 0.0015,
+                       .release = 0.02,
+                       .fmRatio = 1.5,
+                       .fmIndex = 0.8,
+                       .fmDecay = 0.006,
+                       .cutoff = 2600.0});
+}
+
+// The pick-up: a soft bubble whose pitch rises into its note, like a picture lifted off the
+// board.
+Instrument Bubble() {
+    return Instrument({.partials = {{1.0, 1.0, 0.05}, {2.0, 0.12, 0.025}},
+                       .attack = 0.004,
+                       .release = 0.025,
+                       .glide = -7.0,
+                       .glideTime = 0.025,
+                       .cutoff = 3500.0});
+}
+
+// "Not yet": a muffled, hollow hum that a locked level answers with, gentler than the wrong boop.
+Instrument Hum() {
+    return Instrument({.partials = {{1.0, 1.0, 0.12}, {3.0, 0.12, 0.05}},
+                       .attack = 0.02,
+                       .release = 0.04,
+                       .glide = 0.6,
+                       .glideTime = 0.03,
+                       .cutoff = 900.0});
 }
 
 // ---- Scores
@@ -276,7 +321,7 @@ Sound MakeAccept() {
     }
     Sound sound = track.ToSound();
     sound.FadeEdges(0.002, 0.08);
-    sound.NormalizePeak(-6.0);
+    sound.NormalizePeak(AcceptPeak);
     return sound;
 }
 
@@ -306,7 +351,7 @@ Sound MakeWrong() {
     track.Mix(boop.Render(Instrument::NoteFrequency(C4), 0.12, 0.8), At(0.16), 1.0);
     Sound sound = track.ToSound();
     sound.FadeEdges(0.003, 0.06);
-    sound.NormalizePeak(-6.0);
+    sound.NormalizePeak(WrongPeak);
     return sound;
 }
 
@@ -345,7 +390,7 @@ Sound MakeWon() {
     }
     Sound sound = track.ToSound();
     sound.FadeEdges(0.002, 0.35);
-    sound.NormalizePeak(-5.0);
+    sound.NormalizePeak(WonPeak);
     return sound;
 }
 
@@ -354,19 +399,53 @@ Sound MakeClick() {
     track.Mix(Pop().Render(900.0, 0.01, 1.0), 0, 1.0);
     Sound sound = track.ToSound();
     sound.FadeEdges(0.0005, 0.015);
-    sound.NormalizePeak(-9.0);
+    sound.NormalizePeak(ClickPeak);
+    return sound;
+}
+
+Sound MakePickUp() {
+    Track track(1, Track::Wrap::CUT, Frames(0.14));
+    track.Mix(Bubble().Render(Instrument::NoteFrequency(A5), 0.03, 0.8), 0, 1.0);
+    Sound sound = track.ToSound();
+    sound.FadeEdges(0.001, 0.03);
+    sound.NormalizePeak(PickUpPeak);
+    return sound;
+}
+
+Sound MakeLand() {
+    // Two blocks a fifth apart, the lower one a breath later: a picture set down.
+    Track track(1, Track::Wrap::CUT, Frames(0.16));
+    const Instrument block = WoodBlock();
+    track.Mix(block.Render(Instrument::NoteFrequency(G4), 0.01, 0.8), 0, 1.0);
+    track.Mix(block.Render(Instrument::NoteFrequency(C4), 0.01, 1.0), At(0.035), 1.0);
+    Sound sound = track.ToSound();
+    sound.FadeEdges(0.0008, 0.04);
+    sound.NormalizePeak(LandPeak);
+    return sound;
+}
+
+Sound MakeNotYet() {
+    // Two short hums on one low note, "mm-mm", softer and shorter than the wrong boop.
+    Track track(1, Track::Wrap::CUT, Frames(0.3));
+    const Instrument hum = Hum();
+    track.Mix(hum.Render(Instrument::NoteFrequency(D4), 0.05, 0.8), 0, 1.0);
+    track.Mix(hum.Render(Instrument::NoteFrequency(D4), 0.06, 0.7), At(0.13), 1.0);
+    Sound sound = track.ToSound();
+    sound.FadeEdges(0.002, 0.05);
+    sound.NormalizePeak(NotYetPeak);
     return sound;
 }
 
 Sound MakeMusic() {
-    // Well under the effects, so that an accept chime is always heard over it.
-    return GameMusic().Render(-10.0);
+    // Well under the effects, so that every chime and click is heard over it at full volume.
+    return GameMusic().Render(MusicPeak);
 }
 
 const std::vector<GameSound>& GameSounds() {
     static const std::vector<GameSound> sounds = {
         {"accept.wav", MakeAccept}, {"wrong.wav", MakeWrong},   {"won.wav", MakeWon},
-        {"click.wav", MakeClick},   {"reveal.wav", MakeReveal}, {"music.wav", MakeMusic},
+        {"click.wav", MakeClick},   {"pickup.wav", MakePickUp}, {"land.wav", MakeLand},
+        {"notyet.wav", MakeNotYet}, {"reveal.wav", MakeReveal}, {"music.wav", MakeMusic},
     };
     return sounds;
 }

@@ -6,6 +6,7 @@
 #include "app/RatingEDITOR.h"
 #include "engine/core/Log.h"
 #include "persistence/PrefsController.h"
+#include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "support/HeadlessGame.h"
 #include "support/LogCapture.h"
@@ -69,6 +70,54 @@ TEST_F(ApplicationTest, SoundEffectsPlayFromATenthOfFullVolumeUp) {
         audio().PlaySound(click);
         EXPECT_EQ(game.audio().PlayCount(click.name), plays) << volume;
     }
+}
+
+TEST_F(ApplicationTest, TheMusicDucksUnderTheFanfareAndComesBackSmoothly) {
+    const engine::AudioClip won{"sounds/won.wav"};
+    const float seconds = GameContent::WonSoundSeconds;
+    PrefsController::Instance().MusicVolume().setValue(0.6f);
+    ASSERT_TRUE(music().isPlaying());
+    engine::AudioDevice::Voice voice = 0;
+    game.audio().ClearCalls();
+    music().setVolume(0.6f);
+    for (const auto& call : game.audio().calls()) {
+        voice = call.voice;
+    }
+    ASSERT_NE(voice, 0u);
+    game.audio().ClearCalls();
+
+    audio().PlayOverMusic(won, seconds);
+    EXPECT_EQ(game.audio().PlayCount(won.name), 1);
+    // What the music's voice is heard at, frame by frame, for a second past the fanfare.
+    std::vector<std::pair<double, float>> heard;
+    const double start = game.world().time().time();
+    while (game.world().time().time() - start < seconds + 1.0) {
+        game.Step();
+        heard.emplace_back(game.world().time().time() - start, game.audio().volume(voice));
+    }
+    float largestRiseStep = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const auto [at, volume] = heard[i];
+        if (at >= AudioController::DuckFall + 0.02 && at < seconds - AudioController::DuckRise) {
+            EXPECT_NEAR(volume, 0.6f * AudioController::DuckGain, 1e-4) << at << " s";
+        }
+        if (i > 0 && volume > heard[i - 1].second) {
+            largestRiseStep = std::max(largestRiseStep, volume - heard[i - 1].second);
+        }
+    }
+    // The swell back takes most of a second, in steps no ear hears as a jump.
+    EXPECT_LT(largestRiseStep, 0.02f);
+    EXPECT_FLOAT_EQ(heard.back().second, 0.6f);
+    EXPECT_FLOAT_EQ(music().volume(), 0.6f) << "the player's volume never moves";
+    EXPECT_EQ(Count(game.audio(), Action::STOP), 0);
+
+    // Sound effects turned off: the fanfare is not heard, and nothing ducks for it.
+    PrefsController::Instance().SoundVolume().setValue(0.0f);
+    game.audio().ClearCalls();
+    audio().PlayOverMusic(won, seconds);
+    game.Steps(30);
+    EXPECT_EQ(game.audio().PlayCount(won.name), 0);
+    EXPECT_FLOAT_EQ(game.audio().volume(voice), 0.6f);
 }
 
 TEST_F(ApplicationTest, TheAudioChangesBeforeTheStoreTakesTheNewVolume) {

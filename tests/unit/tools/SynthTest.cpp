@@ -224,6 +224,24 @@ double SpectralCentroid(const Wav& wav) {
     return weighted / total;
 }
 
+// Short-term loudness: the loudest 50 ms of the sound, both channels heard together, as RMS.
+// A short sound is measured over the same window as a long one, so a tick counts as quiet.
+double Loudness(const Wav& wav) {
+    const std::vector<double> mono = wav.Mono();
+    const std::size_t window = Rate / 20;
+    const std::size_t hop = Rate / 200;
+    double loudest = 0.0;
+    for (std::size_t start = 0; start < mono.size(); start += hop) {
+        const std::size_t length = std::min(window, mono.size() - start);
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + length; ++i) {
+            sum += mono[i] * mono[i];
+        }
+        loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+    }
+    return loudest;
+}
+
 // The loudest frequency between `from` and `to` seconds.
 double DominantHertz(const Wav& wav, double from, double to) {
     const std::vector<double> mono = wav.Mono();
@@ -234,7 +252,7 @@ double DominantHertz(const Wav& wav, double from, double to) {
     return BinHertz(static_cast<std::size_t>(loudest - power.begin()));
 }
 
-// ---- The six files, written once by the tool's own command line into a fresh directory
+// ---- The nine files, written once by the tool's own command line into a fresh directory
 
 struct Expected {
     const char* file;
@@ -243,8 +261,9 @@ struct Expected {
 };
 
 constexpr Expected Sounds[] = {
-    {"accept.wav", 0.3, 0.5},  {"wrong.wav", 0.3, 0.4},  {"won.wav", 1.5, 2.5},
-    {"click.wav", 0.04, 0.08}, {"reveal.wav", 0.4, 0.7}, {"music.wav", 20.0, 60.0},
+    {"accept.wav", 0.3, 0.5},   {"wrong.wav", 0.3, 0.4},   {"won.wav", 1.5, 2.5},
+    {"click.wav", 0.04, 0.08},  {"pickup.wav", 0.08, 0.2}, {"land.wav", 0.1, 0.2},
+    {"notyet.wav", 0.25, 0.35}, {"reveal.wav", 0.4, 0.7},  {"music.wav", 20.0, 60.0},
 };
 
 class SynthSoundsTest : public testing::Test {
@@ -290,7 +309,7 @@ TEST_F(SynthSoundsTest, TheToolWritesEverySoundAsA16BitWavOfItsIntendedLength) {
         EXPECT_GE(wav.seconds(), sound.minSeconds) << sound.file;
         EXPECT_LE(wav.seconds(), sound.maxSeconds) << sound.file;
     }
-    // Only the six sounds: a stray partial file would mean a write was not finished.
+    // Only the nine sounds: a stray partial file would mean a write was not finished.
     EXPECT_EQ(std::distance(fs::directory_iterator(s_directory->path() / "sounds"),
                             fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(std::size(Sounds)));
@@ -363,7 +382,7 @@ TEST_F(SynthSoundsTest, TheMusicFlowsFromItsLastSampleIntoItsFirstWithoutAClick)
     }
 }
 
-TEST_F(SynthSoundsTest, TheFiveSoundsAreClearlyDifferentFromEachOther) {
+TEST_F(SynthSoundsTest, TheSoundsAreClearlyDifferentFromEachOther) {
     std::map<std::string, double> centroids;
     for (const Expected& sound : Sounds) {
         centroids[sound.file] = SpectralCentroid(Sound(sound.file));
@@ -386,6 +405,38 @@ TEST_F(SynthSoundsTest, TheFiveSoundsAreClearlyDifferentFromEachOther) {
     EXPECT_LT(centroids["wrong.wav"], centroids["accept.wav"] / 2.0);
 }
 
+TEST_F(SynthSoundsTest, TheMixPutsTheFanfareFirstTheChimeOverTheBoopAndClicksOverTheMusic) {
+    struct Level {
+        double peak;
+        double loudness;
+    };
+    std::map<std::string, Level> mix;
+    std::ostringstream table;
+    table << "sound        peak dBFS  loudness dBFS\n";
+    for (const Expected& sound : Sounds) {
+        const Wav& wav = Sound(sound.file);
+        const Level level{Decibels(Peak(wav)), Decibels(Loudness(wav))};
+        mix[sound.file] = level;
+        table << sound.file << std::string(13 - std::string_view(sound.file).size(), ' ')
+              << level.peak << "  " << level.loudness << "\n";
+    }
+    SCOPED_TRACE(table.str());
+    for (const Expected& sound : Sounds) {
+        if (std::string_view(sound.file) != "won.wav") {
+            EXPECT_GT(mix["won.wav"].peak, mix[sound.file].peak) << sound.file;
+            EXPECT_GT(mix["won.wav"].loudness, mix[sound.file].loudness) << sound.file;
+        }
+    }
+    EXPECT_GE(mix["accept.wav"].peak, mix["wrong.wav"].peak + 3.0);
+    EXPECT_GE(mix["accept.wav"].loudness, mix["wrong.wav"].loudness + 3.0);
+    EXPECT_GE(mix["click.wav"].loudness, mix["music.wav"].loudness + 6.0);
+    // The answers to a touch are small: under the chime, and under the boop of a wrong drop.
+    for (const char* soft : {"pickup.wav", "land.wav", "notyet.wav"}) {
+        EXPECT_LT(mix[soft].loudness, mix["wrong.wav"].loudness) << soft;
+        EXPECT_GE(mix[soft].loudness, mix["music.wav"].loudness) << soft << " drowns in the music";
+    }
+}
+
 TEST_F(SynthSoundsTest, TheAcceptChimeRisesAndTheWrongBoopFalls) {
     const Wav& accept = Sound("accept.wav");
     EXPECT_GT(DominantHertz(accept, 0.14, 0.30), 1.3 * DominantHertz(accept, 0.0, 0.065));
@@ -399,11 +450,10 @@ TEST_F(SynthSoundsTest, RenderingAgainGivesTheSameBytes) {
     const struct {
         const char* file;
         synth::Sound (*make)();
-    } cases[] = {{"accept.wav", synth::MakeAccept},
-                 {"wrong.wav", synth::MakeWrong},
-                 {"won.wav", synth::MakeWon},
-                 {"click.wav", synth::MakeClick},
-                 {"reveal.wav", synth::MakeReveal}};
+    } cases[] = {{"accept.wav", synth::MakeAccept}, {"wrong.wav", synth::MakeWrong},
+                 {"won.wav", synth::MakeWon},       {"click.wav", synth::MakeClick},
+                 {"pickup.wav", synth::MakePickUp}, {"land.wav", synth::MakeLand},
+                 {"notyet.wav", synth::MakeNotYet}, {"reveal.wav", synth::MakeReveal}};
     for (const auto& c : cases) {
         EXPECT_TRUE(synth::WavFile::Encode(c.make()) == Bytes(c.file)) << c.file;
     }
