@@ -35,7 +35,12 @@ def test(binary, out_dir):
                 key, now = focus_now()
                 if now and now["kind"] == kind and now["name"] == name and \
                         (state is None or now["state"] == state):
-                    return now
+                    # Only a focus that stays put is pressed: a key still on its way would
+                    # move it on after the view was read.
+                    time.sleep(0.3)
+                    if focus_now()[0] == key:
+                        return now
+                    continue
                 x.key("Tab")
                 # The next Tab only once the game has shown where this one went: on a loaded
                 # machine a Tab sent before the view caught up would move the focus past the

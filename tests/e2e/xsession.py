@@ -133,9 +133,12 @@ class XSession:
             check(shutil.which(tool) is not None,
                   f"{tool} is not installed: run scripts/setup, which installs it")
         read_end, write_end = os.pipe()
+        # On a loaded machine xdotool's press and release of one key can come far apart, and
+        # the server's autorepeat would turn one Tab into two: a minute's delay keeps every
+        # key press a single one, as the tests mean it.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-nolisten",
-             "tcp"],
+             "tcp", "-ardelay", "60000"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
         os.close(write_end)
