@@ -56,12 +56,44 @@ engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, flo
     return light;
 }
 
+// The drop shadow of a lifted picture: the picture's own shape, dark and see-through, fallen
+// below it and blurred by stamping it in two rings around its place, fainter further out.
+constexpr engine::Vec2 LiftShadowOffset{0, -20};
+constexpr engine::Color LiftShadowColor{0.16f, 0.09f, 0.12f, 1};
+struct ShadowRing {
+    float radius;
+    int stamps;
+    float alpha;
+};
+constexpr ShadowRing LiftShadowRings[] = {{0, 1, 0.16f}, {4, 8, 0.09f}, {9, 12, 0.05f}};
+
+engine::SceneObject& LiftShadow(engine::SceneObject& picture) {
+    engine::SceneObject& shadow = Stretched(picture, "LiftShadow");
+    shadow.rect().setAnchoredPosition(LiftShadowOffset);
+    for (const ShadowRing& ring : LiftShadowRings) {
+        for (int i = 0; i < ring.stamps; ++i) {
+            const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f) / ring.stamps;
+            engine::SceneObject& copy = Stretched(shadow, "Stamp");
+            copy.rect().setAnchoredPosition(
+                {std::cos(angle) * ring.radius, std::sin(angle) * ring.radius});
+            auto& image = copy.AddComponent<engine::Image>();
+            engine::Color color = LiftShadowColor;
+            color.a = ring.alpha;
+            image.setColor(color);
+            image.setRaycastTarget(false);
+        }
+    }
+    shadow.SetActive(false);
+    return shadow;
+}
+
 engine::Template PictureTemplate() {
     return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
         auto& picture = object.AddComponent<GameImage>();
         // The light comes first, so that it is drawn behind the picture.
         picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
+        picture.setLiftShadow(LiftShadow(object));
         // A soft shadow at the picture's feet, under the picture itself, so it sits on the tray.
         AddSoftShadow(Stretched(object, "Shadow"));
         engine::SceneObject& shown = Stretched(object, "Image");
@@ -120,6 +152,8 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
 std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content) {
     auto settings = std::make_shared<GameControllerSettings>();
     settings->setGameImageTemplate(PictureTemplate());
+    settings->setPickUpSound(content.pickUpSound);
+    settings->setLandSound(content.landSound);
     settings->setAcceptSound(content.acceptSound);
     settings->setWrongSound(content.wrongSound);
     return settings;
