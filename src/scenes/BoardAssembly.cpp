@@ -24,26 +24,6 @@ namespace {
 // demonstration leaves no hand parked on the board.
 constexpr engine::Vec2 CursorRest{720, -420};
 constexpr engine::Vec2 HandSize{150, 150};
-// The hand's outline, dark enough to read on every level's colour, and its soft shadow.
-constexpr engine::Color HandOutline{0.16f, 0.14f, 0.28f, 1};
-constexpr float HandOutlineWidth = 5;
-constexpr engine::Color HandShadow{0.1f, 0.05f, 0.15f, 0.28f};
-
-// The demonstration's hand: a soft shadow, then the hand's own shape in the outline colour
-// stamped around it, then the hand itself.
-void AddHand(engine::SceneObject& hand) {
-    engine::SceneObject& shadow = Element(hand, "Shadow", {8, -10}, HandSize * 1.04f);
-    AddPicture(shadow, GameContent::HandIcon).setColor(HandShadow);
-    for (int i = 0; i < 8; ++i) {
-        const float angle = 6.2831853f * static_cast<float>(i) / 8;
-        const engine::Vec2 offset{std::cos(angle) * HandOutlineWidth,
-                                  std::sin(angle) * HandOutlineWidth};
-        AddPicture(Element(hand, "Outline", offset, HandSize), GameContent::HandIcon)
-            .setColor(HandOutline);
-    }
-    AddPicture(Element(hand, "Fill", {0, 0}, HandSize), GameContent::HandIcon);
-}
-
 // The light behind a lifted picture and behind the silhouette that would take the held one:
 // larger than its element, so that it shows around the picture's edges.
 engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, float spread) {
@@ -203,7 +183,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     // The fingertip is the cursor's point: the hand hangs below and a little to the right.
     engine::SceneObject& hand =
         Element(cursor, "Hand", {HandSize.x * 0.12f, -HandSize.y * 0.5f}, HandSize);
-    AddHand(hand);
+    AddHand(hand, HandSize);
     tutorial.setTutorialCursor(cursor);
     return controller;
 }
