@@ -18,6 +18,7 @@
 #include "ui/CanvasSafeAreaExtender.h"
 #include "utility/Coroutines.h"
 #include "utility/GameElementExtension.h"
+#include "utility/ImageExtension.h"
 
 // ---- Scene fields ---------------------------------------------------------------------------
 
@@ -497,6 +498,17 @@ void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& des
             navigator->ShowFinishMenu();
         }
         StartRoutine(Dance(*this));
+        // The empty tray goes with its last slot: the finished pictures stand on their scene
+        // alone, and the overlay's buttons come over that scene, not over empty wells.
+        if (engine::Graphic* tray = m_gamePositions ? m_gamePositions->tray() : nullptr) {
+            const engine::Ref<engine::Graphic> fading(*tray);
+            StartRoutine(Utility::ImageExtension::ChangeColor(
+                *tray, {1, 1, 1, 0}, SourcePosition::FadeDuration, [fading] {
+                    if (fading) {
+                        fading->object().SetActive(false);
+                    }
+                }));
+        }
     }
     destinationPosition.Complete();
 }

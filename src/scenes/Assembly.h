@@ -86,8 +86,8 @@ void AddBoardScene(engine::SceneObject& board, const LevelData& level);
 void AddMapScene(engine::SceneObject& map);
 // A soft shadow at the feet of the element `object` covers.
 void AddSoftShadow(engine::SceneObject& object);
-// The tray with one well per slot, behind a layout's slots.
-void AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots);
+// The tray with one well per slot, behind a layout's slots; none without slots.
+engine::Graphic* AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots);
 
 // ---- Screens
 std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content);

@@ -89,7 +89,9 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
     engine::SceneObject& object = Stretched(board, name);
     object.SetActive(false);
     auto& positions = object.AddComponent<GamePositionsController>();
-    AddTray(object, layout.sources);
+    if (engine::Graphic* tray = AddTray(object, layout.sources)) {
+        positions.setTray(*tray);
+    }
     std::vector<engine::Sprite> sprites;
     for (const std::string& picture : layout.pictures) {
         sprites.push_back(engine::Sprite{picture});

@@ -575,6 +575,22 @@ TEST_F(LevelPlayTest,
     }
 }
 
+TEST_F(LevelPlayTest,
+       TheEmptyTrayFadesWithTheLastSlotSoTheButtonsStandOnTheSceneAndReplayBringsItBack) {
+    TapLevelOnMap(FirstLevel);
+    engine::Graphic& tray = *board.layout().tray();
+    PlayToTheEnd();
+    EXPECT_TRUE(tray.object().activeSelf()) << "it fades with the last slot";
+    game.Run(SourcePosition::FadeDuration + 2 * Frame);
+    EXPECT_FALSE(tray.object().activeSelf());
+    StepUntil([&] { return overlay().menuNode()->activeSelf(); });
+    EXPECT_FALSE(tray.object().activeSelf()) << "no empty wells behind the buttons";
+
+    Tap("Canvas/LevelFinished/Menu/Replay");
+    EXPECT_TRUE(tray.object().activeSelf());
+    EXPECT_EQ(tray.color().a, 1.0f);
+}
+
 TEST_F(LevelPlayTest, TheFinishedPicturesDanceAndTheButtonsPopInOneAfterAnotherWithNextPulsing) {
     TapLevelOnMap(FirstLevel);
     PlayToTheEnd();
