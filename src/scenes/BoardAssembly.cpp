@@ -38,7 +38,7 @@ engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, flo
 
 // The drop shadow of a lifted picture: the picture's own shape, dark and see-through, fallen
 // below it and blurred by stamping it in two rings around its place, fainter further out.
-constexpr engine::Vec2 LiftShadowOffset{0, -20};
+constexpr engine::Vec2 LiftShadowOffset{8, -26};
 constexpr engine::Color LiftShadowColor{0.16f, 0.09f, 0.12f, 1};
 struct ShadowRing {
     float radius;
