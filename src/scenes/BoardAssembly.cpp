@@ -38,14 +38,14 @@ engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, flo
 
 // The drop shadow of a lifted picture: the picture's own shape, dark and see-through, fallen
 // below it and blurred by stamping it in two rings around its place, fainter further out.
-constexpr engine::Vec2 LiftShadowOffset{8, -26};
+constexpr engine::Vec2 LiftShadowOffset{6, -22};
 constexpr engine::Color LiftShadowColor{0.16f, 0.09f, 0.12f, 1};
 struct ShadowRing {
     float radius;
     int stamps;
     float alpha;
 };
-constexpr ShadowRing LiftShadowRings[] = {{0, 1, 0.16f}, {4, 8, 0.09f}, {9, 12, 0.05f}};
+constexpr ShadowRing LiftShadowRings[] = {{0, 1, 0.14f}, {4, 8, 0.08f}, {9, 12, 0.045f}};
 
 engine::SceneObject& LiftShadow(engine::SceneObject& picture) {
     engine::SceneObject& shadow = Stretched(picture, "LiftShadow");
