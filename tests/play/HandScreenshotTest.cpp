@@ -21,6 +21,23 @@ namespace {
 using engine::Color32;
 using test::HalfSize;
 
+// Draws the frame without and with the hand and checks the hand's edge against the scene.
+// The outermost pixels of a filtered outline blend into the scene: a few may read weaker.
+void ExpectTheHandReads(test::HeadlessGame& game, headless::HeadlessRenderer& renderer,
+                        engine::SceneObject& cursor, const std::string& where) {
+    const engine::Screen& screen = game.game().engine().screen();
+    cursor.SetActive(false);
+    game.game().engine().Render(renderer, true);
+    const std::vector<Color32> scene = renderer.Pixels();
+    cursor.SetActive(true);
+    game.game().engine().Render(renderer, true);
+    const test::EdgeContrast hand =
+        test::MeasureEdge(scene, renderer.Pixels(), screen.width, screen.height);
+    ASSERT_GT(hand.edge, 100) << where << ": the hand is not drawn";
+    EXPECT_LE(hand.weak, hand.edge / 25) << where << ": " << hand.weak << " of " << hand.edge
+                                         << " edge pixels of the hand are under 3:1";
+}
+
 TEST(HandScreenshotTest, TheHandsOutlineReadsAtThreeToOneOnEveryLevel) {
     // The phone's shape at half its pixels: enough to see the outline, quick for twenty boards.
     const engine::Screen screen = HalfSize(*LaunchOptions::DeviceScreen("phone"));
@@ -40,19 +57,7 @@ TEST(HandScreenshotTest, TheHandsOutlineReadsAtThreeToOneOnEveryLevel) {
         // The hand at rest over the middle of the board, without its soft shadow.
         cursor.rect().setLocalPosition({0, 60, 0});
         game.world().Find(path + "/Hand/Shadow")->SetActive(false);
-        cursor.SetActive(false);
-        game.game().engine().Render(renderer, true);
-        const std::vector<Color32> scene = renderer.Pixels();
-        cursor.SetActive(true);
-        game.game().engine().Render(renderer, true);
-
-        const test::EdgeContrast hand =
-            test::MeasureEdge(scene, renderer.Pixels(), screen.width, screen.height);
-        ASSERT_GT(hand.edge, 100) << levels[index].name << ": the hand is not drawn";
-        // The outermost pixels of a filtered outline blend into the scene: a few may read weaker.
-        EXPECT_LE(hand.weak, hand.edge / 25)
-            << levels[index].name << ": " << hand.weak << " of " << hand.edge
-            << " edge pixels of the hand are under 3:1";
+        ExpectTheHandReads(game, renderer, cursor, levels[index].name);
         game.navigator().GoToMenu();
     }
 }
@@ -80,17 +85,7 @@ TEST(HandScreenshotTest, TheMapsHandReadsAtThreeToOneOverEveryLevelAndChapter) {
         for (int level = 0; level < menu.buttonCount(); ++level) {
             const engine::Vec2 spot = menu.button(level)->position();
             cursor.rect().setLocalPosition({spot.x, spot.y, 0});
-            cursor.SetActive(false);
-            game.game().engine().Render(renderer, true);
-            const std::vector<Color32> scene = renderer.Pixels();
-            cursor.SetActive(true);
-            game.game().engine().Render(renderer, true);
-            const test::EdgeContrast hand =
-                test::MeasureEdge(scene, renderer.Pixels(), screen.width, screen.height);
-            ASSERT_GT(hand.edge, 100) << "level " << level + 1 << ": the hand is not drawn";
-            EXPECT_LE(hand.weak, hand.edge / 25)
-                << "level " << level + 1 << ": " << hand.weak << " of " << hand.edge
-                << " edge pixels of the hand are under 3:1";
+            ExpectTheHandReads(game, renderer, cursor, "level " + std::to_string(level + 1));
         }
     }
 }
