@@ -127,6 +127,9 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
     if (!sprite) {
         return {};
     }
+    if (sprite.effect == engine::SpriteEffect::SHADOW) {
+        return ShadowPicture(sprite.name, pixelSize);
+    }
     if (m_preparing.contains(sprite.name)) {
         Adopt(sprite.name, m_waitForPrepared);
         if (m_preparing.contains(sprite.name)) {
@@ -149,7 +152,10 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
             RasteriseSvg(sprite.name, entry, side);
         }
     }
-    PictureEntry& entry = found->second;
+    return Use(found->second);
+}
+
+engine::TextureInfo SdlRenderer::Use(PictureEntry& entry) {
     entry.lastUse = m_drawCount;
     const std::size_t bytes = Bytes(entry.info);
     if (bytes != entry.bytes) {

@@ -17,8 +17,10 @@
 // them (AdoptPrepared, which counts them, so the engine draws the frame again). A picture asked
 // for while it is still being prepared draws as what the cache had, unless the renderer waits
 // for prepared pictures (the headless backend does, so that a scripted run shows the same
-// frames every time). The renderer is used from the main thread only; destroy it before the
-// window it draws to.
+// frames every time). A sprite asking for a picture's shadow gets a white soft mask of the
+// picture's shape at the size of the picture's raster (engine::SoftShadow), made once per raster
+// size and cached, and dropped, like the pictures. The renderer is used from the main thread only;
+// destroy it before the window it draws to.
 #pragma once
 
 #include <condition_variable>
@@ -156,6 +158,13 @@ private:
     };
 
     PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    // Notes the entry used by the frame being built and counts its raster in the cache.
+    engine::TextureInfo Use(PictureEntry& entry);
+    // ---- Soft shadows (SdlRendererShadow.cpp): cached beside the pictures, under their own
+    // key, and made again only when the picture is asked for bigger than the shadow has it.
+    engine::TextureInfo ShadowPicture(const std::string& name, glm::ivec2 pixelSize);
+    // The picture's shape at the size of its current raster; empty when it has none.
+    SurfacePtr ShapeOf(const std::string& name);
     void Work(std::stop_token stop);
     // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
     // empty, for all).
@@ -185,6 +194,9 @@ private:
     std::size_t m_pictureCacheBytes = PictureCacheBytes;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> m_texts;
     TextKey m_lookup;
+    // Kept, so that asking for a cached shadow allocates nothing.
+    std::string m_shadowKey;
+    engine::Sprite m_shadowOf;
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     double m_rasteriseSeconds = 0;

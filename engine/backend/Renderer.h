@@ -25,6 +25,9 @@ struct TextureInfo {
     TextureHandle handle;
     // The texture's size in pixels (for a picture: its shape, for a text: the text's extent).
     glm::ivec2 size{0, 0};
+    // Pixels of the texture beyond the picture's own box on each side (a shadow's blur), drawn
+    // around the box rather than squeezed into it.
+    int padding = 0;
 };
 
 struct DrawVertex {
@@ -65,8 +68,9 @@ public:
 
     // The drawing surface in pixels.
     virtual glm::ivec2 outputSize() const = 0;
-    // The named picture at least `pixelSize` big (its natural size when 0 × 0); an empty handle
-    // (and one logged error) when it cannot be loaded.
+    // The named picture at least `pixelSize` big (its natural size when 0 × 0), or the effect
+    // of it the sprite asks for at the picture's size; an empty handle (and one logged error)
+    // when it cannot be loaded.
     virtual TextureInfo Picture(const Sprite& sprite, glm::ivec2 pixelSize) = 0;
     // Gets the picture ready at `pixelSize` ahead of its first use, off the main thread where
     // the backend can, so that a screen of many pictures opens without a stall. Until it is

@@ -14,9 +14,12 @@ TextureHandle Image::PrepareTexture(Renderer& renderer, float pixelsPerUnit) {
     const glm::ivec2 pixels{static_cast<int>(std::ceil(std::fabs(size.x))),
                             static_cast<int>(std::ceil(std::fabs(size.y)))};
     const TextureInfo info = renderer.Picture(m_sprite, pixels);
-    if (info.size != m_pictureSize) {
-        m_pictureSize = info.size;
-        if (m_preserveAspect) {
+    const glm::ivec2 pictureSize = info.size - 2 * info.padding;
+    if (pictureSize != m_pictureSize || info.padding != m_padding) {
+        const bool reshaped = m_preserveAspect || info.padding != m_padding;
+        m_pictureSize = pictureSize;
+        m_padding = info.padding;
+        if (reshaped) {
             SetVerticesDirty();
         }
     }
@@ -40,7 +43,13 @@ Rect Image::drawnRect() const {
 
 void Image::OnPopulateMesh(MeshBuilder& builder) {
     builder.Clear();
-    FillQuad(builder, drawnRect(), Rect{0, 0, 1, 1});
+    Rect r = drawnRect();
+    if (m_padding > 0 && m_pictureSize.x > 0) {
+        // The texture's border lies around the picture's box, at the picture's own scale.
+        const float border = r.width * static_cast<float>(m_padding) / m_pictureSize.x;
+        r = {r.x - border, r.y - border, r.width + 2 * border, r.height + 2 * border};
+    }
+    FillQuad(builder, r, Rect{0, 0, 1, 1});
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // A picture drawn over its element's rectangle, multiplied by its tint colour. With
 // preserveAspect the picture keeps its shape, as large as fits and centred in the rectangle.
-// Vector pictures are rasterised at the size they appear on screen.
+// Vector pictures are rasterised at the size they appear on screen. A sprite's effect that
+// reaches beyond the picture (a shadow's blur) is drawn around the picture's box, so a
+// picture's shadow on an element of the picture's rectangle lines up with the picture.
 #pragma once
 
 #include "engine/ui/Graphic.h"
@@ -25,7 +27,7 @@ public:
 
     TextureHandle PrepareTexture(Renderer& renderer, float pixelsPerUnit) override;
     // The rectangle the picture covers in local space (smaller than the element's rectangle
-    // when the aspect is preserved and the shapes differ).
+    // when the aspect is preserved and the shapes differ); a padded effect draws beyond it.
     Rect drawnRect() const;
 
 protected:
@@ -34,7 +36,8 @@ protected:
 private:
     Sprite m_sprite;
     bool m_preserveAspect = false;
-    glm::ivec2 m_pictureSize{0, 0};
+    glm::ivec2 m_pictureSize{0, 0};  // the picture's own box in the texture
+    int m_padding = 0;               // the texture's border around that box
 };
 
 }  // namespace engine

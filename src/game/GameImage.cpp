@@ -16,12 +16,10 @@ void GameImage::Init(const engine::Sprite& spriteImage) {
         image->setSprite(spriteImage);
         image->setPreserveAspect(true);
     }
-    if (const engine::SceneObject* shadow = m_liftShadow.get()) {
-        for (engine::SceneObject* copy : shadow->children()) {
-            if (engine::Image* image = copy->GetComponent<engine::Image>()) {
-                image->setSprite(spriteImage);
-                image->setPreserveAspect(true);
-            }
+    if (engine::SceneObject* shadow = m_liftShadow.get()) {
+        if (engine::Image* image = shadow->GetComponent<engine::Image>()) {
+            image->setSprite(spriteImage.Shadow());
+            image->setPreserveAspect(true);
         }
     }
 }

@@ -64,8 +64,8 @@ public:
     // The light behind the lifted picture (inactive otherwise).
     void setHalo(engine::SceneObject& halo) { m_halo = halo; }
     engine::SceneObject* halo() const { return m_halo.get(); }
-    // The drop shadow under the lifted picture (inactive otherwise): copies of the picture,
-    // tinted in the scene, each child showing the picture the element shows.
+    // The drop shadow under the lifted picture (inactive otherwise): an image, tinted in the
+    // scene, that shows the soft shadow of the picture the element shows.
     void setLiftShadow(engine::SceneObject& shadow) { m_liftShadow = shadow; }
     engine::SceneObject* liftShadow() const { return m_liftShadow.get(); }
 

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Glow.h"
@@ -36,33 +34,23 @@ engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, flo
     return light;
 }
 
-// The drop shadow of a lifted picture: the picture's own shape, dark and see-through, fallen
-// below it and blurred by stamping it in two rings around its place, fainter further out.
-constexpr engine::Vec2 LiftShadowOffset{6, -22};
-constexpr engine::Color LiftShadowColor{0.16f, 0.09f, 0.12f, 1};
-struct ShadowRing {
-    float radius;
-    int stamps;
-    float alpha;
-};
-constexpr ShadowRing LiftShadowRings[] = {{0, 1, 0.14f}, {4, 8, 0.08f}, {9, 12, 0.045f}};
+// Of the picture's rectangle, which the lift grows by GameImage::LiftedScale: the light ends
+// inside the well under it.
+constexpr float LiftLightSpread = 0.9f;
+
+// The drop shadow of a lifted picture: the picture's own shape, blurred, dark and see-through,
+// fallen below it and a little to the right, as if it floated above the tray.
+// Of the picture's size, so that a big picture floats as high as a small one.
+constexpr engine::Vec2 LiftShadowOffset{0.04f, -0.12f};
+constexpr engine::Color LiftShadowColor{0.16f, 0.09f, 0.12f, 0.4f};
 
 engine::SceneObject& LiftShadow(engine::SceneObject& picture) {
     engine::SceneObject& shadow = Stretched(picture, "LiftShadow");
-    shadow.rect().setAnchoredPosition(LiftShadowOffset);
-    for (const ShadowRing& ring : LiftShadowRings) {
-        for (int i = 0; i < ring.stamps; ++i) {
-            const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f) / ring.stamps;
-            engine::SceneObject& copy = Stretched(shadow, "Stamp");
-            copy.rect().setAnchoredPosition(
-                {std::cos(angle) * ring.radius, std::sin(angle) * ring.radius});
-            auto& image = copy.AddComponent<engine::Image>();
-            engine::Color color = LiftShadowColor;
-            color.a = ring.alpha;
-            image.setColor(color);
-            image.setRaycastTarget(false);
-        }
-    }
+    shadow.rect().setAnchorMin(LiftShadowOffset);
+    shadow.rect().setAnchorMax(engine::Vec2{1, 1} + LiftShadowOffset);
+    auto& image = shadow.AddComponent<engine::Image>();
+    image.setColor(LiftShadowColor);
+    image.setRaycastTarget(false);
     shadow.SetActive(false);
     return shadow;
 }
@@ -71,8 +59,9 @@ engine::Template PictureTemplate() {
     return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
         auto& picture = object.AddComponent<GameImage>();
-        // The light comes first, so that it is drawn behind the picture.
-        picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
+        // The light comes first, so that it is drawn behind the picture: round and soft, and
+        // gone before the edge of the well the lifted picture stands in.
+        picture.setHalo(Light(object, {1, 1, 1, 1}, LiftLightSpread));
         picture.setLiftShadow(LiftShadow(object));
         // A soft shadow at the picture's feet, under the picture itself, so it sits on the tray.
         AddSoftShadow(Stretched(object, "Shadow"));

@@ -330,18 +330,24 @@ TEST_P(LevelScreenshotTest, ALiftedPictureShinesAndItsSilhouetteGlowsUnderTheMou
     game.game().engine().Render(renderer, true);
     const engine::Rect pigRect = board.WindowRect(board.Picture("pig")->object());
     const engine::Rect cowRect = board.WindowRect(board.Silhouette("cow").object());
-    // Just left of each rectangle, where the light shows around the picture.
-    const Vec2 besidePig{pigRect.xMin() - pigRect.width * 0.04f, pigRect.center().y};
+    // Over the pig's back, where the light shows through the picture; just above the pig's
+    // rectangle, inside the grown picture's box, where the light has faded out before the
+    // well's edge; just left of the silhouette, where its glow shows around it.
+    const Vec2 overPig{pigRect.center().x, pigRect.yMin() + pigRect.height * 0.12f};
+    const Vec2 abovePig{pigRect.center().x, pigRect.yMin() - pigRect.height * 0.04f};
     const Vec2 besideCow{cowRect.xMin() - cowRect.width * 0.04f, cowRect.center().y};
     // What the scene shows there before anything is lifted.
-    const Color32 pigScene = At(besidePig);
+    const Color32 overPigScene = At(overPig);
+    const Color32 abovePigScene = At(abovePig);
     const Color32 cowScene = At(besideCow);
 
     mouse.Click(board.Picture("pig")->object());
     game.Run(0.5f);
     Shoot("level-01-pig-lifted");
-    EXPECT_GT(Distance(At(besidePig), pigScene), 20)
-        << "the light behind the lifted pig: " << Describe(At(besidePig));
+    EXPECT_GT(Distance(At(overPig), overPigScene), 20)
+        << "the light behind the lifted pig: " << Describe(At(overPig));
+    EXPECT_LT(Distance(At(abovePig), abovePigScene), 4)
+        << "the light is round and ends inside its well: " << Describe(At(abovePig));
     EXPECT_GT(board.WindowRect(board.Picture("pig")->object()).width, pigRect.width * 1.1f)
         << "lifted, it is bigger";
 
@@ -394,13 +400,78 @@ TEST_P(LevelScreenshotTest, APressLiftsThePictureAtOnceWithASoftShadowBelowItAnd
     };
     const double under = darkest(belowBefore, lumas(below));
     const double over = darkest(aboveBefore, lumas(above));
-    EXPECT_GT(under, 30) << "the shadow below the pressed pig darkens the scene by " << under;
+    // Soft: just below the picture lie only the blurred shadows of the pig's thin legs (the
+    // shadow's core is measured on its own below).
+    EXPECT_GT(under, 12) << "the shadow below the pressed pig darkens the scene by " << under;
     EXPECT_LT(over, 5) << "above it only the light shows, darkening by " << over;
 
     mouse.Release();
     game.Run(0.5f);
     EXPECT_TRUE(pig.isLifted()) << "the tap leaves it lifted";
     EXPECT_EQ(game.audio().PlayCount("sounds/pickup.wav"), 1);
+}
+
+// The lifted pig's shadow alone (the pig and its light hidden) against the same board with
+// nothing lifted, read back as the shadow's opacity at each pixel: dark at its core, fading
+// smoothly and steadily out through its edge (stamped copies would show as steps, doubled ones
+// as a second rise), and fallen below the picture rather than above it.
+TEST_P(LevelScreenshotTest, ALiftedPicturesShadowFadesSmoothlyAndFallsBelowIt) {
+    game.Run(1);
+    GameImage& pig = *board.Picture("pig");
+    const auto showOnlyTheLiftShadow = [&](bool only) {
+        pig.image()->object().SetActive(!only);
+        pig.object().Find("Shadow")->SetActive(!only);
+        if (pig.isLifted()) {
+            pig.halo()->SetActive(!only);
+        }
+    };
+    showOnlyTheLiftShadow(true);
+    game.game().engine().Render(renderer, true);
+    const std::vector<Color32> before = renderer.Pixels();
+    showOnlyTheLiftShadow(false);
+
+    mouse.Click(pig.object());
+    game.Run(0.5f);
+    ASSERT_TRUE(pig.liftShadow()->activeSelf());
+    showOnlyTheLiftShadow(true);
+    Shoot("level-01-pig-shadow-alone");
+    const std::vector<Color32>& after = renderer.Pixels();
+    const double shadowLuma =
+        Luma(engine::ToColor32(pig.liftShadow()->GetComponent<engine::Image>()->color()));
+    const auto opacity = [&](Vec2 p) {
+        const std::size_t i = static_cast<std::size_t>(static_cast<int>(p.y)) * screen.width +
+                              static_cast<std::size_t>(static_cast<int>(p.x));
+        const double scene = Luma(before[i]);
+        return (scene - Luma(after[i])) / (scene - shadowLuma);
+    };
+
+    // Up from the shadow's core through its upper edge, which follows the pig's back.
+    const engine::Rect lifted = board.WindowRect(pig.object());
+    const float x = lifted.center().x + lifted.width * 0.04f;
+    std::vector<double> line;
+    for (float y = lifted.center().y + lifted.height * 0.1f; y > lifted.yMin(); y -= 1) {
+        line.push_back(opacity({x, y}));
+    }
+    ASSERT_GT(line.size(), 20u);
+    EXPECT_GT(line.front(), 0.3) << "the shadow's core is dark";
+    EXPECT_LT(line.front(), 0.45) << "and still see-through";
+    EXPECT_LT(line.back(), 0.02) << "it has faded out above the picture";
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        EXPECT_LE(line[i], line[i - 1] + 0.01) << i << " pixels up, the shade rises again";
+        EXPECT_LE(line[i - 1] - line[i], 0.03) << i << " pixels up, a hard edge";
+    }
+
+    // Rows as far below the picture's middle as above it.
+    const auto row = [&](float y) {
+        double sum = 0;
+        for (int i = 0; i <= 20; ++i) {
+            sum += opacity({lifted.x + lifted.width * (0.1f + 0.04f * i), y});
+        }
+        return sum / 21;
+    };
+    const double below = row(lifted.center().y + lifted.height * 0.45f);
+    const double above = row(lifted.center().y - lifted.height * 0.45f);
+    EXPECT_GT(below, above + 0.05) << "below " << below << ", above " << above;
 }
 
 // The three devices, a 16:10 laptop (the narrowest phone-layout screen), the narrowest and the

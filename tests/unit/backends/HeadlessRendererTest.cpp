@@ -18,6 +18,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SoftShadow.h"
 #include "support/DrawLists.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -177,6 +178,35 @@ TEST_F(HeadlessRendererTest, ABrokenPreparedPictureLogsOneErrorAndDrawsNothing) 
     EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].message.find("broken.svg"), std::string::npos) << log.lines[0].message;
+}
+
+TEST_F(HeadlessRendererTest, APicturesShadowIsASoftWhiteMaskAroundItsBoxMadeOncePerSize) {
+    const Sprite square{"pictures/red-square"};
+    const engine::TextureInfo shadow = renderer.Picture(square.Shadow(), {32, 32});
+    ASSERT_TRUE(shadow.handle);
+    const engine::TextureInfo picture = renderer.Picture(square, {32, 32});
+    EXPECT_NE(shadow.handle, picture.handle) << "cached beside the picture, not over it";
+    EXPECT_EQ(shadow.padding, engine::SoftShadow::Padding(picture.size));
+    EXPECT_EQ(shadow.size, picture.size + 2 * shadow.padding);
+    // The picture and its shadow, one rasterisation each; asking again makes nothing new.
+    const int made = renderer.sdlRenderer().rasterisationCount();
+    EXPECT_EQ(renderer.Picture(square.Shadow(), {30, 30}).handle, shadow.handle);
+    EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), made);
+    // Bigger: both anew, the shadow keeping its handle.
+    const engine::TextureInfo bigger = renderer.Picture(square.Shadow(), {60, 60});
+    EXPECT_EQ(bigger.handle, shadow.handle);
+    EXPECT_EQ(bigger.size - 2 * bigger.padding, renderer.Picture(square, {60, 60}).size);
+    EXPECT_GT(renderer.sdlRenderer().rasterisationCount(), made);
+
+    // Drawn over the whole frame: white where the square was, fading into the background.
+    DrawList list = Frame();
+    AddQuad(list, 0, 0, 64, 64, shadow.handle);
+    renderer.Draw(list);
+    EXPECT_EQ(renderer.Pixel(32, 32), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(renderer.Pixel(0, 0), BackgroundPixel);
+    const Color32 edge = renderer.Pixel(32 * shadow.padding / shadow.size.x, 32);
+    EXPECT_GT(edge.r, BackgroundPixel.r + 10);
+    EXPECT_LT(edge.r, 245);
 }
 
 TEST_F(HeadlessRendererTest, AVectorPictureAskedAtNoSizeHasItsNaturalSize) {

@@ -1,0 +1,121 @@
+// The soft shadows of pictures, for SdlRenderer::Picture of a sprite with the shadow effect.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SvgPicture.h"
+#include "engine/core/Log.h"
+#include "engine/ui/SoftShadow.h"
+
+namespace sdl {
+
+namespace {
+
+// After the picture's name in the cache: no picture file is named with it.
+constexpr std::string_view ShadowSuffix = "\n shadow";
+
+// The alpha of a straight-alpha ARGB8888 surface.
+engine::AlphaMask AlphaOf(SDL_Surface& surface) {
+    engine::AlphaMask mask;
+    mask.size = {surface.w, surface.h};
+    mask.alpha.resize(static_cast<std::size_t>(surface.w) * surface.h);
+    SDL_LockSurface(&surface);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            mask.alpha[static_cast<std::size_t>(y) * surface.w + x] =
+                static_cast<std::uint8_t>(row[x] >> 24);
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return mask;
+}
+
+// White, with the mask as its alpha, so that the drawing tint alone sets its colour.
+SurfacePtr WhiteWithAlpha(const engine::AlphaMask& mask) {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, mask.size.x, mask.size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_LockSurface(surface.get());
+    for (int y = 0; y < mask.size.y; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < mask.size.x; ++x) {
+            row[x] = (static_cast<std::uint32_t>(mask.At(x, y)) << 24) | 0x00FFFFFFu;
+        }
+    }
+    SDL_UnlockSurface(surface.get());
+    return surface;
+}
+
+}  // namespace
+
+engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ivec2 pixelSize) {
+    // A picture still on a worker is waited for: its shadow is made from its raster.
+    if (m_preparing.contains(name)) {
+        Adopt(name, true);
+    }
+    // The picture itself, grown as it would be for this size; the shadow follows its raster.
+    m_shadowOf.name.assign(name);
+    const engine::TextureInfo picture = Picture(m_shadowOf, pixelSize);
+    m_shadowKey.assign(name);
+    m_shadowKey += ShadowSuffix;
+    auto found = m_pictures.find(m_shadowKey);
+    if (found != m_pictures.end()) {
+        const engine::TextureInfo& shadow = found->second.info;
+        if (!picture.handle || shadow.size - 2 * shadow.padding == picture.size) {
+            return Use(found->second);
+        }
+    } else {
+        found = m_pictures.try_emplace(m_shadowKey).first;
+    }
+    PictureEntry& entry = found->second;
+    if (!picture.handle) {
+        return Use(entry);  // broken: its picture logged why
+    }
+    SurfacePtr shape = ShapeOf(name);
+    if (!shape) {
+        return Use(entry);
+    }
+    const engine::AlphaMask mask = engine::SoftShadow::Blur(AlphaOf(*shape));
+    ++m_rasterisations;
+    SurfacePtr surface = WhiteWithAlpha(mask);
+    TexturePtr texture =
+        surface ? MakeTexture(*surface, "shadow of picture '" + name + "'") : nullptr;
+    if (texture) {
+        entry.info = {Keep(std::move(texture), entry.info.handle), mask.size,
+                      engine::SoftShadow::Padding({shape->w, shape->h})};
+    }
+    return Use(entry);
+}
+
+SurfacePtr SdlRenderer::ShapeOf(const std::string& name) {
+    const auto found = m_pictures.find(name);
+    if (found == m_pictures.end()) {
+        return nullptr;
+    }
+    const PictureEntry& picture = found->second;
+    if (picture.svg) {
+        std::string error;
+        SurfacePtr surface = picture.svg->Rasterise(picture.info.size, error);
+        if (!surface) {
+            engine::Log::Error("The shadow of picture '" + name + "' cannot be drawn: " + error);
+        }
+        return surface;
+    }
+    // A PNG: read again, as its texture cannot be read back.
+    std::filesystem::path file = m_assetRoot / name;
+    if (file.extension() != ".png") {
+        file += ".png";
+    }
+    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+    if (!loaded) {
+        return nullptr;
+    }
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+}  // namespace sdl
