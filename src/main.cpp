@@ -135,7 +135,7 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     }
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo& frame) {
         if (stats) {
-            stats->Frame(frame, window->drawableSize());
+            stats->Frame(frame);
         }
         extras.After(game);
         extras.Before(game);
