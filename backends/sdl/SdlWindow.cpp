@@ -123,6 +123,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     auto drawing =
         std::make_unique<SdlRenderer>(std::move(renderer), options.assetRoot, options.fonts);
     drawing->setKeepsPixels(software);
+    drawing->setKeepsTarget(!software);
     return std::unique_ptr<SdlWindow>(
         new SdlWindow(std::move(window), std::move(drawing), options.device));
 }
@@ -256,7 +257,7 @@ void SdlWindow::Present() {
             return;
         }
     }
-    SDL_RenderPresent(&m_renderer->native());
+    m_renderer->Present();
 }
 
 double SdlWindow::Period(int targetFrameRate) {
