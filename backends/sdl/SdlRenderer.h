@@ -101,6 +101,9 @@ public:
     // are drawn whole straight to the window (logged once).
     void setKeepsTarget(bool value) { m_keepsTarget = value; }
     bool keepsPixels() const { return m_keepsPixels || m_keepsTarget; }
+    // Whether the window's back buffer keeps what was presented (Mesa's software rasterisers
+    // present by copying it out): Present then copies only what the frame redrew into it.
+    void setBackBufferKept(bool value) { m_backBufferKept = value; }
     // What the last drawn frame changed: the region of a partial redraw, or nothing when the
     // whole target was drawn.
     const std::optional<glm::ivec4>& drawnRegion() const { return m_drawnRegion; }
@@ -228,6 +231,8 @@ private:
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};
+    bool m_backBufferKept = false;
+    bool m_backBufferFilled = false;  // with the whole kept target, since it was made
 
     // ---- The backdrop: the frame's first batches, while they stay as they are (a still scene
     // under a dragged picture), kept drawn in a texture of the window's size, so that a partial
