@@ -656,6 +656,38 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     return m_backdropBatches;
 }
 
+int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                             const glm::ivec4& clip) {
+    // A pixel more around a triangle, for its edge's rounding.
+    const engine::Vec2 low = engine::Vec2(clip.x, clip.y) - 2.0f;
+    const engine::Vec2 high = engine::Vec2(clip.x + clip.z, clip.y + clip.w) + 2.0f;
+    const auto reaches = [&](const int* corners, int count) {
+        engine::Vec2 lo{INFINITY, INFINITY};
+        engine::Vec2 hi{-INFINITY, -INFINITY};
+        for (int i = 0; i < count; ++i) {
+            const engine::Vec2 p = list.vertices[static_cast<std::size_t>(corners[i])].position;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return lo.x < high.x && hi.x > low.x && lo.y < high.y && hi.y > low.y;
+    };
+    m_culled.clear();
+    const int* indices = list.indices.data() + batch.firstIndex;
+    const int end = batch.indexCount - batch.indexCount % 3;
+    for (int i = 0; i < end;) {
+        // The two halves of a quad (a, b, c), (c, d, a) go or stay together: SDL's software
+        // renderer draws such a pair as one copy, and a lone half would be drawn otherwise.
+        const int* t = indices + i;
+        const bool quad = i + 6 <= end && t[3] == t[2] && t[5] == t[0];
+        const int size = quad ? 6 : 3;
+        if (reaches(t, size)) {
+            m_culled.insert(m_culled.end(), t, t + size);
+        }
+        i += size;
+    }
+    return static_cast<int>(m_culled.size());
+}
+
 glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
                                       glm::ivec4 region) const {
     const glm::ivec2 size = outputSize();
@@ -734,8 +766,9 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
             }
             texture = found->second.get();
         }
+        glm::ivec4 clip{0, 0, 0, 0};
         if (batch.clipped || region != nullptr) {
-            glm::ivec4 clip = batch.clipped ? batch.clip : *region;
+            clip = batch.clipped ? batch.clip : *region;
             if (batch.clipped && region != nullptr) {
                 const glm::ivec2 low = glm::max(glm::ivec2(clip), glm::ivec2(*region));
                 const glm::ivec2 high =
@@ -752,8 +785,16 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
             SDL_RenderSetClipRect(renderer, nullptr);
         }
         if (batch.indexCount > 0) {
-            SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount,
-                               list.indices.data() + batch.firstIndex, batch.indexCount);
+            const int* indices = list.indices.data() + batch.firstIndex;
+            int count = batch.indexCount;
+            if (batch.clipped || region != nullptr) {
+                count = CullOutside(list, batch, clip);
+                indices = m_culled.data();
+            }
+            if (count > 0) {
+                SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount, indices,
+                                   count);
+            }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -187,6 +187,11 @@ private:
     // Batches [first, end), clipped to `region` when there is one.
     void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
                      const glm::ivec4* region);
+    // Leaves in m_culled the batch's triangles that reach into `clip` and returns how many
+    // indices they are: a triangle wholly outside draws nothing, yet costs SDL's software
+    // renderer its setting up (a scene of thousands, every partly redrawn frame).
+    int CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                    const glm::ivec4& clip);
     // `region` grown until it cuts no picture drawn from `first` on: SDL's software renderer
     // draws a picture as a scaled copy, and a copy cut by a clip samples its picture a little
     // differently from a whole one, which would leave seams where a region ends.
@@ -228,6 +233,7 @@ private:
     bool m_keepsPixels = false;
     std::optional<glm::ivec4> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_culled;
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};
