@@ -582,6 +582,9 @@ bool SdlRenderer::TargetReady() {
     if (m_target && m_targetSize == size) {
         return true;
     }
+    if (size.x <= 0 || size.y <= 0) {
+        return false;  // a minimised window: nothing is drawn until it has a size again
+    }
     // A new size (or the first frame): the target is made anew and drawn whole.
     m_backBufferFilled = false;
     SDL_SetRenderTarget(m_renderer.get(), nullptr);
@@ -640,6 +643,9 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
         return 0;
     }
     const glm::ivec2 size = outputSize();
+    if (size.x <= 0 || size.y <= 0) {
+        return 0;
+    }
     if (!m_backdrop || m_backdropSize != size) {
         m_backdrop = MakeLayer(size, "still backdrop");
         m_backdropSize = size;
