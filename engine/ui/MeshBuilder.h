@@ -33,6 +33,12 @@ public:
         m_vertices.clear();
         m_indices.clear();
     }
+    // Room for a whole fill at once, so that a graphic's first fill allocates once per list
+    // rather than growing vertex by vertex; a builder already that big is left as it is.
+    void Reserve(int vertices, int triangles) {
+        m_vertices.reserve(static_cast<std::size_t>(vertices));
+        m_indices.reserve(static_cast<std::size_t>(triangles) * 3);
+    }
     void AddVert(Vec3 position, Color32 color, Vec4 uv) {
         m_vertices.push_back({position, color, uv});
     }

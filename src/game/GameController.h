@@ -157,6 +157,10 @@ private:
         engine::Ref<GameImage> picture;
     };
     std::vector<Lifted> m_lifted;
+    // The silhouettes UpdateGlow lit in the last frame, and its list for this frame (kept for
+    // its memory only).
+    std::vector<engine::Ref<DestinationPosition>> m_glowing;
+    std::vector<engine::Ref<DestinationPosition>> m_lit;
     engine::Ref<UI::CanvasSafeAreaExtender> m_canvasSafeArea;
     engine::Ref<GamePositionsController> m_gamePositions;
 };
