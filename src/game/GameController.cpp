@@ -421,18 +421,24 @@ void GameController::PlaySound(bool accepted) const {
 }
 
 void GameController::MoveImage(GameImage& gameImage, engine::Vec2 sourcePosition, float duration,
-                               std::function<void()> onComplete) {
+                               Utility::Coroutines::Callback onComplete) {
     gameImage.setInteractable(false);
-    const engine::Ref<GameImage> picture(gameImage);
-    StartRoutine(GameElementExtension::MoveTo(gameImage, sourcePosition, duration,
-                                              [picture, done = std::move(onComplete)] {
-                                                  if (GameImage* image = picture.get()) {
-                                                      image->setInteractable(true);
-                                                  }
-                                                  if (done) {
-                                                      done();
-                                                  }
-                                              }));
+    StartRoutine(
+        Fly(engine::Ref<GameImage>(gameImage), sourcePosition, duration, std::move(onComplete)));
+}
+
+engine::Routine GameController::Fly(engine::Ref<GameImage> picture, engine::Vec2 to, float duration,
+                                    Utility::Coroutines::Callback onComplete) {
+    co_await GameElementExtension::MoveTo(*picture, to, duration);
+    // A picture destroyed in flight ends its tween without completing it.
+    GameImage* image = picture.get();
+    if (image == nullptr) {
+        co_return;
+    }
+    image->setInteractable(true);
+    if (onComplete) {
+        onComplete();
+    }
 }
 
 void GameController::ImageApply(GameImage& gameImage, DestinationPosition& destinationPosition) {

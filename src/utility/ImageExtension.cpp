@@ -20,7 +20,7 @@ engine::Color Interpolate(engine::Color start, engine::Color to, float phase) {
 }  // namespace
 
 engine::Routine ImageExtension::ChangeColor(engine::Image& image, engine::Color to, float duration,
-                                            std::function<void()> onComplete) {
+                                            Utility::Coroutines::Callback onComplete) {
     const engine::Ref<engine::Image> target(image);
     const engine::Color start = image.color();
     return Coroutines::UpdateWhile(

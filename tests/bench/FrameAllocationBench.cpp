@@ -5,7 +5,11 @@
 // the screen settling again, per event. The first event of each kind is played once before
 // measuring and reported on its own (first_time): what it allocates is paid once a run (a
 // picture's first raster, pools and lists growing to their working size). Figures are printed,
-// never judged.
+// never judged. What is left, and why: the headless audio recorder logs every sound it is asked
+// to play (a test's record; the window's audio device keeps nothing), a board's opening builds
+// its dealt pictures from their template (objects, components, their meshes), a picture's
+// first raster (or its next after the cache evicted it), and a picture gained for the first
+// time adds its key to the store.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -89,6 +93,9 @@ public:
         StepUntil([&] { return RestingPicture() != nullptr; });
         return *RestingPicture();
     }
+    // Where an event taps, found while it is prepared.
+    engine::Vec2 tapAt{0, 0};
+
     // Presses on the picture and moves it past the drag threshold: the finger stays down.
     void Grab(GameImage& picture) {
         const engine::Vec2 at = m_board.WindowCenter(picture.object());
@@ -229,15 +236,48 @@ const Event WrongDrop{
     },
 };
 
+// Brings a resting picture over its own silhouette, the finger down.
+void HoldOverItsSilhouette(Play& play, GameImage& picture) {
+    const std::string name = picture.sprite().name;
+    play.Grab(picture);
+    play.finger().MoveTo(play.board().Silhouette(name).object(), 4);
+    play.Settle(1);
+}
+
+// The board's last picture is the one left to place.
+bool LastPictureLeft(Play& play) {
+    GameController& board = play.board().controller();
+    return board.gameImages().size() == 1 &&
+           board.currentSpriteID() >= static_cast<int>(play.board().layout().sprites().size());
+}
+
 // Let go on its own silhouette: the flight home, the burst, the sound, the collection's gain
-// saved, the slot refilled.
+// saved, the slot refilled (never the level's last picture: that is LastDrop).
 const Event Drop{
     [](Play& play) {
-        GameImage& picture = play.NextPicture();
-        const std::string name = picture.sprite().name;
-        play.Grab(picture);
-        play.finger().MoveTo(play.board().Silhouette(name).object(), 4);
-        play.Settle(1);
+        play.NextPicture();
+        if (LastPictureLeft(play)) {
+            play.FreshLevel();
+        }
+        HoldOverItsSilhouette(play, play.NextPicture());
+    },
+    [](Play& play) {
+        play.finger().Release();
+        play.Settle();
+    },
+};
+
+// The drop that completes the level, and the celebration: the dance, the overlay, the
+// firework, the buttons popping in.
+const Event LastDrop{
+    [](Play& play) {
+        play.NextPicture();
+        while (!LastPictureLeft(play)) {
+            HoldOverItsSilhouette(play, play.NextPicture());
+            play.finger().Release();
+            play.Settle();
+        }
+        HoldOverItsSilhouette(play, play.NextPicture());
     },
     [](Play& play) {
         play.finger().Release();
@@ -246,13 +286,16 @@ const Event Drop{
 };
 
 // A tap on level 1's button on the map, the marker's growth and the board's opening and deal.
+// (Where to tap is found before: looking an object up by its path is the test's own work.)
 const Event MapTap{
     [](Play& play) {
         play.navigator().GoToMenu();
         play.Settle();
+        play.tapAt = play.mouse().Resolve(std::string_view(test::HeadlessGame::MapButton(0)));
     },
     [](Play& play) {
-        play.game().OpenFromMap(play.mouse(), 0);
+        play.mouse().Click(play.tapAt);
+        play.StepUntil([&] { return play.navigator().currentLevel() == 0; });
         play.Settle();
     },
 };
@@ -264,16 +307,18 @@ const Event BackToMap{
             play.FreshLevel();
         }
         play.Settle();
+        play.tapAt = play.mouse().Resolve("Canvas/level-01/Return");
     },
     [](Play& play) {
-        play.mouse().Click("Canvas/level-01/Return");
+        play.mouse().Click(play.tapAt);
         play.Settle();
     },
 };
 
 BENCHMARK_CAPTURE(Events, DragStart, DragStart)->Iterations(3);
 BENCHMARK_CAPTURE(Events, WrongDrop, WrongDrop)->Iterations(3);
-BENCHMARK_CAPTURE(Events, Drop, Drop)->Iterations(6);
+BENCHMARK_CAPTURE(Events, Drop, Drop)->Iterations(4);
+BENCHMARK_CAPTURE(Events, LastDrop, LastDrop)->Iterations(2);
 BENCHMARK_CAPTURE(Events, MapTap, MapTap)->Iterations(3);
 BENCHMARK_CAPTURE(Events, BackToMap, BackToMap)->Iterations(3);
 
