@@ -638,6 +638,12 @@ Utf8Scan ScanUtf8(std::string_view text, std::size_t at) {
     return {i, true};
 }
 
+// The characters written with a two-character escape; other control characters are \u00xx.
+constexpr std::pair<unsigned char, std::string_view> ShortEscapes[] = {
+    {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+    {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"},
+};
+
 void WriteString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
@@ -655,37 +661,17 @@ void WriteString(std::string& out, std::string_view text) {
             i = scan.end > i ? scan.end : i + 1;
             continue;
         }
-        switch (c) {
-            case '"':
-                out.append("\\\"");
-                break;
-            case '\\':
-                out.append("\\\\");
-                break;
-            case '\b':
-                out.append("\\b");
-                break;
-            case '\f':
-                out.append("\\f");
-                break;
-            case '\n':
-                out.append("\\n");
-                break;
-            case '\r':
-                out.append("\\r");
-                break;
-            case '\t':
-                out.append("\\t");
-                break;
-            default:
-                if (c < 0x20) {
-                    constexpr char Hex[] = "0123456789abcdef";
-                    out.append("\\u00");
-                    out += Hex[c >> 4];
-                    out += Hex[c & 0xF];
-                } else {
-                    out += static_cast<char>(c);
-                }
+        const auto* escape = std::find_if(std::begin(ShortEscapes), std::end(ShortEscapes),
+                                          [c](const auto& e) { return e.first == c; });
+        if (escape != std::end(ShortEscapes)) {
+            out.append(escape->second);
+        } else if (c < 0x20) {
+            constexpr char Hex[] = "0123456789abcdef";
+            out.append("\\u00");
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
         }
         ++i;
     }

@@ -223,6 +223,12 @@ const Event DragStart{
     },
 };
 
+// The finger lets go of the picture it holds, and the screen settles.
+void LetGo(Play& play) {
+    play.finger().Release();
+    play.Settle();
+}
+
 // Let go where no silhouette takes it: the picture flies back and wobbles.
 const Event WrongDrop{
     [](Play& play) {
@@ -230,10 +236,7 @@ const Event WrongDrop{
         play.finger().MoveTo(engine::Vec2{2, 2}, 4);
         play.Settle(1);
     },
-    [](Play& play) {
-        play.finger().Release();
-        play.Settle();
-    },
+    LetGo,
 };
 
 // Brings a resting picture over its own silhouette, the finger down.
@@ -261,10 +264,7 @@ const Event Drop{
         }
         HoldOverItsSilhouette(play, play.NextPicture());
     },
-    [](Play& play) {
-        play.finger().Release();
-        play.Settle();
-    },
+    LetGo,
 };
 
 // The drop that completes the level, and the celebration: the dance, the overlay, the
@@ -279,10 +279,7 @@ const Event LastDrop{
         }
         HoldOverItsSilhouette(play, play.NextPicture());
     },
-    [](Play& play) {
-        play.finger().Release();
-        play.Settle();
-    },
+    LetGo,
 };
 
 // A tap on level 1's button on the map, the marker's growth and the board's opening and deal.
