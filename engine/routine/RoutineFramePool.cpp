@@ -4,7 +4,8 @@
 #include <new>
 
 // Under AddressSanitizer a kept frame is poisoned until it is handed out again, so that a
-// routine touched after its end is still reported as a use after free.
+// routine touched after its end is still reported as a use after free: all of it but the link
+// to the next kept frame, which the leak checker must see to know the frames are still kept.
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define TANDORA_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
@@ -42,8 +43,8 @@ void* RoutineFramePool::Allocate(std::size_t size) {
     if (frame == nullptr) {
         return ::operator new((index + 1) * Granule);
     }
-    TANDORA_UNPOISON(frame, (index + 1) * Granule);
     g_free[index] = frame->next;
+    TANDORA_UNPOISON(frame, (index + 1) * Granule);
     return frame;
 }
 
@@ -58,7 +59,7 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     const std::size_t index = Index(size);
     FreeFrame* kept = new (frame) FreeFrame{g_free[index]};
     g_free[index] = kept;
-    TANDORA_POISON(frame, (index + 1) * Granule);
+    TANDORA_POISON(kept + 1, (index + 1) * Granule - sizeof(FreeFrame));
 }
 
 }  // namespace engine
