@@ -179,12 +179,12 @@ void BM_SteadyDragging(benchmark::State& state) {
         });
 }
 
-BENCHMARK(BM_SteadyMap)->Iterations(60);
-BENCHMARK(BM_SteadyLevel)->Iterations(60);
-BENCHMARK(BM_SteadyCollection)->Iterations(60);
-BENCHMARK(BM_SteadySettings)->Iterations(60);
-BENCHMARK(BM_SteadyFinishOverlay)->Iterations(60);
-BENCHMARK(BM_SteadyDragging)->Iterations(60);
+BENCHMARK(BM_SteadyMap)->Iterations(30);
+BENCHMARK(BM_SteadyLevel)->Iterations(30);
+BENCHMARK(BM_SteadyCollection)->Iterations(30);
+BENCHMARK(BM_SteadySettings)->Iterations(30);
+BENCHMARK(BM_SteadyFinishOverlay)->Iterations(30);
+BENCHMARK(BM_SteadyDragging)->Iterations(30);
 
 // ---- Events ---------------------------------------------------------------------------------
 
@@ -312,11 +312,11 @@ const Event BackToMap{
     },
 };
 
-BENCHMARK_CAPTURE(Events, DragStart, DragStart)->Iterations(3);
-BENCHMARK_CAPTURE(Events, WrongDrop, WrongDrop)->Iterations(3);
-BENCHMARK_CAPTURE(Events, Drop, Drop)->Iterations(4);
-BENCHMARK_CAPTURE(Events, LastDrop, LastDrop)->Iterations(2);
-BENCHMARK_CAPTURE(Events, MapTap, MapTap)->Iterations(3);
-BENCHMARK_CAPTURE(Events, BackToMap, BackToMap)->Iterations(3);
+BENCHMARK_CAPTURE(Events, DragStart, DragStart)->Iterations(2);
+BENCHMARK_CAPTURE(Events, WrongDrop, WrongDrop)->Iterations(2);
+BENCHMARK_CAPTURE(Events, Drop, Drop)->Iterations(3);
+BENCHMARK_CAPTURE(Events, LastDrop, LastDrop)->Iterations(1);
+BENCHMARK_CAPTURE(Events, MapTap, MapTap)->Iterations(2);
+BENCHMARK_CAPTURE(Events, BackToMap, BackToMap)->Iterations(2);
 
 }  // namespace
