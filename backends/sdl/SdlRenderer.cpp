@@ -10,6 +10,10 @@
 #include <system_error>
 #include <tuple>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "backends/sdl/SvgPicture.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -132,6 +136,7 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
         Adopt(sprite.name, m_waitForPrepared);
         if (m_preparing.contains(sprite.name)) {
             // Still on a worker: what the cache has now, rather than a stall.
+            m_preparing[sprite.name].awaited = true;
             const auto cached = m_pictures.find(sprite.name);
             if (cached == m_pictures.end()) {
                 return {};
@@ -172,8 +177,7 @@ std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {
 
 void SdlRenderer::EvictPictures(std::int64_t before) {
     // As for texts: pictures asked for since the frame before the last drawn one may be in a
-    // draw list still.
-    // Erasing an entry leaves the iterators to the others valid.
+    // draw list still. Erasing an entry leaves the iterators to the others valid.
     m_evictable.reserve(m_pictures.size());
     for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
         if (it->second.lastUse < m_drawCount - 1 && it->second.bytes > 0) {
@@ -183,6 +187,7 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
     std::sort(m_evictable.begin(), m_evictable.end(), [](const auto& a, const auto& b) {
         return std::tie(a->second.lastUse, a->first) < std::tie(b->second.lastUse, b->first);
     });
+    bool dropped = false;
     for (const auto& found : m_evictable) {
         if (found->second.lastUse >= before && m_pictureBytes <= m_pictureCacheBytes) {
             break;
@@ -190,8 +195,20 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
         m_pictureBytes -= found->second.bytes;
         m_textures.erase(found->second.info.handle.id);
         m_pictures.erase(found);
+        dropped = true;
     }
     m_evictable.clear();
+    if (dropped) {
+        ReleaseFreedMemory();
+    }
+}
+
+void SdlRenderer::ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    // Rasters are made on the workers, each with its own heap, and freed on the main thread:
+    // glibc keeps such freed pages until asked.
+    malloc_trim(0);
+#endif
 }
 
 void SdlRenderer::FrameHandedOver() {
@@ -302,7 +319,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     }
     const int side = std::max(pixelSize.x, pixelSize.y);
     if (const auto preparing = m_preparing.find(name);
-        preparing != m_preparing.end() && preparing->second >= side) {
+        preparing != m_preparing.end() && preparing->second.side >= side) {
         return;
     }
     std::filesystem::path file = m_assetRoot / name;
@@ -312,7 +329,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     if (!Exists(file)) {
         return;  // not a vector picture: loaded when it is first drawn
     }
-    m_preparing[name] = side;
+    m_preparing[name].side = side;
     if (m_workers.empty()) {
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned count = std::clamp(cores / 4, 1u, 3u);
@@ -336,8 +353,12 @@ void SdlRenderer::Work(std::stop_token stop) {
         Prepared job;
         {
             std::unique_lock lock(m_jobsMutex);
-            // A renderer going away drops what is still queued.
-            if (!m_jobsChanged.wait(lock, stop, [this] { return !m_jobs.empty(); }) ||
+            // A renderer going away drops what is still queued. Finished rasters wait for the
+            // main thread to take them; past a few of them the workers wait too, so that a
+            // screen of a hundred pictures is never all held as rasters beside its textures.
+            if (!m_jobsChanged.wait(
+                    lock, stop,
+                    [this] { return !m_jobs.empty() && m_finishedBytes < FinishedBytesLimit; }) ||
                 stop.stop_requested()) {
                 return;
             }
@@ -353,6 +374,9 @@ void SdlRenderer::Work(std::stop_token stop) {
         }
         {
             std::lock_guard lock(m_jobsMutex);
+            if (job.surface) {
+                m_finishedBytes += static_cast<std::size_t>(job.surface->h) * job.surface->pitch;
+            }
             m_finished.push_back(std::move(job));
         }
         m_jobFinished.notify_all();
@@ -360,23 +384,40 @@ void SdlRenderer::Work(std::stop_token stop) {
 }
 
 void SdlRenderer::Adopt(const std::string& name, bool wait) {
-    std::vector<Prepared> finished;
-    {
-        std::unique_lock lock(m_jobsMutex);
-        if (wait) {
-            m_jobFinished.wait(lock, [&] {
-                if (name.empty()) {
-                    return m_finished.size() >= m_preparing.size();
-                }
-                return std::any_of(m_finished.begin(), m_finished.end(),
-                                   [&](const Prepared& done) { return done.name == name; });
-            });
+    bool adoptedAny = false;
+    // While waiting, what is finished is taken as it comes, so the workers held back by the
+    // rasters waiting go on.
+    const auto waited = [&] {
+        return name.empty() ? m_preparing.empty() : !m_preparing.contains(name);
+    };
+    do {
+        std::vector<Prepared> finished;
+        {
+            std::unique_lock lock(m_jobsMutex);
+            if (wait) {
+                m_jobFinished.wait(lock, [&] { return !m_finished.empty() || waited(); });
+            }
+            finished.swap(m_finished);
+            m_finishedBytes = 0;
         }
-        finished.swap(m_finished);
+        m_jobsChanged.notify_all();
+        adoptedAny = adoptedAny || !finished.empty();
+        TakeIntoUse(finished);
+    } while (wait && !waited());
+    if (m_pictureBytes > m_pictureCacheBytes) {
+        EvictPictures(m_drawCount - PictureKeepFrames);
     }
+    if (adoptedAny && m_preparing.empty()) {
+        ReleaseFreedMemory();
+    }
+}
+
+void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
     for (Prepared& done : finished) {
-        m_preparing.erase(done.name);
-        ++m_adopted;
+        if (const auto preparing = m_preparing.find(done.name); preparing != m_preparing.end()) {
+            m_adopted += preparing->second.awaited ? 1 : 0;
+            m_preparing.erase(preparing);
+        }
         ++m_rasterisations;
         if (!done.surface) {
             engine::Log::Error("Picture '" + done.name + "' cannot be drawn: " + done.error);
@@ -389,11 +430,14 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
             continue;  // drawn bigger meanwhile
         }
         TexturePtr texture = MakeTexture(*done.surface, "picture '" + done.name + "'");
+        const glm::ivec2 size{done.surface->w, done.surface->h};
+        // The texture holds its own copy: the raster goes before the next is turned, so that a
+        // batch of finished pictures is never held twice.
+        done.surface.reset();
         if (!texture) {
             continue;
         }
-        entry.info = {Keep(std::move(texture), entry.info.handle),
-                      {done.surface->w, done.surface->h}};
+        entry.info = {Keep(std::move(texture), entry.info.handle), size};
         entry.rasterSide = done.side;
         entry.svg = std::move(done.svg);
         // Counted in the cache from now on, and kept as long as a picture just drawn.
@@ -401,9 +445,6 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
         m_pictureBytes -= entry.bytes;
         entry.bytes = Bytes(entry.info);
         m_pictureBytes += entry.bytes;
-    }
-    if (m_pictureBytes > m_pictureCacheBytes) {
-        EvictPictures(m_drawCount - PictureKeepFrames);
     }
 }
 

@@ -14,11 +14,14 @@
 // asking again loads it anew. Prepare rasterises vector pictures ahead of time on worker
 // threads (librsvg and cairo draw on separate documents in parallel); the main thread turns the
 // finished rasters into textures when it next asks for a picture, draws, or is asked to adopt
-// them (AdoptPrepared, which counts them, so the engine draws the frame again). A picture asked
-// for while it is still being prepared draws as what the cache had, unless the renderer waits
-// for prepared pictures (the headless backend does, so that a scripted run shows the same
-// frames every time). The renderer is used from the main thread only; destroy it before the
-// window it draws to.
+// them (AdoptPrepared). A picture asked for while it is still being prepared draws as what the
+// cache had, unless the renderer waits for prepared pictures (the headless backend does, so
+// that a scripted run shows the same frames every time); AdoptPrepared counts only those, so
+// the engine draws the frame again when a picture it drew without is ready, and not for the
+// pictures of a screen still hidden (the collection's, prepared while the map shows). Memory
+// that rasters freed is given back to the system once a batch of preparations is adopted and
+// when pictures are dropped, so that the peak of a long play stays that of its biggest screen. The
+// renderer is used from the main thread only; destroy it before the window it draws to.
 #pragma once
 
 #include <condition_variable>
@@ -60,6 +63,8 @@ public:
     static constexpr std::size_t TextCacheLimit = 256;
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
     static constexpr std::int64_t PictureKeepFrames = 120;
+    // The rasters finished on workers and not yet taken by the main thread, at most.
+    static constexpr std::size_t FinishedBytesLimit = 2u << 20;
 
     SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot,
                 Fonts fonts = Fonts::Default());
@@ -160,6 +165,7 @@ private:
     // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
     // empty, for all).
     void Adopt(const std::string& name, bool wait);
+    void TakeIntoUse(std::vector<Prepared>& finished);
     bool RasteriseSvg(const std::string& name, PictureEntry& entry, int side);
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
     TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
@@ -168,6 +174,8 @@ private:
     void EvictTexts();
     // Drops pictures last used before `before`, then the oldest while over the budget.
     void EvictPictures(std::int64_t before);
+    // Hands the heap's free pages back to the system (rasters are big and short-lived).
+    static void ReleaseFreedMemory();
     static std::size_t Bytes(const engine::TextureInfo& info);
 
     RendererPtr m_renderer;
@@ -196,15 +204,21 @@ private:
     std::optional<glm::ivec4> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
 
-    // ---- Preparation: names asked for and not yet adopted, with the side they are rasterised at
-    std::unordered_map<std::string, int> m_preparing;
+    // ---- Preparation: names asked for and not yet adopted
+    struct Preparing {
+        int side = 0;  // the side it is rasterised at
+        // A frame was built while it was on a worker, drawing what the cache had instead.
+        bool awaited = false;
+    };
+    std::unordered_map<std::string, Preparing> m_preparing;
     bool m_waitForPrepared = false;
-    std::uint64_t m_adopted = 0;  // prepared pictures taken into use
+    std::uint64_t m_adopted = 0;  // prepared pictures taken into use that a frame awaited
     std::mutex m_jobsMutex;
     std::condition_variable_any m_jobsChanged;
     std::condition_variable m_jobFinished;
     std::deque<Prepared> m_jobs;
     std::vector<Prepared> m_finished;
+    std::size_t m_finishedBytes = 0;  // of the rasters in m_finished
     std::vector<std::jthread> m_workers;
 };
 

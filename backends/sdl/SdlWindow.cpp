@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "backends/sdl/RendererChoice.h"
 #include "engine/Engine.h"
@@ -21,6 +23,35 @@ double Seconds() {
 
 // Room left on the desktop for the window's frame and title bar.
 constexpr glm::ivec2 DecorationMargin{32, 64};
+
+// X's compose table (how dead keys make accented letters) is read when SDL connects to the X
+// server and makes the window's input context: a file of thousands of lines, most of the
+// connection's start. The game takes no typed text, so while it connects the table is an
+// empty file, unless the player named one; programs the game opens later (a web browser) get
+// the player's own.
+class ComposeTableSkipped {
+public:
+    ComposeTableSkipped() {
+#if defined(__unix__)
+        if (std::getenv(Variable) == nullptr) {
+            m_set = setenv(Variable, "/dev/null", 1) == 0;
+        }
+#endif
+    }
+    ~ComposeTableSkipped() {
+#if defined(__unix__)
+        if (m_set) {
+            unsetenv(Variable);
+        }
+#endif
+    }
+    ComposeTableSkipped(const ComposeTableSkipped&) = delete;
+    ComposeTableSkipped& operator=(const ComposeTableSkipped&) = delete;
+
+private:
+    static constexpr const char* Variable = "XCOMPOSEFILE";
+    bool m_set = false;
+};
 
 }  // namespace
 
@@ -62,6 +93,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
     }
+    std::optional<ComposeTableSkipped> noComposeTable(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Error(std::string("No window can be opened: ") + SDL_GetError() +
                            " (run with --headless where there is no display)");
@@ -84,6 +116,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    noComposeTable.reset();
     SDL_SetWindowMinimumSize(window.get(), MinimumSize.x, MinimumSize.y);
     if (!options.icon.empty()) {
         SurfacePtr icon(IMG_Load(options.icon.string().c_str()));

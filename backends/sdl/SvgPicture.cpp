@@ -1,8 +1,6 @@
 #include "backends/sdl/SvgPicture.h"
 
 #include <SDL.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,24 +8,27 @@
 #include <iterator>
 #include <vector>
 
+#include "backends/sdl/SvgLibrary.h"
+
 namespace sdl {
 
 struct SvgPicture::Document {
+    const SvgLibrary& svg;
     RsvgHandle* handle = nullptr;
+    explicit Document(const SvgLibrary& library) : svg(library) {}
     ~Document() {
         if (handle != nullptr) {
-            g_object_unref(handle);
+            svg.objectUnref(handle);
         }
     }
 };
 
 namespace {
 
-glm::dvec2 NaturalSize(RsvgHandle* handle) {
+glm::dvec2 NaturalSize(const SvgLibrary& svg, RsvgHandle* handle) {
     double width = 0;
     double height = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 &&
-        height > 0) {
+    if (svg.intrinsicSizeInPixels(handle, &width, &height) && width > 0 && height > 0) {
         return {width, height};
     }
     gboolean hasWidth = FALSE;
@@ -36,8 +37,8 @@ glm::dvec2 NaturalSize(RsvgHandle* handle) {
     RsvgLength lengthWidth{};
     RsvgLength lengthHeight{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthWidth, &hasHeight, &lengthHeight,
-                                         &hasViewBox, &viewBox);
+    svg.intrinsicDimensions(handle, &hasWidth, &lengthWidth, &hasHeight, &lengthHeight, &hasViewBox,
+                            &viewBox);
     if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
         return {viewBox.width, viewBox.height};
     }
@@ -45,7 +46,7 @@ glm::dvec2 NaturalSize(RsvgHandle* handle) {
     RsvgRectangle viewport{0, 0, 100, 100};
     RsvgRectangle ink{};
     RsvgRectangle logical{};
-    if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr) &&
+    if (svg.geometryForLayer(handle, nullptr, &viewport, &ink, &logical, nullptr) &&
         ink.width > 0 && ink.height > 0) {
         return {ink.x + ink.width, ink.y + ink.height};
     }
@@ -59,13 +60,18 @@ std::uint32_t Alpha(std::uint32_t pixel) {
 }  // namespace
 
 SvgPicture::SvgPicture(std::unique_ptr<Document> document) : m_document(std::move(document)) {
-    m_naturalSize = NaturalSize(m_document->handle);
+    m_naturalSize = NaturalSize(m_document->svg, m_document->handle);
 }
 
 SvgPicture::~SvgPicture() = default;
 
 std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
                                              std::string& error) {
+    const SvgLibrary* svg = SvgLibrary::Get();
+    if (svg == nullptr) {
+        error = file.string() + ": " + SvgLibrary::error();
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();
@@ -74,14 +80,14 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
     GError* gerror = nullptr;
-    auto document = std::make_unique<Document>();
-    document->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
-                                                 bytes.size(), &gerror);
+    auto document = std::make_unique<Document>(*svg);
+    document->handle =
+        svg->newFromData(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &gerror);
     if (document->handle == nullptr) {
         error = file.string() + " is not a readable SVG picture";
         if (gerror != nullptr) {
             error += std::string(": ") + gerror->message;
-            g_error_free(gerror);
+            svg->errorFree(gerror);
         }
         return nullptr;
     }
@@ -101,22 +107,23 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
     }
     // Cairo draws straight into the surface's pixels: both are 32-bit native-endian ARGB.
     SDL_LockSurface(surface.get());
+    const SvgLibrary& svg = m_document->svg;
     cairo_surface_t* target =
-        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
-                                            CAIRO_FORMAT_ARGB32, size.x, size.y, surface->pitch);
-    cairo_t* cairo = cairo_create(target);
+        svg.imageSurfaceForData(static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_ARGB32,
+                                size.x, size.y, surface->pitch);
+    cairo_t* cairo = svg.create(target);
     const RsvgRectangle viewport{0, 0, static_cast<double>(size.x), static_cast<double>(size.y)};
     GError* gerror = nullptr;
-    const bool drawn = rsvg_handle_render_document(m_document->handle, cairo, &viewport, &gerror);
-    cairo_destroy(cairo);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
+    const bool drawn = svg.renderDocument(m_document->handle, cairo, &viewport, &gerror);
+    svg.destroy(cairo);
+    svg.surfaceFlush(target);
+    svg.surfaceDestroy(target);
     SDL_UnlockSurface(surface.get());
     if (!drawn) {
         error = "the SVG picture could not be drawn";
         if (gerror != nullptr) {
             error += std::string(": ") + gerror->message;
-            g_error_free(gerror);
+            svg.errorFree(gerror);
         }
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 
@@ -27,13 +28,22 @@ void AudioSource::ApplyVolume() {
     }
 }
 
+namespace {
+
+// A level that is no number is silence; others are kept between silence and full.
+float Level(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void AudioSource::setVolume(float value) {
-    m_volume = std::clamp(value, 0.0f, 1.0f);
+    m_volume = Level(value);
     ApplyVolume();
 }
 
 void AudioSource::setGain(float value) {
-    m_gain = std::clamp(value, 0.0f, 1.0f);
+    m_gain = Level(value);
     ApplyVolume();
 }
 

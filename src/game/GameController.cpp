@@ -18,6 +18,7 @@
 #include "ui/CanvasSafeAreaExtender.h"
 #include "utility/Coroutines.h"
 #include "utility/GameElementExtension.h"
+#include "utility/ImageExtension.h"
 
 // ---- Scene fields ---------------------------------------------------------------------------
 
@@ -54,11 +55,9 @@ GamePositionsController* GameController::gamePositions() {
         const engine::Rect area = safeAreaRect();
         const float aspect = area.width / area.height;
         // A board without its settings asset still chooses by the asset's default thresholds.
-        static const GameControllerSettings defaults;
-        const GameControllerSettings& settings = m_gameSettings ? *m_gameSettings : defaults;
-        if (aspect < settings.ratio()) {
+        if (aspect < settings().ratio()) {
             m_gamePositions = m_gamePositionsTab;
-        } else if (aspect < settings.ratioWide()) {
+        } else if (aspect < settings().ratioWide()) {
             m_gamePositions = m_gamePositionsPhone;
         } else {
             m_gamePositions = m_gamePositionsWide;
@@ -202,9 +201,21 @@ void GameController::OnReturnClick() {
     }
 }
 
-void GameController::ImageBeginDrag(GameImage& gameImage, int pointerId) {
+void GameController::ImagePressed(GameImage& gameImage, int pointerId) {
+    if (!gameImage.interactable() || gameImage.isLifted() || !gameImage.isActiveAndEnabled()) {
+        return;
+    }
     PutBack(pointerId);
-    PutBack(gameImage);
+    Lift(gameImage, pointerId);
+}
+
+void GameController::ImageBeginDrag(GameImage& gameImage, int pointerId) {
+    if (LiftedBy(pointerId) != &gameImage) {
+        PutBack(pointerId);
+    }
+    // Held by the drag now, whoever had lifted it: it stays lifted until it is let go.
+    Forget(gameImage);
+    ShowLifted(gameImage);
     if (UIGameTutorial* tutorial = m_Tutorial.get()) {
         tutorial->StopTutorial();
     }
@@ -220,24 +231,24 @@ bool GameController::ImageDropped(GameImage& gameImage) {
         ImageApply(gameImage, *SilhouetteOf(gameImage.sprite()));
         return true;
     }
-    PlaySound(false);
+    PlaySound(settings().wrongSound());
     if (SourcePosition* slot = SlotOf(gameImage.sprite())) {
         MoveImage(gameImage, ToBoard(slot->worldPosition()), BackDuration, {});
-        StartRoutine(Wobble(gameImage));
+        StartRoutine(Wobble(gameImage, WobbleAngle, BackDuration));
     }
     return false;
 }
 
-engine::Routine GameController::Wobble(engine::Ref<GameImage> picture) {
+engine::Routine GameController::Wobble(engine::Ref<GameImage> picture, float angle,
+                                       float duration) {
     constexpr float Turn = 6.2831853f;
     co_await Utility::Coroutines::UpdateWhile(
         [picture] { return static_cast<bool>(picture); },
-        [picture](float p) {
-            // One swing each way, fading as the picture settles.
-            const float angle = WobbleAngle * std::sin(Turn * p) * (1 - p);
-            picture->object().rect().setLocalEulerAngles({0, 0, angle});
+        [picture, angle](float p) {
+            const float swing = angle * std::sin(Turn * p) * (1 - p);
+            picture->object().rect().setLocalEulerAngles({0, 0, swing});
         },
-        BackDuration);
+        duration);
 }
 
 engine::Routine GameController::SlideIn(engine::Ref<GameImage> picture, engine::Vec2 slot) {
@@ -266,7 +277,7 @@ GameImage* GameController::LiftedBy(int pointerId) const {
 
 void GameController::Lift(GameImage& gameImage, int pointerId) {
     m_lifted.push_back({pointerId, gameImage});
-    gameImage.SetLifted(true);
+    ShowLifted(gameImage);
     // The child has started to play: the demonstration gives way, as it does for a drag.
     if (UIGameTutorial* tutorial = m_Tutorial.get()) {
         tutorial->StopTutorial();
@@ -279,12 +290,25 @@ void GameController::PutBack(int pointerId) {
     }
 }
 
-void GameController::PutBack(GameImage& gameImage) {
-    const engine::Ref<GameImage> picture(gameImage);
+void GameController::ShowLifted(GameImage& gameImage) {
+    if (!gameImage.isLifted()) {
+        gameImage.SetLifted(true);
+        PlaySound(settings().pickUpSound());
+    }
+}
+
+void GameController::Forget(const GameImage& gameImage) {
     std::erase_if(m_lifted, [&](const Lifted& lifted) {
-        return lifted.picture == picture || !lifted.picture;
+        return lifted.picture.get() == &gameImage || !lifted.picture;
     });
-    gameImage.SetLifted(false);
+}
+
+void GameController::PutBack(GameImage& gameImage) {
+    Forget(gameImage);
+    if (gameImage.isLifted()) {
+        gameImage.SetLifted(false);
+        StartRoutine(Wobble(gameImage, SettleAngle, SettleDuration));
+    }
 }
 
 void GameController::ImageTapped(GameImage& gameImage, int pointerId) {
@@ -304,7 +328,8 @@ void GameController::SilhouetteTapped(DestinationPosition& silhouette, int point
     if (picture == nullptr) {
         return;
     }
-    PutBack(*picture);
+    Forget(*picture);
+    picture->SetLifted(false);
     // Carried to the silhouette's centre, the picture is judged there as a drag let go there.
     const engine::Ref<GameController> board(*this);
     const engine::Ref<GameImage> carried(*picture);
@@ -413,10 +438,15 @@ void GameController::OnUpdate() {
 
 // ---- Sounds and flights ---------------------------------------------------------------------
 
-void GameController::PlaySound(bool accepted) const {
+const GameControllerSettings& GameController::settings() const {
+    static const GameControllerSettings defaults;
+    return m_gameSettings ? *m_gameSettings : defaults;
+}
+
+void GameController::PlaySound(const engine::AudioClip& clip) {
     AudioController* audio = Application::AudioController();
-    if (audio != nullptr && m_gameSettings) {
-        audio->PlaySound(accepted ? m_gameSettings->acceptSound() : m_gameSettings->wrongSound());
+    if (audio != nullptr && clip) {
+        audio->PlaySound(clip);
     }
 }
 
@@ -461,7 +491,8 @@ void GameController::ImageApply(GameImage& gameImage, DestinationPosition& desti
 }
 
 void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& destinationPosition) {
-    PlaySound(true);
+    PlaySound(settings().landSound());
+    PlaySound(settings().acceptSound());
     const auto placed = m_inGame.find(gameImage.sprite().name);
     if (placed == m_inGame.end()) {
         return;
@@ -490,6 +521,17 @@ void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& des
             navigator->ShowFinishMenu();
         }
         StartRoutine(Dance(*this));
+        // The empty tray goes with its last slot: the finished pictures stand on their scene
+        // alone, and the overlay's buttons come over that scene, not over empty wells.
+        if (engine::Graphic* tray = m_gamePositions ? m_gamePositions->tray() : nullptr) {
+            const engine::Ref<engine::Graphic> fading(*tray);
+            StartRoutine(Utility::ImageExtension::ChangeColor(
+                *tray, {1, 1, 1, 0}, SourcePosition::FadeDuration, [fading] {
+                    if (fading) {
+                        fading->object().SetActive(false);
+                    }
+                }));
+        }
     }
     destinationPosition.Complete();
 }

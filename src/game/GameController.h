@@ -9,11 +9,14 @@
 // and flies back. When the last picture is home the finished pictures dance while the
 // overlay celebrates; the dance ends when the board is hidden, leaving every silhouette at rest.
 //
-// A tap is another way to the same drop. A tap on a resting picture lifts it for the finger (or
-// mouse, or keyboard) that tapped; that pointer's tap on a silhouette then carries the picture
-// to the silhouette's centre and judges it there, exactly as a drag let go at that point; a tap
-// on the empty board, or on the lifted picture again, puts it back. Each pointer lifts at most
-// one picture, and a drag begun by a pointer puts back what it had lifted.
+// A press on a resting picture lifts it at once for the finger (or mouse) that pressed, with the
+// pick-up sound: a drag carries it on, and a tap leaves it lifted. A tap is another way to the
+// same drop: the lifting pointer's tap on a silhouette (or the keyboard's, which lifts with its
+// own tap) carries the picture to the silhouette's centre and judges it there, exactly as a drag
+// let go at that point; a tap on the empty board, or on the lifted picture again, puts it back,
+// and it settles into its slot with a small wiggle. Each pointer lifts at most one picture, and
+// a press or a drag by a pointer puts back what it had lifted elsewhere. A landing picture pops
+// with the landing sound under the accept chime.
 //
 // Every frame, the silhouette of each held picture (dragged, lifted with the mouse over a
 // silhouette, or lifted by the keyboard with the focus on a silhouette) glows where a drop or a tap
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "app/Scene.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -55,6 +59,9 @@ public:
     static constexpr float DanceTempo = 1.5f;  // sways a second
     // A wrong drop's picture wobbles once on its way back, over the flight itself.
     static constexpr float WobbleAngle = 12.0f;  // degrees
+    // A picture put back without a drop settles into its slot with a smaller wiggle.
+    static constexpr float SettleAngle = 7.0f;  // degrees
+    static constexpr float SettleDuration = 0.3f;
     // A refilled picture rises into its slot from this far below as it fades in, overshooting a
     // little.
     static constexpr float RefillRise = 46.0f;
@@ -62,6 +69,8 @@ public:
     static constexpr float CarryDuration = 0.25f;
 
     void OnReturnClick();
+    // A press of `pointerId` on one of the board's resting pictures that is not lifted.
+    void ImagePressed(GameImage& gameImage, int pointerId);
     // A drag of one of the board's pictures by `pointerId` was accepted at its beginning.
     void ImageBeginDrag(GameImage& gameImage, int pointerId);
     // Judges the drop; true when the picture was accepted.
@@ -128,17 +137,24 @@ private:
     static engine::Routine ChangeSourceImage(engine::Ref<GameController> board,
                                              engine::Ref<GameImage> gameImage,
                                              engine::Ref<SourcePosition> sourcePosition, int id);
-    void PlaySound(bool accepted) const;
+    // The settings asset, or its defaults (no sounds, no template) on a board without one.
+    const GameControllerSettings& settings() const;
+    static void PlaySound(const engine::AudioClip& clip);
     static engine::Routine Dance(engine::Ref<GameController> board);
-    static engine::Routine Wobble(engine::Ref<GameImage> picture);
+    // One swing each way, fading as the picture settles.
+    static engine::Routine Wobble(engine::Ref<GameImage> picture, float angle, float duration);
     static engine::Routine SlideIn(engine::Ref<GameImage> picture, engine::Vec2 slot);
     // Sways and hops every silhouette of the layout `time` seconds into the dance, `strength`
     // 0 leaving them at rest.
     void DancePose(float time, float strength);
     void Lift(GameImage& gameImage, int pointerId);
+    // The lifted look, with the pick-up sound when it was not shown yet.
+    void ShowLifted(GameImage& gameImage);
     // Puts back what `pointerId` had lifted, if anything.
     void PutBack(int pointerId);
     void PutBack(GameImage& gameImage);
+    // No pointer holds the picture lifted any more; its look is left as it is.
+    void Forget(const GameImage& gameImage);
     // Where a drop of the held picture would be judged now, in the board's space, if anywhere.
     std::optional<engine::Vec2> DropPoint(const GameImage& gameImage);
     // The point a tap of `pointerId` at a screen point sends a lifted picture to: the centre

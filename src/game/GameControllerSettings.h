@@ -1,5 +1,6 @@
 // The settings every level board shares: the two aspect-ratio thresholds of the layout choice,
-// the template of the draggable picture, and the accept and wrong sounds. One instance is made
+// the template of the draggable picture, and the sounds of a pick-up, a landing, an accepted and
+// a wrong drop. One instance is made
 // by the scene assembly and handed to every board; boards only read it.
 #pragma once
 
@@ -17,6 +18,8 @@ public:
     // Width-to-height ratio from which the wide layout is used.
     float ratioWide() const { return m_ratioWide; }
     const engine::Template& gameImageTemplate() const { return m_gameImageTemplate; }
+    const engine::AudioClip& pickUpSound() const { return m_pickUpSound; }
+    const engine::AudioClip& landSound() const { return m_landSound; }
     const engine::AudioClip& acceptSound() const { return m_acceptSound; }
     const engine::AudioClip& wrongSound() const { return m_wrongSound; }
 
@@ -24,6 +27,8 @@ public:
     void setRatio(float value) { m_ratio = value; }
     void setRatioWide(float value) { m_ratioWide = value; }
     void setGameImageTemplate(engine::Template value) { m_gameImageTemplate = std::move(value); }
+    void setPickUpSound(engine::AudioClip clip) { m_pickUpSound = std::move(clip); }
+    void setLandSound(engine::AudioClip clip) { m_landSound = std::move(clip); }
     void setAcceptSound(engine::AudioClip clip) { m_acceptSound = std::move(clip); }
     void setWrongSound(engine::AudioClip clip) { m_wrongSound = std::move(clip); }
 
@@ -31,6 +36,8 @@ private:
     float m_ratio = DefaultRatio;
     float m_ratioWide = DefaultRatioWide;
     engine::Template m_gameImageTemplate;
+    engine::AudioClip m_pickUpSound;
+    engine::AudioClip m_landSound;
     engine::AudioClip m_acceptSound;
     engine::AudioClip m_wrongSound;
 };

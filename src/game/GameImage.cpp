@@ -1,5 +1,7 @@
 #include "game/GameImage.h"
 
+#include <initializer_list>
+
 #include "engine/Engine.h"
 #include "game/GameController.h"
 #include "ui/CanvasSafeAreaExtender.h"
@@ -8,10 +10,19 @@
 
 void GameImage::Init(const engine::Sprite& spriteImage) {
     SetLifted(false);
+    m_liftedByPress = false;
     setScale({1, 1});
     if (engine::Image* image = m_image.get()) {
         image->setSprite(spriteImage);
         image->setPreserveAspect(true);
+    }
+    if (const engine::SceneObject* shadow = m_liftShadow.get()) {
+        for (engine::SceneObject* copy : shadow->children()) {
+            if (engine::Image* image = copy->GetComponent<engine::Image>()) {
+                image->setSprite(spriteImage);
+                image->setPreserveAspect(true);
+            }
+        }
     }
 }
 
@@ -49,8 +60,10 @@ void GameImage::StartScaleRoutine(engine::Vec2 scaleTo) {
 }
 
 void GameImage::SetLifted(bool lifted) {
-    if (engine::SceneObject* halo = m_halo.get()) {
-        halo->SetActive(lifted);
+    for (engine::SceneObject* part : {m_halo.get(), m_liftShadow.get()}) {
+        if (part != nullptr && part->activeSelf() != lifted) {
+            part->SetActive(lifted);
+        }
     }
     if (lifted == m_isLifted) {
         return;
@@ -62,19 +75,29 @@ void GameImage::SetLifted(bool lifted) {
     StartScaleRoutine(lifted ? engine::Vec2{LiftedScale, LiftedScale} : engine::Vec2{1, 1});
 }
 
+void GameImage::OnPointerDown(engine::PointerEventData& eventData) {
+    // A lifted picture stays as it is until the release: its tap puts it back, its drag
+    // carries it on.
+    m_liftedByPress = m_interactable && !m_isDragging && !m_isLifted;
+    if (!m_liftedByPress) {
+        return;
+    }
+    if (GameController* board = gameController()) {
+        board->ImagePressed(*this, eventData.pointerId);
+    }
+}
+
 void GameImage::OnBeginDrag(engine::PointerEventData& eventData) {
     if (!m_interactable) {
         return;
     }
     m_isDragging = true;
-    // The board first puts back what this finger had lifted (this picture too, if it was
-    // lifted), then the drag's own look takes over.
+    // The board puts back what this finger had lifted elsewhere and keeps this one lifted.
     if (GameController* board = gameController()) {
         board->ImageBeginDrag(*this, eventData.pointerId);
     }
     // The held picture passes over the other pictures, not under them.
     object().SetAsLastSibling();
-    StartScaleRoutine({HeldScale, HeldScale});
 }
 
 void GameImage::OnDrag(engine::PointerEventData& eventData) {
@@ -100,7 +123,8 @@ void GameImage::OnEndDrag(engine::PointerEventData&) {
         return;
     }
     m_isDragging = false;
-    StartScaleRoutine({1, 1});
+    m_liftedByPress = false;
+    SetLifted(false);
     if (GameController* board = gameController()) {
         board->ImageDropped(*this);
     }
@@ -113,6 +137,11 @@ void GameImage::OnSubmit() {
 }
 
 void GameImage::OnPointerClick(engine::PointerEventData& eventData) {
+    if (m_liftedByPress) {
+        // The press lifted it: the tap leaves it lifted.
+        m_liftedByPress = false;
+        return;
+    }
     if (GameController* board = gameController()) {
         board->ImageTapped(*this, eventData.pointerId);
     }

@@ -1,12 +1,14 @@
 // A draggable picture of a level board, made from the board's picture template once per source
-// slot each time the board is shown. It grows a little while held, follows the finger by its
-// relative movement (in canvas units, whatever the screen's pixel density), and on release
-// asks its board to judge the drop. A tap (a press and a release without a drag) hands the
-// picture to its board instead, which lifts it or puts it back. While the board flies it, it
-// is not interactable and a new drag is ignored from its beginning to its end.
+// slot each time the board is shown. The moment a finger presses it, its board lifts it; it
+// follows the finger by its relative movement (in canvas units, whatever the screen's pixel
+// density), and on release asks its board to judge the drop. A tap (a press and a release
+// without a drag) leaves it lifted, and a tap on a picture that was already lifted puts it back.
+// While the board flies it, it is not interactable: a press does not lift it and a new drag is
+// ignored from its beginning to its end.
 //
-// The lifted look, shown while a tap has chosen the picture: it grows as when held and a soft
-// light shines behind it. SetLifted is the one place that look is made.
+// The lifted look, the same whether a press, a drag or a tap holds the picture: it grows a
+// little, a soft dark shadow falls below it and a soft light shines behind it. SetLifted is the
+// one place that look is made.
 #pragma once
 
 #include "engine/routine/Scheduler.h"
@@ -22,14 +24,15 @@ class CanvasSafeAreaExtender;
 }
 
 class GameImage : public GameElement,
+                  public engine::IPointerDownHandler,
                   public engine::IBeginDragHandler,
                   public engine::IDragHandler,
                   public engine::IEndDragHandler,
                   public engine::IPointerClickHandler,
                   public engine::IFocusable {
 public:
-    static constexpr float HeldScale = 1.2f;
     static constexpr float LiftedScale = 1.2f;
+    static constexpr float HeldScale = LiftedScale;
     static constexpr float ScaleDuration = 0.15f;
     static constexpr float ShowDuration = 0.2f;
 
@@ -42,10 +45,12 @@ public:
     bool interactable() const { return m_interactable; }
     void setInteractable(bool value) { m_interactable = value; }
     bool isDragging() const { return m_isDragging; }
-    // Chosen by a tap: the board calls it when it lifts the picture or puts it back.
+    // Shown lifted: the board calls it when a press, a drag or a tap lifts the picture and when
+    // it puts it back.
     bool isLifted() const { return m_isLifted; }
     void SetLifted(bool lifted);
 
+    void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
@@ -60,6 +65,10 @@ public:
     // The light behind the lifted picture (inactive otherwise).
     void setHalo(engine::SceneObject& halo) { m_halo = halo; }
     engine::SceneObject* halo() const { return m_halo.get(); }
+    // The drop shadow under the lifted picture (inactive otherwise): copies of the picture,
+    // tinted in the scene, each child showing the picture the element shows.
+    void setLiftShadow(engine::SceneObject& shadow) { m_liftShadow = shadow; }
+    engine::SceneObject* liftShadow() const { return m_liftShadow.get(); }
 
 private:
     void StartScaleRoutine(engine::Vec2 scaleTo);
@@ -68,10 +77,13 @@ private:
 
     engine::Ref<engine::Image> m_image;
     engine::Ref<engine::SceneObject> m_halo;
+    engine::Ref<engine::SceneObject> m_liftShadow;
     engine::Ref<UI::CanvasSafeAreaExtender> m_canvasSafeArea;
     engine::RoutineHandle m_scaleRoutine;
     engine::Ref<GameController> m_gameController;
     bool m_isDragging = false;
     bool m_interactable = true;
     bool m_isLifted = false;
+    // The latest press lifted the picture, so the tap it may end in leaves it lifted.
+    bool m_liftedByPress = false;
 };

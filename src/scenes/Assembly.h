@@ -42,6 +42,10 @@ void AddRoundedFill(engine::SceneObject& object, engine::Color color, float radi
 engine::Image& AddDim(engine::SceneObject& overlay);
 engine::Image& AddPicture(engine::SceneObject& object, const std::string& picture,
                           bool raycastTarget = false);
+// The demonstrations' hand, filling the element `hand` at `size`: a soft shadow, then the
+// hand's shape in a dark outline colour stamped around it, then the hand itself. `turn` is the
+// hand element's own turn in degrees, so that its shadow still falls down and to the right.
+void AddHand(engine::SceneObject& hand, engine::Vec2 size, float turn = 0);
 // A picture button that clicks softly and then runs `action`.
 engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,
                                 const std::string& icon, engine::Vec2 position, engine::Vec2 size,
@@ -82,8 +86,8 @@ void AddBoardScene(engine::SceneObject& board, const LevelData& level);
 void AddMapScene(engine::SceneObject& map);
 // A soft shadow at the feet of the element `object` covers.
 void AddSoftShadow(engine::SceneObject& object);
-// The tray with one well per slot, behind a layout's slots.
-void AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots);
+// The tray with one well per slot, behind a layout's slots; none without slots.
+engine::Graphic* AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots);
 
 // ---- Screens
 std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content);

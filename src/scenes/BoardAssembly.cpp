@@ -24,26 +24,6 @@ namespace {
 // demonstration leaves no hand parked on the board.
 constexpr engine::Vec2 CursorRest{720, -420};
 constexpr engine::Vec2 HandSize{150, 150};
-// The hand's outline, dark enough to read on every level's colour, and its soft shadow.
-constexpr engine::Color HandOutline{0.16f, 0.14f, 0.28f, 1};
-constexpr float HandOutlineWidth = 5;
-constexpr engine::Color HandShadow{0.1f, 0.05f, 0.15f, 0.28f};
-
-// The demonstration's hand: a soft shadow, then the hand's own shape in the outline colour
-// stamped around it, then the hand itself.
-void AddHand(engine::SceneObject& hand) {
-    engine::SceneObject& shadow = Element(hand, "Shadow", {8, -10}, HandSize * 1.04f);
-    AddPicture(shadow, GameContent::HandIcon).setColor(HandShadow);
-    for (int i = 0; i < 8; ++i) {
-        const float angle = 6.2831853f * static_cast<float>(i) / 8;
-        const engine::Vec2 offset{std::cos(angle) * HandOutlineWidth,
-                                  std::sin(angle) * HandOutlineWidth};
-        AddPicture(Element(hand, "Outline", offset, HandSize), GameContent::HandIcon)
-            .setColor(HandOutline);
-    }
-    AddPicture(Element(hand, "Fill", {0, 0}, HandSize), GameContent::HandIcon);
-}
-
 // The light behind a lifted picture and behind the silhouette that would take the held one:
 // larger than its element, so that it shows around the picture's edges.
 engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, float spread) {
@@ -56,12 +36,44 @@ engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, flo
     return light;
 }
 
+// The drop shadow of a lifted picture: the picture's own shape, dark and see-through, fallen
+// below it and blurred by stamping it in two rings around its place, fainter further out.
+constexpr engine::Vec2 LiftShadowOffset{6, -22};
+constexpr engine::Color LiftShadowColor{0.16f, 0.09f, 0.12f, 1};
+struct ShadowRing {
+    float radius;
+    int stamps;
+    float alpha;
+};
+constexpr ShadowRing LiftShadowRings[] = {{0, 1, 0.14f}, {4, 8, 0.08f}, {9, 12, 0.045f}};
+
+engine::SceneObject& LiftShadow(engine::SceneObject& picture) {
+    engine::SceneObject& shadow = Stretched(picture, "LiftShadow");
+    shadow.rect().setAnchoredPosition(LiftShadowOffset);
+    for (const ShadowRing& ring : LiftShadowRings) {
+        for (int i = 0; i < ring.stamps; ++i) {
+            const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f) / ring.stamps;
+            engine::SceneObject& copy = Stretched(shadow, "Stamp");
+            copy.rect().setAnchoredPosition(
+                {std::cos(angle) * ring.radius, std::sin(angle) * ring.radius});
+            auto& image = copy.AddComponent<engine::Image>();
+            engine::Color color = LiftShadowColor;
+            color.a = ring.alpha;
+            image.setColor(color);
+            image.setRaycastTarget(false);
+        }
+    }
+    shadow.SetActive(false);
+    return shadow;
+}
+
 engine::Template PictureTemplate() {
     return engine::Template("Picture", [](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& object = Element(parent, "Picture", {0, 0}, {100, 100});
         auto& picture = object.AddComponent<GameImage>();
         // The light comes first, so that it is drawn behind the picture.
         picture.setHalo(Light(object, {1, 1, 1, 1}, 1.45f));
+        picture.setLiftShadow(LiftShadow(object));
         // A soft shadow at the picture's feet, under the picture itself, so it sits on the tray.
         AddSoftShadow(Stretched(object, "Shadow"));
         engine::SceneObject& shown = Stretched(object, "Image");
@@ -77,7 +89,9 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
     engine::SceneObject& object = Stretched(board, name);
     object.SetActive(false);
     auto& positions = object.AddComponent<GamePositionsController>();
-    AddTray(object, layout.sources);
+    if (engine::Graphic* tray = AddTray(object, layout.sources)) {
+        positions.setTray(*tray);
+    }
     std::vector<engine::Sprite> sprites;
     for (const std::string& picture : layout.pictures) {
         sprites.push_back(engine::Sprite{picture});
@@ -120,6 +134,8 @@ GamePositionsController& Layout(engine::SceneObject& board, const char* name,
 std::shared_ptr<GameControllerSettings> BoardSettings(const GameContent& content) {
     auto settings = std::make_shared<GameControllerSettings>();
     settings->setGameImageTemplate(PictureTemplate());
+    settings->setPickUpSound(content.pickUpSound);
+    settings->setLandSound(content.landSound);
     settings->setAcceptSound(content.acceptSound);
     settings->setWrongSound(content.wrongSound);
     return settings;
@@ -169,7 +185,7 @@ GameController& Board(engine::SceneObject& canvas, const LevelData& level,
     // The fingertip is the cursor's point: the hand hangs below and a little to the right.
     engine::SceneObject& hand =
         Element(cursor, "Hand", {HandSize.x * 0.12f, -HandSize.y * 0.5f}, HandSize);
-    AddHand(hand);
+    AddHand(hand, HandSize);
     tutorial.setTutorialCursor(cursor);
     return controller;
 }

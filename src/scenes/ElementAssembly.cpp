@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "menu/MyButton.h"
 #include "scenes/Assembly.h"
@@ -62,6 +64,34 @@ engine::Image& AddPicture(engine::SceneObject& object, const std::string& pictur
     image.setPreserveAspect(true);
     image.setRaycastTarget(raycastTarget);
     return image;
+}
+
+namespace {
+
+// The hand's outline, dark enough to read on every level's and every chapter's colour, and its
+// soft shadow.
+constexpr engine::Color HandOutline{0.16f, 0.14f, 0.28f, 1};
+constexpr float HandOutlineWidth = 5;
+constexpr engine::Color HandShadow{0.1f, 0.05f, 0.15f, 0.28f};
+
+}  // namespace
+
+void AddHand(engine::SceneObject& hand, engine::Vec2 size, float turn) {
+    // The light comes from the top left of the screen, however the hand is turned.
+    const float back = -turn * 0.017453293f;
+    const engine::Vec2 fall = size * engine::Vec2{0.053f, -0.067f};
+    const engine::Vec2 offset{fall.x * std::cos(back) - fall.y * std::sin(back),
+                              fall.x * std::sin(back) + fall.y * std::cos(back)};
+    engine::SceneObject& shadow = Element(hand, "Shadow", offset, size * 1.04f);
+    AddPicture(shadow, GameContent::HandIcon).setColor(HandShadow);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / 8;
+        const engine::Vec2 around{std::cos(angle) * HandOutlineWidth,
+                                  std::sin(angle) * HandOutlineWidth};
+        AddPicture(Element(hand, "Outline", around, size), GameContent::HandIcon)
+            .setColor(HandOutline);
+    }
+    AddPicture(Element(hand, "Fill", {0, 0}, size), GameContent::HandIcon);
 }
 
 engine::SceneObject& IconButton(engine::SceneObject& parent, std::string name,

@@ -22,9 +22,14 @@ namespace {
 constexpr float BarButton = 88;
 constexpr float BarMargin = 12;
 constexpr float BarWidth = BarButton + 2 * BarMargin;
-// The map leaves this much of the safe area's height to the about line below it.
-constexpr float MapHeight = 600;
+// The map leaves this much of the safe area's height to the about line below it and a margin
+// above it.
+constexpr float MapHeight = 580;
 constexpr float AboutHeight = 22;
+constexpr float MapTopMargin = 30;
+// The demonstration's hand, as big as a level's button, and its turn from pointing up.
+constexpr engine::Vec2 MapHandSize{130, 130};
+constexpr float MapHandTurn = -135;
 
 UI::DiscImage& Disc(engine::SceneObject& object, engine::Color color, bool raycastTarget) {
     auto& disc = object.AddComponent<UI::DiscImage>();
@@ -156,7 +161,7 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     engine::SceneObject& map = area.world().CreateObject("Map", &area);
     map.rect().setAnchors({0, 0.5f}, {1, 0.5f});
     map.rect().setSizeDelta({-2 * BarWidth, MapHeight});
-    map.rect().setAnchoredPosition({0, AboutHeight / 2});
+    map.rect().setAnchoredPosition({0, (AboutHeight + 2 - MapTopMargin) / 2});
     auto& layout = area.AddComponent<MapLayout>();
     layout.setMap(map);
     layout.setBar(bar);
@@ -211,14 +216,18 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     auto& marker = markerObject.AddComponent<MyImage>();
     marker.setImage(markerImage);
 
-    // The hand rests below the map (left of it when the map is turned), out of sight, and rises
-    // to the current level.
-    engine::SceneObject& hand = Element(
-        mapContent, "Hand", {design.size.x * 0.06f, -design.size.y * 0.5f - 80}, {110, 110});
+    // The hand comes from above the map's top left corner, out of sight, pointing down and to
+    // the right, so that whichever level it shows it hangs above the level's button and never
+    // over the about line below the map. The cursor is the fingertip.
+    engine::SceneObject& cursor = Element(
+        mapContent, "Cursor",
+        {-design.size.x * 0.5f - MapHandSize.x, design.size.y * 0.5f + MapHandSize.y}, {0, 0});
+    cursor.SetActive(false);
+    engine::SceneObject& hand = Element(cursor, "Hand", {0, 0}, MapHandSize);
     hand.rect().setPivot({0.42f, 0.95f});
-    hand.SetActive(false);
-    AddPicture(hand, GameContent::HandIcon);
-    tutorial.setTutorialCursor(hand);
+    hand.rect().setLocalEulerAngles({0, 0, MapHandTurn});
+    AddHand(hand, MapHandSize, MapHandTurn);
+    tutorial.setTutorialCursor(cursor);
 
     menu.setMapTransform(map);
     menu.setLineRenderer(wholePath);

@@ -258,9 +258,9 @@ void AddSoftShadow(engine::SceneObject& object) {
     });
 }
 
-void AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots) {
+engine::Graphic* AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots) {
     if (slots.empty()) {
-        return;
+        return nullptr;
     }
     Rect around = slots.front().rect();
     for (const LayoutRect& slot : slots) {
@@ -290,6 +290,7 @@ void AddTray(engine::SceneObject& layout, const std::vector<LayoutRect>& slots) 
             painter.Well(well, 28, {0.80f, 0.65f, 0.47f, 1}, {0.95f, 0.85f, 0.69f, 1});
         }
     });
+    return &graphic;
 }
 
 }  // namespace Assembly

@@ -19,9 +19,9 @@ engine::Color Interpolate(engine::Color start, engine::Color to, float phase) {
 
 }  // namespace
 
-engine::Routine ImageExtension::ChangeColor(engine::Image& image, engine::Color to, float duration,
-                                            Utility::Coroutines::Callback onComplete) {
-    const engine::Ref<engine::Image> target(image);
+engine::Routine ImageExtension::ChangeColor(engine::Graphic& image, engine::Color to,
+                                            float duration, Utility::Coroutines::Callback onComplete) {
+    const engine::Ref<engine::Graphic> target(image);
     const engine::Color start = image.color();
     return Coroutines::UpdateWhile(
         [target] { return static_cast<bool>(target); },

@@ -2,6 +2,7 @@
 // what it refuses, and what it leaves on disk when a file cannot be written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -46,6 +47,33 @@ TEST(CommandLine, ScreensAtTheEndsOfTheAcceptedSizesRunAndSaveTheirLastFrame) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     }
+}
+
+TEST(CommandLine, TheGameStartsWithoutTheSvgLibraryStackAndDrawsPicturesWithIt) {
+    // What the dynamic loader maps before the game's first line runs, as ldd lists it.
+    const std::string command =
+        std::string("LD_TRACE_LOADED_OBJECTS=1 '") + TANDORA_BINARY + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string loaded;
+    char buffer[4096];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        loaded.append(buffer, read);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << loaded;
+    ASSERT_NE(loaded.find("libSDL2-2.0.so"), std::string::npos) << loaded;
+    for (const char* library : {"librsvg", "libcairo", "libpango", "libgdk_pixbuf", "libxml2"}) {
+        EXPECT_EQ(loaded.find(library), std::string::npos)
+            << library << " is loaded at start-up: link the SVG library through SvgLibrary";
+    }
+
+    // The level's pictures come out of that library, opened when the first one is drawn.
+    test::TempDir data;
+    const auto shot = data.path() / "shot.png";
+    const auto run = RunGame(data, {"--size", "400x300", "--level", "1", "--frames", "30",
+                                    "--screenshot", shot.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("cannot be drawn"), std::string::npos) << run.output;
 }
 
 TEST(CommandLine, ALevelNotReachedYetIsRefusedNamingIt) {

@@ -1,12 +1,8 @@
-// The demonstration's hand on every level's board: its outline reads against the scene under
-// it (at least 3:1 in contrast all along its edge), and the moment the carried picture arrives
-// is written to screenshots/ in the build folder for each device shape, the target silhouette
-// lit up under it.
+// The demonstrations' hands, on every level's board and over every level of the map: the outline
+// reads against the scene under it (at least 3:1 in contrast all along its edge).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,15 +11,32 @@
 #include "app/SceneController.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "game/UIGameTutorial.h"
+#include "menu/MainMenu.h"
+#include "menu/MenuButton.h"
 #include "play/OpenBoard.h"
 #include "support/Contrast.h"
 
 namespace {
 
 using engine::Color32;
-using test::Contrast;
 using test::HalfSize;
-using test::Luminance;
+
+// Draws the frame without and with the hand and checks the hand's edge against the scene.
+// The outermost pixels of a filtered outline blend into the scene: a few may read weaker.
+void ExpectTheHandReads(test::HeadlessGame& game, headless::HeadlessRenderer& renderer,
+                        engine::SceneObject& cursor, const std::string& where) {
+    const engine::Screen& screen = game.game().engine().screen();
+    cursor.SetActive(false);
+    game.game().engine().Render(renderer, true);
+    const std::vector<Color32> scene = renderer.Pixels();
+    cursor.SetActive(true);
+    game.game().engine().Render(renderer, true);
+    const test::EdgeContrast hand =
+        test::MeasureEdge(scene, renderer.Pixels(), screen.width, screen.height);
+    ASSERT_GT(hand.edge, 100) << where << ": the hand is not drawn";
+    EXPECT_LE(hand.weak, hand.edge / 25) << where << ": " << hand.weak << " of " << hand.edge
+                                         << " edge pixels of the hand are under 3:1";
+}
 
 TEST(HandScreenshotTest, TheHandsOutlineReadsAtThreeToOneOnEveryLevel) {
     // The phone's shape at half its pixels: enough to see the outline, quick for twenty boards.
@@ -44,61 +57,36 @@ TEST(HandScreenshotTest, TheHandsOutlineReadsAtThreeToOneOnEveryLevel) {
         // The hand at rest over the middle of the board, without its soft shadow.
         cursor.rect().setLocalPosition({0, 60, 0});
         game.world().Find(path + "/Hand/Shadow")->SetActive(false);
-        cursor.SetActive(false);
-        game.game().engine().Render(renderer, true);
-        const std::vector<Color32> scene = renderer.Pixels();
-        cursor.SetActive(true);
-        game.game().engine().Render(renderer, true);
-        const std::vector<Color32>& shown = renderer.Pixels();
-
-        // The hand's edge: changed pixels two steps in from the unchanged scene (the first
-        // step is the soft rim, partly covering).
-        const auto index2 = [&](int x, int y) {
-            return static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) +
-                   static_cast<std::size_t>(x);
-        };
-        const auto changed = [&](int x, int y) {
-            if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
-                return false;
-            }
-            const Color32 a = scene[index2(x, y)];
-            const Color32 b = shown[index2(x, y)];
-            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 6;
-        };
-        const auto nearUnchanged = [&](int x, int y, int reach) {
-            for (int dy = -reach; dy <= reach; ++dy) {
-                for (int dx = -reach; dx <= reach; ++dx) {
-                    if (!changed(x + dx, y + dy)) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        int edge = 0;
-        int weak = 0;
-        for (int y = 0; y < screen.height; ++y) {
-            for (int x = 0; x < screen.width; ++x) {
-                if (!changed(x, y) || nearUnchanged(x, y, 1) || !nearUnchanged(x, y, 2)) {
-                    continue;
-                }
-                const std::size_t at = index2(x, y);
-                // Where the hand passes over a dark silhouette, the scene is not what it must
-                // read against.
-                if (Luminance(scene[at]) < 0.3) {
-                    continue;
-                }
-                ++edge;
-                if (Contrast(Luminance(scene[at]), Luminance(shown[at])) < 3.0) {
-                    ++weak;
-                }
-            }
-        }
-        ASSERT_GT(edge, 100) << levels[index].name << ": the hand is not drawn";
-        // The outermost pixels of a filtered outline blend into the scene: a few may read weaker.
-        EXPECT_LE(weak, edge / 25) << levels[index].name << ": " << weak << " of " << edge
-                                   << " edge pixels of the hand are under 3:1";
+        ExpectTheHandReads(game, renderer, cursor, levels[index].name);
         game.navigator().GoToMenu();
+    }
+}
+
+TEST(HandScreenshotTest, TheMapsHandReadsAtThreeToOneOverEveryLevelAndChapter) {
+    for (const char* device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        const engine::Screen screen = HalfSize(*LaunchOptions::DeviceScreen(device));
+        headless::HeadlessRenderer renderer({screen.width, screen.height},
+                                            test::AssetDirectory() / "pictures");
+        test::HeadlessGame game;
+        game.game().engine().setScreen(screen);
+        game.StartMainScene();
+        game.Step();
+        MainMenu& menu = game.Get<MainMenu>();
+        engine::SceneObject& cursor = *menu.tutorial()->cursor();
+        cursor.Find("Hand/Shadow")->SetActive(false);
+        // The map behind the hand, without the buttons: a lock under the fingertip is as yellow
+        // as the hand and would read as the hand's edge.
+        for (int level = 0; level < menu.buttonCount(); ++level) {
+            menu.button(level)->object().SetActive(false);
+        }
+        // The fingertip on each level's spot, as when the hand shows it: the hand hangs over
+        // the chapter's ground, its decorations and the path.
+        for (int level = 0; level < menu.buttonCount(); ++level) {
+            const engine::Vec2 spot = menu.button(level)->position();
+            cursor.rect().setLocalPosition({spot.x, spot.y, 0});
+            ExpectTheHandReads(game, renderer, cursor, "level " + std::to_string(level + 1));
+        }
     }
 }
 

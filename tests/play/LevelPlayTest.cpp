@@ -4,6 +4,7 @@
 // buttons, the drag demonstration, and what is saved after each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -28,6 +29,8 @@ constexpr const char* AcceptSound = "sounds/accept.wav";
 constexpr const char* WrongSound = "sounds/wrong.wav";
 constexpr const char* WonSound = "sounds/won.wav";
 constexpr const char* NotYetSound = "sounds/notyet.wav";
+constexpr const char* PickUpSound = "sounds/pickup.wav";
+constexpr const char* LandSound = "sounds/land.wav";
 constexpr float Frame = 1.0f / 60.0f;
 
 // The first level: cow, pig and rooster, one slot each.
@@ -107,6 +110,59 @@ protected:
 };
 
 // ---- Drops ----------------------------------------------------------------------------------
+
+TEST_F(LevelPlayTest, APressLiftsAtOnceADragKeepsItLiftedAndTheLetGoPutsItDown) {
+    TapLevelOnMap(FirstLevel);
+    GameImage& pig = *board.Picture("pig");
+    const Vec2 start = board.WindowCenter(pig.object());
+    finger.Press(start);
+    EXPECT_TRUE(pig.isLifted()) << "lifted in the frame of the press";
+    EXPECT_TRUE(pig.halo()->activeSelf());
+    EXPECT_TRUE(pig.liftShadow()->activeSelf());
+    EXPECT_EQ(Sounds(PickUpSound), 1);
+    game.Run(GameImage::ScaleDuration + 2 * Frame);
+    EXPECT_NEAR(pig.scale().x, GameImage::LiftedScale, 1e-4f) << "grown while pressed";
+
+    finger.MoveTo(start + Vec2(120, -200), 6);
+    EXPECT_TRUE(pig.isDragging());
+    EXPECT_TRUE(pig.isLifted()) << "the drag keeps the look";
+    EXPECT_TRUE(pig.liftShadow()->activeSelf());
+    EXPECT_NEAR(pig.scale().x, GameImage::LiftedScale, 1e-4f);
+    EXPECT_EQ(Sounds(PickUpSound), 1) << "one pick-up for one press";
+    EXPECT_EQ(board.controller().LiftedBy(finger.pointerId()), nullptr) << "held, not tapped";
+
+    finger.Release();
+    EXPECT_FALSE(pig.isLifted());
+    EXPECT_FALSE(pig.liftShadow()->activeSelf());
+    game.Run(0.5f);
+    EXPECT_EQ(pig.scale(), Vec2(1, 1));
+    EXPECT_EQ(board.WindowCenter(pig.object()), start);
+    EXPECT_EQ(Sounds(WrongSound), 1);
+}
+
+TEST_F(LevelPlayTest, ALandingPopsThePlacedPictureWithTheLandingSoundUnderTheChime) {
+    TapLevelOnMap(FirstLevel);
+    DestinationPosition& silhouette = board.Silhouette("cow");
+    engine::SceneObject& shape = silhouette.image()->object();
+    board.Place(finger, "cow");
+    StepUntil([&] { return Sounds(AcceptSound) == 1; });
+    EXPECT_EQ(Sounds(LandSound), 1) << "the landing sound, in the frame of the chime";
+
+    // Frame by frame: up past its size, back to exactly its size, one peak between.
+    std::vector<float> scales{shape.rect().localScale().x};
+    for (int i = 0; i < 20; ++i) {
+        game.Step(Frame);
+        scales.push_back(shape.rect().localScale().x);
+    }
+    const auto peak = std::max_element(scales.begin(), scales.end());
+    EXPECT_NEAR(*peak, DestinationPosition::PopScale, 0.01f);
+    EXPECT_GT(peak - scales.begin(), 1) << "it rises over a few frames";
+    EXPECT_TRUE(std::is_sorted(scales.begin(), peak + 1));
+    EXPECT_TRUE(std::is_sorted(peak, scales.end(), std::greater<>()));
+    const int frames = static_cast<int>(std::lround(DestinationPosition::PopDuration / Frame));
+    EXPECT_FLOAT_EQ(scales[frames + 1], 1.0f) << "settled by the end of the pop";
+    EXPECT_EQ(silhouette.scale(), Vec2(1, 1)) << "the silhouette itself keeps its size";
+}
 
 TEST_F(LevelPlayTest, ACorrectDropFliesThePictureHomeTurnsItsSilhouetteToColourAndGainsIt) {
     TapLevelOnMap(FirstLevel);
@@ -517,6 +573,22 @@ TEST_F(LevelPlayTest,
                         ->activeInHierarchy())
             << button;
     }
+}
+
+TEST_F(LevelPlayTest,
+       TheEmptyTrayFadesWithTheLastSlotSoTheButtonsStandOnTheSceneAndReplayBringsItBack) {
+    TapLevelOnMap(FirstLevel);
+    engine::Graphic& tray = *board.layout().tray();
+    PlayToTheEnd();
+    EXPECT_TRUE(tray.object().activeSelf()) << "it fades with the last slot";
+    game.Run(SourcePosition::FadeDuration + 2 * Frame);
+    EXPECT_FALSE(tray.object().activeSelf());
+    StepUntil([&] { return overlay().menuNode()->activeSelf(); });
+    EXPECT_FALSE(tray.object().activeSelf()) << "no empty wells behind the buttons";
+
+    Tap("Canvas/LevelFinished/Menu/Replay");
+    EXPECT_TRUE(tray.object().activeSelf());
+    EXPECT_EQ(tray.color().a, 1.0f);
 }
 
 TEST_F(LevelPlayTest, TheFinishedPicturesDanceAndTheButtonsPopInOneAfterAnotherWithNextPulsing) {

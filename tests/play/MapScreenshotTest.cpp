@@ -112,6 +112,53 @@ TEST_P(MapScreenshotTest, TheMapAtEveryStageOfProgressLooksAsDesigned) {
 INSTANTIATE_TEST_SUITE_P(Shapes, MapScreenshotTest, ::testing::ValuesIn(Shapes),
                          [](const auto& shape) { return std::string(shape.param.name); });
 
+// The map's demonstration on every shape, showing a level of each row and corner: the hand never
+// crosses the about line's text, and the moment it presses is written to screenshots/.
+TEST_P(MapScreenshotTest, TheHandShowsEveryLevelWithoutCrossingTheAboutLine) {
+    const Shape& shape = GetParam();
+    // The first level, the bottom row's middle, a top corner, the last.
+    for (const int current : {0, 7, 8, 11, 16, 19}) {
+        SCOPED_TRACE("current level " + std::to_string(current + 1));
+        test::TempDir data;
+        WriteProgress(data.path(), current);
+        test::HeadlessGame game(data.path(), test::ShippedContent());
+        game.game().engine().setScreen(shape.screen);
+        game.StartMainScene();
+        MainMenu& menu = game.Get<MainMenu>();
+        engine::SceneObject& cursor = *menu.tutorial()->cursor();
+        const engine::SceneObject& hand = *cursor.Find("Hand/Fill");
+        const engine::Rect about =
+            WindowRect(game, *game.world().Find("Canvas/MainMenu/SafeArea/AboutArea/About"));
+        float waited = 0;
+        while (!cursor.activeSelf() && waited < 6) {
+            game.Step(1.0f / 60);
+            waited += 1.0f / 60;
+        }
+        ASSERT_TRUE(cursor.activeSelf());
+        bool shot = false;
+        while (cursor.activeSelf()) {
+            const engine::Rect r = WindowRect(game, hand);
+            ASSERT_FALSE(r.Overlaps(about))
+                << "the hand at (" << r.x << ", " << r.y << ", " << r.width << ", " << r.height
+                << ") crosses the about line";
+            if (!shot && cursor.rect().localScale().x < 0.85f) {
+                shot = true;
+                if (current == 7 || current == 16) {
+                    headless::HeadlessRenderer renderer({shape.screen.width, shape.screen.height},
+                                                        test::AssetDirectory() / "pictures");
+                    game.game().engine().Render(renderer, true);
+                    const std::filesystem::path file =
+                        ScreenshotDirectory() / ("map-hand-level-" + std::to_string(current + 1) +
+                                                 "-" + shape.name + ".png");
+                    ASSERT_TRUE(renderer.Screenshot(file)) << file;
+                }
+            }
+            game.Step(1.0f / 60);
+        }
+        EXPECT_TRUE(shot) << "the hand pressed";
+    }
+}
+
 TEST(MapFitTest, OnEveryWindowShapeTheButtonsLieInTheSafeAreaAndNothingOverlaps) {
     struct Size {
         int width;

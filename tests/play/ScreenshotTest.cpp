@@ -355,6 +355,54 @@ TEST_P(LevelScreenshotTest, ALiftedPictureShinesAndItsSilhouetteGlowsUnderTheMou
     EXPECT_FALSE(board.Picture("pig")->halo()->activeSelf()) << "the pig was put back";
 }
 
+TEST_P(LevelScreenshotTest, APressLiftsThePictureAtOnceWithASoftShadowBelowItAndThePickUpSound) {
+    game.Run(1);
+    game.game().engine().Render(renderer, true);
+    GameImage& pig = *board.Picture("pig");
+    const engine::Rect rest = board.WindowRect(pig.object());
+    // Bands just below and just above the picture's rectangle (window y grows downwards).
+    const auto band = [&](float y) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= 20; ++i) {
+            points.push_back({rest.x + rest.width * (0.1f + 0.04f * i), y});
+        }
+        return points;
+    };
+    const std::vector<Vec2> below = band(rest.yMax() + rest.height * 0.04f);
+    const std::vector<Vec2> above = band(rest.yMin() - rest.height * 0.04f);
+    const auto lumas = [&](const std::vector<Vec2>& points) {
+        std::vector<double> values;
+        for (const Vec2& p : points) {
+            values.push_back(Luma(At(p)));
+        }
+        return values;
+    };
+    const std::vector<double> belowBefore = lumas(below);
+    const std::vector<double> aboveBefore = lumas(above);
+
+    // The press alone, before any movement: the frame that handles it already shows the lift.
+    mouse.Press(board.WindowCenter(pig.object()));
+    EXPECT_EQ(game.audio().PlayCount("sounds/pickup.wav"), 1) << "the pick-up sound, at the press";
+    ASSERT_TRUE(pig.isLifted());
+    Shoot("level-01-pig-pressed");
+    const auto darkest = [](const std::vector<double>& before, const std::vector<double>& after) {
+        double most = -255;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            most = std::max(most, before[i] - after[i]);
+        }
+        return most;
+    };
+    const double under = darkest(belowBefore, lumas(below));
+    const double over = darkest(aboveBefore, lumas(above));
+    EXPECT_GT(under, 30) << "the shadow below the pressed pig darkens the scene by " << under;
+    EXPECT_LT(over, 5) << "above it only the light shows, darkening by " << over;
+
+    mouse.Release();
+    game.Run(0.5f);
+    EXPECT_TRUE(pig.isLifted()) << "the tap leaves it lifted";
+    EXPECT_EQ(game.audio().PlayCount("sounds/pickup.wav"), 1);
+}
+
 // The three devices, a 16:10 laptop (the narrowest phone-layout screen), the narrowest and the
 // widest wide-layout screens, and a portrait phone, where the board scales its layout to fit.
 INSTANTIATE_TEST_SUITE_P(

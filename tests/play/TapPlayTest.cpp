@@ -4,6 +4,8 @@
 // and taps mixed; two fingers lifting and placing their own pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -77,6 +79,26 @@ TEST_F(TapPlayTest, ATapLiftsAPictureWhichGrowsAndShinesUntilItIsPlacedOrPutBack
     EXPECT_EQ(cow.scale(), Vec2(1, 1));
     EXPECT_FALSE(cow.halo()->activeSelf());
     EXPECT_EQ(Sounds(WrongSound) + Sounds(AcceptSound), 0);
+}
+
+TEST_F(TapPlayTest, APictureTappedDownAgainSettlesIntoItsSlotWithASmallWiggle) {
+    GameImage& cow = Picture("cow");
+    TapPicture(finger, "cow");
+    game.Run(0.5f);
+    EXPECT_EQ(game.audio().PlayCount("sounds/pickup.wav"), 1);
+    TapPicture(finger, "cow");
+    EXPECT_FALSE(cow.isLifted());
+    float largestTilt = 0;
+    for (float t = 0; t < GameController::SettleDuration + 2 * Frame; t += Frame) {
+        largestTilt = std::max(largestTilt, std::abs(cow.object().rect().localEulerAngles().z));
+        game.Step(Frame);
+    }
+    EXPECT_GT(largestTilt, 1.0f);
+    EXPECT_LE(largestTilt, GameController::SettleAngle);
+    EXPECT_FLOAT_EQ(cow.object().rect().localEulerAngles().z, 0.0f);
+    EXPECT_EQ(cow.scale(), Vec2(1, 1));
+    EXPECT_TRUE(AtItsSlot("cow"));
+    EXPECT_EQ(game.audio().PlayCount("sounds/pickup.wav"), 1) << "putting down is silent";
 }
 
 struct TapAfterLift {

@@ -169,6 +169,64 @@ TEST_F(HeadlessRendererTest, APreparedPictureIsRasterisedAheadAndDrawnWithoutRas
     EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), 2);
 }
 
+TEST_F(HeadlessRendererTest, OnlyAPreparedPictureThatAFrameDrewWithoutAsksForTheFrameAgain) {
+    // A window's renderer: a frame draws what the cache has while a picture is prepared.
+    renderer.sdlRenderer().setWaitForPreparedPictures(false);
+    const Sprite shown{"pictures/wide-flag"};
+    const Sprite hidden{"pictures/red-square"};  // a screen not shown yet: the collection's
+    renderer.Prepare(shown, {64, 32});
+    renderer.Prepare(hidden, {128, 128});
+    // The worker may be done already, and then the frame has the picture at once.
+    const bool drawnWithout = !renderer.Picture(shown, {64, 32}).handle;
+    renderer.sdlRenderer().FinishPreparing();
+    EXPECT_EQ(renderer.AdoptPrepared(), drawnWithout ? 1u : 0u)
+        << "only the picture a frame lacked makes the engine draw again";
+    EXPECT_EQ(renderer.sdlRenderer().preparingCount(), 0);
+    EXPECT_EQ(renderer.Picture(hidden, {128, 128}).size, (glm::ivec2{128, 128}));
+    EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), 2);
+}
+
+TEST_F(HeadlessRendererTest, AScreenOfManyPreparedPicturesIsReadyWhateverWaitsForIt) {
+    // More rasters than the workers may leave waiting for the main thread at once.
+    constexpr int Count = 24;
+    constexpr int Side = 384;
+    static_assert(Count * Side * Side * 4 > 4 * sdl::SdlRenderer::FinishedBytesLimit);
+    std::vector<Sprite> pictures;
+    for (int i = 0; i < Count; ++i) {
+        const std::string name = "pictures/square-" + std::to_string(i);
+        Write(name + ".svg", RedSquare);
+        pictures.push_back(Sprite{name});
+    }
+    struct Case {
+        const char* what;
+        bool wait;
+        bool askLastFirst;
+    };
+    const Case cases[] = {
+        {"a window finishing its preparations", false, false},
+        {"the headless backend drawing the last picture asked for", true, true},
+    };
+    for (const Case& c : cases) {
+        headless::HeadlessRenderer fresh{{64, 64}, assets.path()};
+        fresh.sdlRenderer().setWaitForPreparedPictures(c.wait);
+        for (const Sprite& picture : pictures) {
+            fresh.Prepare(picture, {Side, Side});
+        }
+        if (c.askLastFirst) {
+            EXPECT_EQ(fresh.Picture(pictures.back(), {Side, Side}).size, (glm::ivec2{Side, Side}))
+                << c.what;
+        }
+        fresh.sdlRenderer().FinishPreparing();
+        EXPECT_EQ(fresh.sdlRenderer().preparingCount(), 0) << c.what;
+        for (const Sprite& picture : pictures) {
+            EXPECT_EQ(fresh.Picture(picture, {Side, Side}).size, (glm::ivec2{Side, Side}))
+                << c.what << ": " << picture.name;
+        }
+        EXPECT_EQ(fresh.sdlRenderer().rasterisationCount(), Count)
+            << c.what << ": every picture drawn as prepared, none rasterised again";
+    }
+}
+
 TEST_F(HeadlessRendererTest, ABrokenPreparedPictureLogsOneErrorAndDrawsNothing) {
     Write("pictures/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
     LogCapture log;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Application.h"
 #include "app/AudioController.h"
 #include "app/RatingANDROID.h"
@@ -60,6 +62,13 @@ TEST_F(ApplicationTest, TheMusicStopsAndStartsOnlyWhereItsVolumeCrossesTheSilenc
         EXPECT_FLOAT_EQ(music().volume(), c.to);
         EXPECT_EQ(music().isPlaying(), c.to >= 0.1f) << c.from << " to " << c.to;
     }
+}
+
+TEST_F(ApplicationTest, AVolumeThatIsNoNumberIsSilence) {
+    music().setVolume(std::nanf(""));
+    audio().sounds()->setGain(std::nanf(""));
+    EXPECT_EQ(music().volume(), 0.0f);
+    EXPECT_EQ(audio().sounds()->gain(), 0.0f);
 }
 
 TEST_F(ApplicationTest, SoundEffectsPlayFromATenthOfFullVolumeUp) {
@@ -164,7 +173,13 @@ TEST(RatingControllerTest, TheDeviceVariantDoesNothingAndTheDevelopmentOneOnlyLo
 }
 
 TEST(StartUpVolumesTest, AGameMutedInTheLastRunStartsSilentAndOneTurnedDownStartsQuiet) {
-    for (const auto& [musicVolume, playing] : {std::pair{0.0f, false}, {0.5f, true}}) {
+    // A damaged file's volume beyond either end starts as that end.
+    struct Case {
+        float stored, volume;
+        bool playing;
+    };
+    for (const auto& [musicVolume, heard, playing] :
+         {Case{0.0f, 0.0f, false}, {0.5f, 0.5f, true}, {-2.0f, 0.0f, false}, {7.0f, 1.0f, true}}) {
         test::TempDir data;
         {
             engine::KeyValueStore store(data.path());
@@ -178,7 +193,7 @@ TEST(StartUpVolumesTest, AGameMutedInTheLastRunStartsSilentAndOneTurnedDownStart
 
         EXPECT_EQ(audio.background()->isPlaying(), playing) << musicVolume;
         EXPECT_EQ(game.audio().PlayCount("sounds/music.wav"), playing ? 1 : 0) << musicVolume;
-        EXPECT_FLOAT_EQ(audio.background()->volume(), musicVolume);
+        EXPECT_FLOAT_EQ(audio.background()->volume(), heard) << musicVolume;
         EXPECT_FLOAT_EQ(audio.sounds()->volume(), 0.0f);
     }
 }
