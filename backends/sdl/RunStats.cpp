@@ -32,7 +32,7 @@ void RunStats::Cost::Add(double seconds) {
 RunStats::RunStats(std::filesystem::path file, std::uint64_t (*allocations)())
     : m_file(std::move(file)), m_allocations(allocations), m_started(Seconds()) {}
 
-void RunStats::Frame(const SdlWindow::FrameInfo& info, glm::ivec2 drawable) {
+void RunStats::Frame(const SdlWindow::FrameInfo& info) {
     const std::uint64_t allocations = m_allocations();
     const std::uint64_t made = allocations - m_lastAllocations;
     m_lastAllocations = allocations;
@@ -44,7 +44,6 @@ void RunStats::Frame(const SdlWindow::FrameInfo& info, glm::ivec2 drawable) {
     ++m_frames;
     if (info.drew) {
         ++m_drawn;
-        m_pixels += static_cast<double>(drawable.x) * drawable.y;
         if (m_firstDrawn < 0) {
             m_firstDrawn = Seconds() - m_started;
         }
@@ -93,7 +92,8 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
           {"build", cost(m_build)},
           {"rasterise", cost(m_rasterise)},
           {"present", cost(m_present)}}},
-        {"pixelsDrawn", m_pixels},
+        // Only the changed region of a partly redrawn frame counts.
+        {"pixelsDrawn", counts.pixels},
         {"allocations",
          {{"thread", "main"},
           {"startUp", m_startUpAllocations},

@@ -25,7 +25,7 @@ public:
     // `allocations` reads the main thread's heap allocations since the program started.
     RunStats(std::filesystem::path file, std::uint64_t (*allocations)());
 
-    void Frame(const SdlWindow::FrameInfo& info, glm::ivec2 drawable);
+    void Frame(const SdlWindow::FrameInfo& info);
     // The allocations since the last Frame were the run's extras', not the next frame's.
     void LeaveOutAllocations();
     // False (and logged) when the file cannot be written.
@@ -49,7 +49,6 @@ private:
     double m_firstDrawn = -1;
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0;
-    double m_pixels = 0;
     Cost m_slept;
     Cost m_step;
     Cost m_build;
