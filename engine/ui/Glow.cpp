@@ -20,6 +20,7 @@ void Glow::OnPopulateMesh(MeshBuilder& builder) {
     const Vec2 radius = r.size() * 0.5f;
     const Color32 full = ToColor32(color());
     const float inner = 1.0f - m_softness;
+    builder.Reserve(1 + 2 * Segments, 3 * Segments);
     builder.AddVert({centre, 0}, full, {0.5f, 0.5f, 0, 0});
     // FadeRings + 1 rings per segment, from the fade's inner edge at full colour out to the
     // transparent edge, their alpha easing out (smoothstep) so the light has no visible rim.
