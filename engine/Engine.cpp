@@ -101,16 +101,18 @@ bool Engine::Render(Renderer& renderer, bool force) {
     if (!force && m_hasDrawn && m_drawList == m_drawnList) {
         return false;
     }
-    const std::optional<glm::ivec4> region =
-        force || !m_hasDrawn ? std::nullopt
-                             : ChangedRegion(m_drawnList, m_drawList, renderer.outputSize());
-    if (region) {
-        renderer.DrawRegion(m_drawList, *region);
-        m_counts.pixels += static_cast<std::uint64_t>(region->z) * region->w;
-    } else {
+    if (force || !m_hasDrawn) {
         renderer.Draw(m_drawList);
         const glm::ivec2 size = renderer.outputSize();
         m_counts.pixels += static_cast<std::uint64_t>(size.x) * size.y;
+    } else {
+        // Most of the window changed, or its layout: all of it is drawn again, though what
+        // lies under the first change may still be as it was.
+        const glm::ivec2 size = renderer.outputSize();
+        const glm::ivec4 region =
+            ChangedRegion(m_drawnList, m_drawList, size).value_or(glm::ivec4{0, 0, size.x, size.y});
+        renderer.DrawRegion(m_drawList, region, UnchangedBatches(m_drawnList, m_drawList));
+        m_counts.pixels += static_cast<std::uint64_t>(region.z) * region.w;
     }
     m_drawnList = m_drawList;
     m_hasDrawn = true;

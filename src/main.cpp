@@ -135,9 +135,13 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     }
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo& frame) {
         if (stats) {
-            stats->Frame(frame, window->drawableSize());
+            stats->Frame(frame);
         }
-        extras.After(game);
+        // The view tells what the screen shows: a frame held back to the frame rate (a mouse
+        // reporting faster) is described once it is drawn, not at every report.
+        if (frame.drew || !game.engine().changedSinceBuilt()) {
+            extras.After(game);
+        }
         extras.Before(game);
         return true;
     });

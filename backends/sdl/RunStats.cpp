@@ -36,14 +36,13 @@ RunStats::RunStats(std::filesystem::path file, std::uint64_t (*allocations)())
       m_lastAllocations(m_startAllocations),
       m_started(Seconds()) {}
 
-void RunStats::Frame(const SdlWindow::FrameInfo& info, glm::ivec2 drawable) {
+void RunStats::Frame(const SdlWindow::FrameInfo& info) {
     const std::uint64_t allocations = m_allocations();
     (info.drew ? m_drawnAllocations : m_steadyAllocations) += allocations - m_lastAllocations;
     m_lastAllocations = allocations;
     ++m_frames;
     if (info.drew) {
         ++m_drawn;
-        m_pixels += static_cast<double>(drawable.x) * drawable.y;
         if (m_firstDrawn < 0) {
             m_firstDrawn = Seconds() - m_started;
         }
@@ -86,7 +85,8 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
           {"build", cost(m_build)},
           {"rasterise", cost(m_rasterise)},
           {"present", cost(m_present)}}},
-        {"pixelsDrawn", m_pixels},
+        // Only the changed region of a partly redrawn frame counts.
+        {"pixelsDrawn", counts.pixels},
         {"allocations",
          {{"total", m_lastAllocations - m_startAllocations},
           {"inFramesThatDrew", m_drawnAllocations},

@@ -19,7 +19,7 @@ public:
     // `allocations` reads the program's heap allocations so far.
     RunStats(std::filesystem::path file, std::uint64_t (*allocations)());
 
-    void Frame(const SdlWindow::FrameInfo& info, glm::ivec2 drawable);
+    void Frame(const SdlWindow::FrameInfo& info);
     // False (and logged) when the file cannot be written.
     bool Write(const engine::Engine::Counts& counts, const std::string& renderer) const;
 
@@ -40,7 +40,6 @@ private:
     double m_firstDrawn = -1;
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0;
-    double m_pixels = 0;
     Cost m_slept;
     Cost m_step;
     Cost m_build;

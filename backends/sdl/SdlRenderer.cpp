@@ -86,6 +86,7 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
       m_fonts(std::move(fonts)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {
+        m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (info.max_texture_width > 0) {
             m_maxRasterSide = std::min(m_maxRasterSide, info.max_texture_width);
         }
@@ -542,19 +543,43 @@ void SdlRenderer::EvictTexts() {
 
 void SdlRenderer::Draw(const engine::DrawList& list) {
     m_drawnRegion.reset();
+    // Nothing is known of what the last frame drew: the backdrop is made anew once frames
+    // settle again.
+    ForgetBackdrop();
     Rasterise(list);
     FrameHandedOver();
 }
 
-void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& region) {
-    if (!m_keepsPixels) {
+void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+                             std::size_t unchangedBatches) {
+    if (!keepsPixels() || !TargetReady()) {
         Draw(list);
         return;
     }
-    m_region = region;
-    m_drawnRegion = region;
-    Rasterise(list);
-    m_region.reset();
+    if (!m_preparing.empty()) {
+        Adopt(std::string(), false);
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
+    ConvertVertices(list);
+    SDL_Renderer* renderer = m_renderer.get();
+    const std::size_t first = UpdateBackdrop(list, unchangedBatches);
+    const glm::ivec4 drawn = m_software ? WholePictures(list, first, region) : region;
+    m_drawnRegion = drawn;
+    const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (first > 0) {
+        SDL_RenderCopy(renderer, m_backdrop.get(), &area, &area);
+    } else {
+        // A clear ignores the clip rectangle; the region is filled instead.
+        const engine::Color32 clear = engine::ToColor32(list.clearColor);
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &area);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    DrawBatches(list, first, list.batches.size(), &drawn);
+    m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
     FrameHandedOver();
 }
 
@@ -563,26 +588,200 @@ void SdlRenderer::Rasterise(const engine::DrawList& list) {
         Adopt(std::string(), false);
     }
     const Uint64 start = SDL_GetPerformanceCounter();
-    RasteriseBatches(list);
+    TargetReady();
+    ConvertVertices(list);
+    ClearAndDraw(list, list.batches.size());
     m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
+void SdlRenderer::Present() {
     SDL_Renderer* renderer = m_renderer.get();
-    const engine::Color32 clear = engine::ToColor32(list.clearColor);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-    if (m_region) {
-        // A clear ignores the clip rectangle; the region is filled instead.
-        const SDL_Rect area{m_region->x, m_region->y, m_region->z, m_region->w};
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_RenderClear(renderer);
+    if (!m_target) {
+        SDL_RenderPresent(renderer);
+        return;
     }
+    // The back buffer is filled from the kept target each time, unless it is known to keep
+    // what the last frame left there: then only the region drawn since is copied.
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (m_backBufferKept && m_backBufferFilled && m_drawnRegion) {
+        const SDL_Rect area{m_drawnRegion->x, m_drawnRegion->y, m_drawnRegion->z, m_drawnRegion->w};
+        SDL_RenderCopy(renderer, m_target.get(), &area, &area);
+    } else {
+        SDL_RenderCopy(renderer, m_target.get(), nullptr, nullptr);
+        m_backBufferFilled = true;
+    }
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, m_target.get());
+}
 
+bool SdlRenderer::TargetReady() {
+    if (!m_keepsTarget) {
+        return true;
+    }
+    const glm::ivec2 size = outputSize();
+    if (m_target && m_targetSize == size) {
+        return true;
+    }
+    if (size.x <= 0 || size.y <= 0) {
+        return false;  // a minimised window: nothing is drawn until it has a size again
+    }
+    // A new size (or the first frame): the target is made anew and drawn whole.
+    m_backBufferFilled = false;
+    SDL_SetRenderTarget(m_renderer.get(), nullptr);
+    m_target = MakeLayer(size, "kept frame");
+    m_targetSize = m_target ? size : glm::ivec2{0, 0};
+    if (!m_target) {
+        m_keepsTarget = false;  // drawn straight to the window, whole every frame
+        return false;
+    }
+    SDL_SetRenderTarget(m_renderer.get(), m_target.get());
+    return false;
+}
+
+TexturePtr SdlRenderer::MakeLayer(glm::ivec2 size, const char* what) {
+    // The format of what is drawn to, so that drawing into the layer and copying it out gives
+    // what drawing straight there would, to the bit.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = SDL_RenderGetWindow(m_renderer.get());
+    if (m_target) {
+        SDL_QueryTexture(m_target.get(), &format, nullptr, nullptr, nullptr);
+    } else if (!m_keepsTarget && window != nullptr) {
+        format = SDL_GetWindowPixelFormat(window);
+    }
+    TexturePtr texture(
+        SDL_CreateTexture(m_renderer.get(), format, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!texture) {
+        engine::Log::Warning(
+            std::string("The ") + what +
+            " cannot be kept in a texture, so frames are drawn whole: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return texture;
+}
+
+void SdlRenderer::ForgetBackdrop() {
+    m_backdropBatches = 0;
+    m_settledFrames = 0;
+}
+
+std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged) {
+    if (m_backdropBatches > 0 && unchanged >= m_backdropBatches) {
+        return m_backdropBatches;
+    }
+    m_backdropBatches = 0;
+    // Made only once the same first batches stayed unchanged for a few frames running, so
+    // that a look that changes low in the frame now and then does not have the whole backdrop
+    // drawn again every other frame.
+    if (unchanged == 0 || m_backdropFailed) {
+        m_settledFrames = 0;
+        return 0;
+    }
+    m_settledBatches = m_settledFrames == 0 ? unchanged : std::min(m_settledBatches, unchanged);
+    if (++m_settledFrames < BackdropSettleFrames) {
+        return 0;
+    }
+    const glm::ivec2 size = outputSize();
+    if (size.x <= 0 || size.y <= 0) {
+        return 0;
+    }
+    if (!m_backdrop || m_backdropSize != size) {
+        m_backdrop = MakeLayer(size, "still backdrop");
+        m_backdropSize = size;
+        if (!m_backdrop) {
+            m_backdropFailed = true;
+            return 0;
+        }
+    }
+    SDL_Renderer* renderer = m_renderer.get();
+    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    ClearAndDraw(list, m_settledBatches);
+    SDL_SetRenderTarget(renderer, m_target.get());
+    m_backdropBatches = m_settledBatches;
+    return m_backdropBatches;
+}
+
+int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                             const glm::ivec4& clip) {
+    // A pixel more around a triangle, for its edge's rounding.
+    const engine::Vec2 low = engine::Vec2(clip.x, clip.y) - 2.0f;
+    const engine::Vec2 high = engine::Vec2(clip.x + clip.z, clip.y + clip.w) + 2.0f;
+    const auto reaches = [&](const int* corners, int count) {
+        engine::Vec2 lo{INFINITY, INFINITY};
+        engine::Vec2 hi{-INFINITY, -INFINITY};
+        for (int i = 0; i < count; ++i) {
+            const engine::Vec2 p = list.vertices[static_cast<std::size_t>(corners[i])].position;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        return lo.x < high.x && hi.x > low.x && lo.y < high.y && hi.y > low.y;
+    };
+    m_culled.clear();
+    const int* indices = list.indices.data() + batch.firstIndex;
+    const int end = batch.indexCount - batch.indexCount % 3;
+    for (int i = 0; i < end;) {
+        // The two halves of a quad (a, b, c), (c, d, a) go or stay together: SDL's software
+        // renderer draws such a pair as one copy, and a lone half would be drawn otherwise.
+        const int* t = indices + i;
+        const bool quad = i + 6 <= end && t[3] == t[2] && t[5] == t[0];
+        const int size = quad ? 6 : 3;
+        if (reaches(t, size)) {
+            m_culled.insert(m_culled.end(), t, t + size);
+        }
+        i += size;
+    }
+    return static_cast<int>(m_culled.size());
+}
+
+glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
+                                      glm::ivec4 region) const {
+    const glm::ivec2 size = outputSize();
+    glm::ivec2 low{region.x, region.y};
+    glm::ivec2 high = low + glm::ivec2{region.z, region.w};
+    if (high.x <= low.x || high.y <= low.y) {
+        return region;
+    }
+    // Growing the region over one picture may reach another: until nothing is cut.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t b = first; b < list.batches.size(); ++b) {
+            const engine::DrawBatch& batch = list.batches[b];
+            if (!batch.texture) {
+                continue;
+            }
+            const int end = batch.firstIndex + batch.indexCount;
+            for (int i = batch.firstIndex; i + 2 < end; i += 3) {
+                engine::Vec2 lo{INFINITY, INFINITY};
+                engine::Vec2 hi{-INFINITY, -INFINITY};
+                for (int corner = 0; corner < 3; ++corner) {
+                    const engine::Vec2 p =
+                        list.vertices[static_cast<std::size_t>(list.indices[i + corner])].position;
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+                const glm::ivec2 pictureLow =
+                    glm::clamp(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0), size);
+                const glm::ivec2 pictureHigh =
+                    glm::clamp(glm::ivec2(glm::ceil(hi)) + 1, glm::ivec2(0), size);
+                const bool overlaps = pictureLow.x < high.x && pictureHigh.x > low.x &&
+                                      pictureLow.y < high.y && pictureHigh.y > low.y;
+                const bool inside = pictureLow.x >= low.x && pictureHigh.x <= high.x &&
+                                    pictureLow.y >= low.y && pictureHigh.y <= high.y;
+                if (overlaps && !inside) {
+                    low = glm::min(low, pictureLow);
+                    high = glm::max(high, pictureHigh);
+                    grown = true;
+                }
+            }
+        }
+    }
+    return {low, high - low};
+}
+
+void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
     m_vertices.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
         const engine::DrawVertex& v = list.vertices[i];
@@ -590,8 +789,23 @@ void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
                          {v.color.r, v.color.g, v.color.b, v.color.a},
                          {v.uv.x, v.uv.y}};
     }
+}
+
+void SdlRenderer::ClearAndDraw(const engine::DrawList& list, std::size_t batchCount) {
+    SDL_Renderer* renderer = m_renderer.get();
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+    DrawBatches(list, 0, batchCount, nullptr);
+}
+
+void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
+                              const glm::ivec4* region) {
+    SDL_Renderer* renderer = m_renderer.get();
     const int vertexCount = static_cast<int>(m_vertices.size());
-    for (const engine::DrawBatch& batch : list.batches) {
+    for (std::size_t b = first; b < end && b < list.batches.size(); ++b) {
+        const engine::DrawBatch& batch = list.batches[b];
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
             const auto found = m_textures.find(batch.texture.id);
@@ -600,13 +814,14 @@ void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
             }
             texture = found->second.get();
         }
-        if (batch.clipped || m_region) {
-            glm::ivec4 clip = batch.clipped ? batch.clip : *m_region;
-            if (batch.clipped && m_region) {
-                const glm::ivec2 low = glm::max(glm::ivec2(clip), glm::ivec2(*m_region));
+        glm::ivec4 clip{0, 0, 0, 0};
+        if (batch.clipped || region != nullptr) {
+            clip = batch.clipped ? batch.clip : *region;
+            if (batch.clipped && region != nullptr) {
+                const glm::ivec2 low = glm::max(glm::ivec2(clip), glm::ivec2(*region));
                 const glm::ivec2 high =
                     glm::min(glm::ivec2(clip.x + clip.z, clip.y + clip.w),
-                             glm::ivec2(m_region->x + m_region->z, m_region->y + m_region->w));
+                             glm::ivec2(region->x + region->z, region->y + region->w));
                 clip = {low, high - low};
             }
             if (clip.z <= 0 || clip.w <= 0) {
@@ -618,8 +833,16 @@ void SdlRenderer::RasteriseBatches(const engine::DrawList& list) {
             SDL_RenderSetClipRect(renderer, nullptr);
         }
         if (batch.indexCount > 0) {
-            SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount,
-                               list.indices.data() + batch.firstIndex, batch.indexCount);
+            const int* indices = list.indices.data() + batch.firstIndex;
+            int count = batch.indexCount;
+            if (batch.clipped || region != nullptr) {
+                count = CullOutside(list, batch, clip);
+                indices = m_culled.data();
+            }
+            if (count > 0) {
+                SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount, indices,
+                                   count);
+            }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -20,8 +20,13 @@
 // the engine draws the frame again when a picture it drew without is ready, and not for the
 // pictures of a screen still hidden (the collection's, prepared while the map shows). Memory
 // that rasters freed is given back to the system once a batch of preparations is adopted and
-// when pictures are dropped, so that the peak of a long play stays that of its biggest screen. The
-// renderer is used from the main thread only; destroy it before the window it draws to.
+// when pictures are dropped, so that the peak of a long play stays that of its biggest screen.
+// Where the target keeps its pixels between frames (the software renderer's window surface,
+// or a kept target texture on GL), a frame that changed only in a region is redrawn there
+// alone, and the first batches that stayed unchanged for a few frames (a still scene under a
+// dragged picture) are kept drawn in a backdrop texture and copied from it; either way the
+// pixels are those a whole redraw would give. The renderer is used from the main thread only;
+// destroy it before the window it draws to.
 #pragma once
 
 #include <condition_variable>
@@ -63,6 +68,9 @@ public:
     static constexpr std::size_t TextCacheLimit = 256;
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
     static constexpr std::int64_t PictureKeepFrames = 120;
+    // Partly redrawn frames in a row whose first batches stayed as they were, before those are
+    // kept drawn as a backdrop.
+    static constexpr int BackdropSettleFrames = 3;
     // The rasters finished on workers and not yet taken by the main thread, at most.
     static constexpr std::size_t FinishedBytesLimit = 2u << 20;
 
@@ -85,13 +93,23 @@ public:
     // presents.
     void Draw(const engine::DrawList& list) override;
     // Redraws only `region` where the target keeps its pixels between frames (see
-    // setKeepsPixels), else the whole frame.
-    void DrawRegion(const engine::DrawList& list, const glm::ivec4& region) override;
+    // setKeepsPixels and setKeepsTarget), else the whole frame.
+    void DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+                    std::size_t unchangedBatches) override;
+    // Shows what was drawn: the kept target copied to the window, when there is one.
+    void Present();
 
     // ---- Partial redraws
-    // The window's surface under SDL's software renderer keeps what was drawn; a GL back
-    // buffer does not.
+    // The window's surface under SDL's software renderer keeps what was drawn.
     void setKeepsPixels(bool value) { m_keepsPixels = value; }
+    // A GL back buffer does not: frames are then drawn into a texture of the window's size,
+    // kept between frames, which Present copies to the window. Without render targets, frames
+    // are drawn whole straight to the window (logged once).
+    void setKeepsTarget(bool value) { m_keepsTarget = value; }
+    bool keepsPixels() const { return m_keepsPixels || m_keepsTarget; }
+    // Whether the window's back buffer keeps what was presented (Mesa's software rasterisers
+    // present by copying it out): Present then copies only what the frame redrew into it.
+    void setBackBufferKept(bool value) { m_backBufferKept = value; }
     // What the last drawn frame changed: the region of a partial redraw, or nothing when the
     // whole target was drawn.
     const std::optional<glm::ivec4>& drawnRegion() const { return m_drawnRegion; }
@@ -170,7 +188,31 @@ private:
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
     TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
     TTF_Font* Font(bool bold);
-    void RasteriseBatches(const engine::DrawList& list);
+    // ---- Drawing
+    void ConvertVertices(const engine::DrawList& list);
+    void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
+    // Batches [first, end), clipped to `region` when there is one.
+    void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
+                     const glm::ivec4* region);
+    // Leaves in m_culled the batch's triangles that reach into `clip` and returns how many
+    // indices they are: a triangle wholly outside draws nothing, yet costs SDL's software
+    // renderer its setting up (a scene of thousands, every partly redrawn frame).
+    int CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                    const glm::ivec4& clip);
+    // `region` grown until it cuts no picture drawn from `first` on: SDL's software renderer
+    // draws a picture as a scaled copy, and a copy cut by a clip samples its picture a little
+    // differently from a whole one, which would leave seams where a region ends.
+    glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first,
+                             glm::ivec4 region) const;
+    // Whether the kept target is there at the output's size, as the last frame left it; when
+    // it is not, it is made (drawing goes to it) and the frame must be drawn whole.
+    bool TargetReady();
+    // A texture to draw into, of the format drawn to; empty (and logged) when there is none.
+    TexturePtr MakeLayer(glm::ivec2 size, const char* what);
+    // How many of the list's first batches the backdrop holds drawn for this frame (0: none),
+    // making it anew once they have settled.
+    std::size_t UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged);
+    void ForgetBackdrop();
     void EvictTexts();
     // Drops pictures last used before `before`, then the oldest while over the budget.
     void EvictPictures(std::int64_t before);
@@ -196,10 +238,26 @@ private:
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     double m_rasteriseSeconds = 0;
+    bool m_software = false;  // SDL's software renderer
     bool m_keepsPixels = false;
-    std::optional<glm::ivec4> m_region;  // while a partial redraw rasterises
     std::optional<glm::ivec4> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_culled;
+    bool m_keepsTarget = false;
+    TexturePtr m_target;
+    glm::ivec2 m_targetSize{0, 0};
+    bool m_backBufferKept = false;
+    bool m_backBufferFilled = false;  // with the whole kept target, since it was made
+
+    // ---- The backdrop: the frame's first batches, while they stay as they are (a still scene
+    // under a dragged picture), kept drawn in a texture of the window's size, so that a partial
+    // redraw copies them instead of drawing them again
+    TexturePtr m_backdrop;
+    glm::ivec2 m_backdropSize{0, 0};
+    std::size_t m_backdropBatches = 0;  // 0: the backdrop holds nothing of this frame
+    std::size_t m_settledBatches = 0;   // the fewest unchanged over the frames settling
+    int m_settledFrames = 0;
+    bool m_backdropFailed = false;
 
     // ---- Preparation: names asked for and not yet adopted
     struct Preparing {

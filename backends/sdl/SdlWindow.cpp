@@ -132,11 +132,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         kind == RendererChoice::Kind::SOFTWARE ||
         (kind == RendererChoice::Kind::AUTOMATIC && RendererChoice::GlIsSoftwareWithoutAsking());
     RendererPtr renderer;
+    bool softwareGl = false;
     if (!software) {
         renderer.reset(SDL_CreateRenderer(window.get(), -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-        if (renderer && kind == RendererChoice::Kind::AUTOMATIC &&
-            RendererChoice::IsSoftwareGl(*renderer)) {
+        softwareGl = renderer && RendererChoice::IsSoftwareGl(*renderer);
+        if (softwareGl && kind == RendererChoice::Kind::AUTOMATIC) {
             renderer.reset();
             software = true;
         }
@@ -156,6 +157,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     auto drawing =
         std::make_unique<SdlRenderer>(std::move(renderer), options.assetRoot, options.fonts);
     drawing->setKeepsPixels(software);
+    drawing->setKeepsTarget(!software);
+    drawing->setBackBufferKept(!software && softwareGl);
     return std::unique_ptr<SdlWindow>(
         new SdlWindow(std::move(window), std::move(drawing), options.device));
 }
@@ -289,7 +292,7 @@ void SdlWindow::Present() {
             return;
         }
     }
-    SDL_RenderPresent(&m_renderer->native());
+    m_renderer->Present();
 }
 
 double SdlWindow::Period(int targetFrameRate) {

@@ -5,6 +5,7 @@
 // a vector picture anew. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -88,9 +89,13 @@ public:
     // Draws a frame. The engine calls it only for frames whose draw list changed.
     virtual void Draw(const DrawList& list) = 0;
     // Draws a frame that differs from the last one drawn only inside `region` (x, y, width,
-    // height in pixels); a backend whose pixels persist between frames redraws only there.
-    virtual void DrawRegion(const DrawList& list, const glm::ivec4& region) {
+    // height in pixels) and whose first `unchangedBatches` batches draw what they drew there
+    // (see UnchangedBatches); a backend whose pixels persist between frames redraws only the
+    // region, and may keep the unchanged batches drawn in a picture of its own.
+    virtual void DrawRegion(const DrawList& list, const glm::ivec4& region,
+                            std::size_t unchangedBatches) {
         (void)region;
+        (void)unchangedBatches;
         Draw(list);
     }
 };

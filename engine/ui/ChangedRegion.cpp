@@ -1,7 +1,10 @@
 #include "engine/ui/ChangedRegion.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -22,6 +25,56 @@ struct Bounds {
     bool empty() const { return min.x > max.x; }
 };
 
+// The indices [first, end) of a batch, within both lists' index arrays.
+struct IndexRun {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// The vertices a run of indices uses lie between its lowest and highest index (the canvas
+// appends each mesh's vertices in one piece); nothing when an index is outside `vertexCount`.
+std::optional<std::pair<std::size_t, std::size_t>> VertexSpan(const std::vector<int>& indices,
+                                                              IndexRun run,
+                                                              std::size_t vertexCount) {
+    int low = INT_MAX;
+    int high = -1;
+    for (std::size_t i = run.first; i < run.end; ++i) {
+        low = std::min(low, indices[i]);
+        high = std::max(high, indices[i]);
+    }
+    if (high < 0) {
+        return std::pair<std::size_t, std::size_t>{0, 0};
+    }
+    if (low < 0 || static_cast<std::size_t>(high) >= vertexCount) {
+        return std::nullopt;
+    }
+    return std::pair<std::size_t, std::size_t>{static_cast<std::size_t>(low),
+                                               static_cast<std::size_t>(high) + 1};
+}
+
+// Whether [first, end) of two arrays is the same bit for bit: a still scene's thousands of
+// triangles are passed over at the speed of memory.
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b, std::size_t first,
+              std::size_t end) {
+    return end <= first ||
+           std::memcmp(a.data() + first, b.data() + first, (end - first) * sizeof(T)) == 0;
+}
+
+// Whether every vertex the run uses is as it was; the lists share their indices there.
+bool SameVertices(const DrawList& before, const DrawList& after, IndexRun run) {
+    const std::size_t count = std::min(before.vertices.size(), after.vertices.size());
+    const auto span = VertexSpan(after.indices, run, count);
+    return span && SameBits(before.vertices, after.vertices, span->first, span->second);
+}
+
+IndexRun RunOf(const DrawBatch& batch, std::size_t indexCount) {
+    const auto first =
+        std::min(indexCount, static_cast<std::size_t>(std::max(0, batch.firstIndex)));
+    return {first,
+            std::min(indexCount, first + static_cast<std::size_t>(std::max(0, batch.indexCount)))};
+}
+
 }  // namespace
 
 std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
@@ -32,17 +85,27 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
     }
     Bounds changed;
     const auto& indices = after.indices;
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const auto a = static_cast<std::size_t>(indices[i]);
-        const auto b = static_cast<std::size_t>(indices[i + 1]);
-        const auto c = static_cast<std::size_t>(indices[i + 2]);
-        if (before.vertices[a] == after.vertices[a] && before.vertices[b] == after.vertices[b] &&
-            before.vertices[c] == after.vertices[c]) {
+    const auto& vertices = after.vertices;
+    for (const DrawBatch& batch : after.batches) {
+        const IndexRun run = RunOf(batch, indices.size());
+        if (SameVertices(before, after, run)) {
             continue;
         }
-        for (const std::size_t v : {a, b, c}) {
-            changed.Add(before.vertices[v].position);
-            changed.Add(after.vertices[v].position);
+        for (std::size_t i = run.first; i + 2 < run.end; i += 3) {
+            const auto a = static_cast<std::size_t>(indices[i]);
+            const auto b = static_cast<std::size_t>(indices[i + 1]);
+            const auto c = static_cast<std::size_t>(indices[i + 2]);
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
+                return std::nullopt;
+            }
+            if (before.vertices[a] == vertices[a] && before.vertices[b] == vertices[b] &&
+                before.vertices[c] == vertices[c]) {
+                continue;
+            }
+            for (const std::size_t v : {a, b, c}) {
+                changed.Add(before.vertices[v].position);
+                changed.Add(vertices[v].position);
+            }
         }
     }
     if (changed.empty()) {
@@ -68,6 +131,24 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
         return std::nullopt;
     }
     return glm::ivec4{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::size_t UnchangedBatches(const DrawList& before, const DrawList& after) {
+    if (before.clearColor != after.clearColor) {
+        return 0;
+    }
+    const std::size_t count = std::min(before.batches.size(), after.batches.size());
+    for (std::size_t b = 0; b < count; ++b) {
+        const DrawBatch& batch = after.batches[b];
+        const IndexRun run = RunOf(batch, std::min(before.indices.size(), after.indices.size()));
+        if (batch != before.batches[b] ||
+            run.end - run.first != static_cast<std::size_t>(batch.indexCount) ||
+            !SameBits(before.indices, after.indices, run.first, run.end) ||
+            !SameVertices(before, after, run)) {
+            return b;
+        }
+    }
+    return count;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // pixels persist between frames redraws only there: the old and new bounds of every triangle
 // that moved or changed colour or picture, widened by a pixel or two for filtering. A frame
 // laid out differently (other batches, another vertex count, another background) changes
-// everywhere, and so does one whose changes cover most of the window.
+// everywhere, and so does one whose changes cover most of the window. The first batches that
+// are drawn exactly as before also tell a backend what it may keep drawn in a picture of its
+// own (a still scene under a dragged picture) instead of drawing them again.
 #pragma once
 
 #include <optional>
@@ -15,5 +17,10 @@ namespace engine {
 // window is to be drawn.
 std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
                                         glm::ivec2 size);
+
+// How many of the first batches of `after` draw exactly what they drew in `before`: the same
+// texture and clip, the same triangles in the same places and colours, over the same
+// background. Batches further on may differ in any way, even in how many there are.
+std::size_t UnchangedBatches(const DrawList& before, const DrawList& after);
 
 }  // namespace engine

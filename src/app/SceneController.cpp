@@ -52,6 +52,12 @@ MainMenu* SceneController::mainMenu() const {
 GameFinishController* SceneController::finishMenu() const {
     return m_finishMenu.get();
 }
+SettingsController* SceneController::settingMenu() const {
+    return m_settingMenu.get();
+}
+CollectionController* SceneController::collection() const {
+    return m_collection.get();
+}
 
 void SceneController::setMainMenu(MainMenu& menu) {
     m_mainMenu = menu;

@@ -46,6 +46,8 @@ public:
     GameController* level(int index) const;
     MainMenu* mainMenu() const;
     GameFinishController* finishMenu() const;
+    SettingsController* settingMenu() const;
+    CollectionController* collection() const;
 
     // ---- Scene fields
     void setMainMenu(MainMenu& menu);

@@ -49,12 +49,14 @@ const char* StateName(CollectionItemState state) {
     return "unknown";
 }
 
-std::string OpenScreen(SceneController& navigator, engine::World& world) {
-    if (const auto* collection = world.FindComponent<CollectionController>();
+// The screens are the navigator's: searching the whole scene for them every frame would cost a
+// dragging frame more than drawing it.
+std::string OpenScreen(SceneController& navigator) {
+    if (const auto* collection = navigator.collection();
         collection != nullptr && collection->isActiveAndEnabled()) {
         return "collection";
     }
-    if (const auto* settings = world.FindComponent<SettingsController>();
+    if (const auto* settings = navigator.settingMenu();
         settings != nullptr && settings->isActiveAndEnabled()) {
         return "settings";
     }
@@ -75,7 +77,7 @@ std::string UiDump::Describe(Game& game) {
         return view.dump(1);
     }
     const int height = game.engine().screen().height;
-    view["screen"] = OpenScreen(*navigator, game.world());
+    view["screen"] = OpenScreen(*navigator);
     auto& elements = view["elements"];
 
     std::vector<engine::Button*> buttons;
@@ -110,7 +112,7 @@ std::string UiDump::Describe(Game& game) {
         elements.push_back(Entry("toggle", row != nullptr ? row->name() : toggle->name().data(),
                                  toggle->isOn() ? "muted" : "sounding", toggle->object(), height));
     }
-    if (auto* collection = game.world().FindComponent<CollectionController>();
+    if (auto* collection = navigator->collection();
         collection != nullptr && collection->isActiveAndEnabled()) {
         auto& states = PrefsController::Instance().Collection();
         for (const auto& [name, cell] : collection->collectionItems()) {

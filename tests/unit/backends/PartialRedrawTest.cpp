@@ -1,8 +1,11 @@
-// Where the target keeps its pixels (the window's surface under the software renderer), a frame
-// is redrawn only where it differs from the last one, and looks exactly as if drawn whole.
+// Where the target keeps its pixels (the window's surface under the software renderer, or a kept
+// target texture as on GL), a frame is redrawn only where it differs from the last one, with
+// the batches under the change copied from a kept backdrop once they have stayed still, and
+// looks exactly as if drawn whole.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -13,6 +16,7 @@
 
 using engine::Color32;
 using engine::DrawList;
+using engine::TextureHandle;
 
 namespace {
 
@@ -27,6 +31,32 @@ DrawList Boxes(float x, Color32 red = {230, 40, 40, 255}, float greenX = 150) {
     return list;
 }
 
+// A soft round picture: scaled and blended when drawn, so its edges show any sampling that
+// differs between a clipped and a whole drawing.
+constexpr const char* Ball = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
+                             R"(<circle cx="8" cy="8" r="7" fill="#f0a020" opacity="0.8"/></svg>)";
+
+// A scene like a level's: a sky of shaded triangles, a hill, a picture resting in the tray
+// (with a change of tint, `restingTint`), and a picture dragged on top at `x` with its shadow.
+DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255, 255}) {
+    DrawList list;
+    list.clearColor = {0.9f, 0.85f, 0.6f, 1};
+    const int sky = static_cast<int>(list.vertices.size());
+    list.vertices.push_back({{0, 0}, {250, 230, 160, 255}, {}});
+    list.vertices.push_back({{200, 0}, {240, 220, 150, 255}, {}});
+    list.vertices.push_back({{200, 100}, {180, 220, 140, 255}, {}});
+    list.vertices.push_back({{0, 100}, {170, 210, 130, 255}, {}});
+    list.vertices.push_back({{100, 55.5f}, {120, 190, 100, 200}, {}});
+    for (const int i : {0, 1, 2, 2, 3, 0, 3, 2, 4}) {
+        list.indices.push_back(sky + i);
+    }
+    list.batches.push_back({{}, 0, 9, false, {0, 0, 0, 0}});
+    test::AddQuad(list, 20.25f, 60.5f, 65.5f, 95.75f, ball, restingTint);
+    test::AddQuad(list, x + 4, 70, x + 40, 80, {}, {0, 0, 0, 90});
+    test::AddQuad(list, x, 30.5f, x + 45.5f, 75.25f, ball, {255, 255, 255, 255});
+    return list;
+}
+
 class PartialRedrawTest : public ::testing::Test {
 protected:
     struct Target {
@@ -35,10 +65,31 @@ protected:
                 SDL_CreateRGBSurfaceWithFormat(0, Size.x, Size.y, 32, SDL_PIXELFORMAT_ARGB8888));
             renderer = std::make_unique<sdl::SdlRenderer>(
                 sdl::RendererPtr(SDL_CreateSoftwareRenderer(surface.get())), assets.path());
+            std::filesystem::create_directories(assets.path() / "pictures");
+            std::ofstream(assets.path() / "pictures/ball.svg") << Ball;
+            ball = renderer->Picture(engine::Sprite{"pictures/ball"}, {45, 45}).handle;
+        }
+        // The surface itself, as the window would show it once presented.
+        std::vector<Color32> Shown() const {
+            std::vector<Color32> pixels;
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* row =
+                    static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+                for (int x = 0; x < surface->w; ++x) {
+                    Uint8 r = 0;
+                    Uint8 g = 0;
+                    Uint8 b = 0;
+                    Uint8 a = 0;
+                    SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+                    pixels.push_back({r, g, b, a});
+                }
+            }
+            return pixels;
         }
         test::TempDir assets;
         sdl::SurfacePtr surface;
         std::unique_ptr<sdl::SdlRenderer> renderer;
+        TextureHandle ball;
     };
 };
 
@@ -85,7 +136,7 @@ TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
         const DrawList next = Boxes(x);
         const std::optional<glm::ivec4> region = engine::ChangedRegion(last, next, Size);
         ASSERT_TRUE(region);
-        partial.renderer->DrawRegion(next, *region);
+        partial.renderer->DrawRegion(next, *region, 0);
         EXPECT_EQ(partial.renderer->drawnRegion(), region);
         whole.renderer->Draw(next);
         EXPECT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels());
@@ -96,11 +147,86 @@ TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
 TEST_F(PartialRedrawTest, ATargetThatKeepsNoPixelsIsDrawnWhole) {
     Target target;
     target.renderer->Draw(Boxes(10));
-    target.renderer->DrawRegion(Boxes(20), {0, 0, 1, 1});
+    target.renderer->DrawRegion(Boxes(20), {0, 0, 1, 1}, 0);
     EXPECT_FALSE(target.renderer->drawnRegion());
     Target whole;
     whole.renderer->Draw(Boxes(20));
     EXPECT_EQ(target.renderer->ReadPixels(), whole.renderer->ReadPixels());
+}
+
+TEST_F(PartialRedrawTest, UnchangedBatchesAreTheFirstOnesThatDrawWhatTheyDrew) {
+    const TextureHandle ball{7};
+    DrawList more = Level(ball, 100);
+    test::AddQuad(more, 0, 0, 5, 5, {}, {255, 255, 255, 255});
+    DrawList background = Level(ball, 100);
+    background.clearColor = {0, 0, 0, 1};
+    DrawList hill = Level(ball, 100);
+    hill.vertices[4].position.y += 1;
+    struct Case {
+        const char* what;
+        DrawList after;
+        std::size_t unchanged;
+    };
+    const Case cases[] = {
+        {"the same frame", Level(ball, 100), 4},
+        {"the dragged picture moved", Level(ball, 120), 2},
+        {"the resting picture tinted", Level(ball, 100, {0, 0, 0, 200}), 1},
+        {"the sky's hill moved", hill, 0},
+        {"another background", background, 0},
+        {"a batch more on top", more, 4},
+        {"another picture", Level({8}, 100), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::UnchangedBatches(Level(ball, 100), c.after), c.unchanged) << c.what;
+    }
+}
+
+TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
+    struct Case {
+        const char* what;
+        bool keptTarget;
+    };
+    const Case cases[] = {{"the window's own surface", false}, {"a kept target texture", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target partial;
+        partial.renderer->setKeepsPixels(!c.keptTarget);
+        partial.renderer->setKeepsTarget(c.keptTarget);
+        Target whole;
+        // Dragged along, then the resting picture changes under the backdrop's batches (it is
+        // drawn again), then dragged on over the backdrop made anew.
+        struct Step {
+            float x;
+            Color32 restingTint;
+        };
+        const Color32 plain{255, 255, 255, 255};
+        const std::vector<Step> steps = {{90, plain},          {93.5f, plain},   {97.25f, plain},
+                                         {101, plain},         {104.75f, plain}, {60, plain},
+                                         {58, {0, 0, 0, 200}}, {55.5f, plain},   {54, plain},
+                                         {52.25f, plain},      {50, plain},      {20, plain}};
+        DrawList last = Level(partial.ball, 80);
+        partial.renderer->Draw(last);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.x);
+            const DrawList next = Level(partial.ball, step.x, step.restingTint);
+            const glm::ivec4 region =
+                engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+            partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
+            // Grown, where it would cut a picture, so that the picture is drawn whole.
+            const std::optional<glm::ivec4> drawn = partial.renderer->drawnRegion();
+            ASSERT_TRUE(drawn);
+            EXPECT_TRUE(drawn->x <= region.x && drawn->y <= region.y &&
+                        drawn->x + drawn->z >= region.x + region.z &&
+                        drawn->y + drawn->w >= region.y + region.w);
+            whole.renderer->Draw(Level(whole.ball, step.x, step.restingTint));
+            const std::vector<Color32> expected = whole.renderer->ReadPixels();
+            ASSERT_EQ(partial.renderer->ReadPixels(), expected);
+            partial.renderer->Present();
+            whole.renderer->Present();
+            EXPECT_EQ(partial.Shown(), whole.Shown());
+            last = next;
+        }
+    }
 }
 
 }  // namespace
