@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <system_error>
+#include <tuple>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -203,25 +204,27 @@ std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {
 
 void SdlRenderer::EvictPictures(std::int64_t before) {
     // As for texts: pictures asked for since the frame before the last drawn one may be in a
-    // draw list still.
-    std::vector<std::pair<std::int64_t, std::string>> candidates;
-    for (const auto& [name, entry] : m_pictures) {
-        if (entry.lastUse < m_drawCount - 1 && entry.bytes > 0) {
-            candidates.emplace_back(entry.lastUse, name);
+    // draw list still. Erasing an entry leaves the iterators to the others valid.
+    m_evictable.reserve(m_pictures.size());
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        if (it->second.lastUse < m_drawCount - 1 && it->second.bytes > 0) {
+            m_evictable.push_back(it);
         }
     }
-    std::sort(candidates.begin(), candidates.end());
+    std::sort(m_evictable.begin(), m_evictable.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->second.lastUse, a->first) < std::tie(b->second.lastUse, b->first);
+    });
     bool dropped = false;
-    for (const auto& [lastUse, name] : candidates) {
-        if (lastUse >= before && m_pictureBytes <= m_pictureCacheBytes) {
+    for (const auto& found : m_evictable) {
+        if (found->second.lastUse >= before && m_pictureBytes <= m_pictureCacheBytes) {
             break;
         }
-        const auto found = m_pictures.find(name);
         m_pictureBytes -= found->second.bytes;
         m_textures.erase(found->second.info.handle.id);
         m_pictures.erase(found);
         dropped = true;
     }
+    m_evictable.clear();
     if (dropped) {
         ReleaseFreedMemory();
     }

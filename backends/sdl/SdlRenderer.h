@@ -252,6 +252,9 @@ private:
     std::unordered_map<std::string, PictureEntry> m_pictures;
     std::size_t m_pictureBytes = 0;
     std::size_t m_pictureCacheBytes = PictureCacheBytes;
+    // EvictPictures' candidates, kept for their memory only (empty between calls): the cache is
+    // looked over every few frames.
+    std::vector<std::unordered_map<std::string, PictureEntry>::iterator> m_evictable;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> m_texts;
     TextKey m_lookup;
     std::int64_t m_drawCount = 0;
