@@ -131,7 +131,7 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     }
     std::unique_ptr<sdl::RunStats> stats;
     if (!options.stats.empty()) {
-        stats = std::make_unique<sdl::RunStats>(options.stats, &AllocationCount);
+        stats = std::make_unique<sdl::RunStats>(options.stats, &ThreadAllocationCount);
     }
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo& frame) {
         if (stats) {
@@ -143,6 +143,9 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
             extras.After(game);
         }
         extras.Before(game);
+        if (stats) {
+            stats->LeaveOutAllocations();
+        }
         return true;
     });
     if (stats && !stats->Write(game.engine().counts(), window->rendererName())) {

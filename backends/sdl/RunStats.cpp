@@ -30,16 +30,17 @@ void RunStats::Cost::Add(double seconds) {
 }
 
 RunStats::RunStats(std::filesystem::path file, std::uint64_t (*allocations)())
-    : m_file(std::move(file)),
-      m_allocations(allocations),
-      m_startAllocations(allocations()),
-      m_lastAllocations(m_startAllocations),
-      m_started(Seconds()) {}
+    : m_file(std::move(file)), m_allocations(allocations), m_started(Seconds()) {}
 
 void RunStats::Frame(const SdlWindow::FrameInfo& info) {
     const std::uint64_t allocations = m_allocations();
-    (info.drew ? m_drawnAllocations : m_steadyAllocations) += allocations - m_lastAllocations;
+    const std::uint64_t made = allocations - m_lastAllocations;
     m_lastAllocations = allocations;
+    if (m_firstDrawn < 0) {
+        m_startUpAllocations += made;
+    } else {
+        (info.drew ? m_drawnAllocations : m_steadyAllocations) += made;
+    }
     ++m_frames;
     if (info.drew) {
         ++m_drawn;
@@ -52,6 +53,12 @@ void RunStats::Frame(const SdlWindow::FrameInfo& info) {
     m_build.Add(info.build);
     m_rasterise.Add(info.rasterise);
     m_present.Add(info.present);
+}
+
+void RunStats::LeaveOutAllocations() {
+    const std::uint64_t allocations = m_allocations();
+    m_leftOutAllocations += allocations - m_lastAllocations;
+    m_lastAllocations = allocations;
 }
 
 bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& renderer) const {
@@ -88,9 +95,11 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
         // Only the changed region of a partly redrawn frame counts.
         {"pixelsDrawn", counts.pixels},
         {"allocations",
-         {{"total", m_lastAllocations - m_startAllocations},
+         {{"thread", "main"},
+          {"startUp", m_startUpAllocations},
           {"inFramesThatDrew", m_drawnAllocations},
-          {"inFramesThatDrewNothing", m_steadyAllocations}}},
+          {"inFramesThatDrewNothing", m_steadyAllocations},
+          {"byRunExtras", m_leftOutAllocations}}},
         {"cpuSeconds", cpu},
         {"cpuPercent", run > 0 ? 100.0 * cpu / run : 0.0},
         {"peakRssMb", static_cast<double>(usage.ru_maxrss) / 1024.0},

@@ -3,6 +3,12 @@
 // wall clock (sleep, step, building the draw list, rasterising, presenting), the pixels
 // redrawn, heap allocations, and the process's CPU time and peak memory. The entry point feeds
 // every frame from the window's frame hook and calls Write once after the loop.
+//
+// Allocations are the main thread's: start-up (from the program's start to the end of the first
+// drawn frame) apart from the frames after it, which are split into those that drew and those
+// that drew nothing. What the run's own extras allocate in the hook (the automation view, the
+// auto player) is the harness's, not the game's: the entry point calls LeaveOutAllocations
+// after them, and it is reported on its own.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +22,12 @@ namespace sdl {
 
 class RunStats {
 public:
-    // `allocations` reads the program's heap allocations so far.
+    // `allocations` reads the main thread's heap allocations since the program started.
     RunStats(std::filesystem::path file, std::uint64_t (*allocations)());
 
     void Frame(const SdlWindow::FrameInfo& info);
+    // The allocations since the last Frame were the run's extras', not the next frame's.
+    void LeaveOutAllocations();
     // False (and logged) when the file cannot be written.
     bool Write(const engine::Engine::Counts& counts, const std::string& renderer) const;
 
@@ -32,9 +40,10 @@ private:
 
     std::filesystem::path m_file;
     std::uint64_t (*m_allocations)();
-    std::uint64_t m_startAllocations = 0;
-    std::uint64_t m_steadyAllocations = 0;  // in frames that drew nothing
-    std::uint64_t m_drawnAllocations = 0;   // in frames that drew
+    std::uint64_t m_startUpAllocations = 0;  // to the end of the first drawn frame
+    std::uint64_t m_steadyAllocations = 0;   // in later frames that drew nothing
+    std::uint64_t m_drawnAllocations = 0;    // in later frames that drew
+    std::uint64_t m_leftOutAllocations = 0;  // by the run's extras
     std::uint64_t m_lastAllocations = 0;
     double m_started = 0;
     double m_firstDrawn = -1;

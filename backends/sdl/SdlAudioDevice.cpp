@@ -1,10 +1,8 @@
 #include "backends/sdl/SdlAudioDevice.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
-#include <cmath>
+#include <cstring>
+#include <span>
 
 #include "engine/core/Log.h"
 
@@ -13,12 +11,20 @@ namespace sdl {
 SdlAudioDevice::SdlAudioDevice(std::filesystem::path assetRoot)
     : m_assetRoot(std::move(assetRoot)) {
     m_audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (m_audioStarted &&
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, BufferFrames) == 0) {
-        m_open = true;
-        m_channelCount = Mix_AllocateChannels(OneShotChannels);
-        Mix_ReserveChannels(0);
-        m_oneShotOwner.assign(static_cast<std::size_t>(m_channelCount), 0);
+    if (m_audioStarted) {
+        // Exactly these frames: SDL converts to what the hardware wants, so the mixer and the
+        // clips converted for it never depend on the machine.
+        SDL_AudioSpec wanted{};
+        wanted.freq = Rate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = AudioMixer::Channels;
+        wanted.samples = BufferFrames;
+        wanted.callback = &SdlAudioDevice::Mix;
+        wanted.userdata = this;
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    }
+    if (m_device != 0) {
+        SDL_PauseAudioDevice(m_device, 0);
         return;
     }
     engine::Log::Warning(std::string("No audio device could be opened (") + SDL_GetError() +
@@ -26,67 +32,39 @@ SdlAudioDevice::SdlAudioDevice(std::filesystem::path assetRoot)
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (m_open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        m_streams.clear();
-        m_clips.clear();
-        Mix_CloseAudio();
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device);
     }
     if (m_audioStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
-int SdlAudioDevice::MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+void SdlAudioDevice::Mix(void* device, Uint8* stream, int length) {
+    auto& self = *static_cast<SdlAudioDevice*>(device);
+    self.m_mixer.Mix(std::span(reinterpret_cast<float*>(stream),
+                               static_cast<std::size_t>(length) / sizeof(float)));
 }
 
-int SdlAudioDevice::channel(Voice voice) const {
-    const auto found = m_voices.find(voice);
-    return found == m_voices.end() ? -1 : found->second.channel;
+SdlAudioDevice::MixerLock::MixerLock(SDL_AudioDeviceID device) : m_device(device) {
+    SDL_LockAudioDevice(m_device);
+}
+
+SdlAudioDevice::MixerLock::~MixerLock() {
+    SDL_UnlockAudioDevice(m_device);
 }
 
 // ---- Voices
 
 SdlAudioDevice::Voice SdlAudioDevice::CreateVoice() {
     const Voice voice = m_nextVoice++;
-    VoiceState& state = m_voices[voice];
-    if (m_open) {
-        state.channel = TakeMainChannel();
-    }
+    m_voices[voice] = VoiceState{};
     return voice;
 }
 
-int SdlAudioDevice::TakeMainChannel() {
-    const auto free = std::find(m_mainChannelsTaken.begin(), m_mainChannelsTaken.end(), false);
-    if (free != m_mainChannelsTaken.end()) {
-        *free = true;
-        return static_cast<int>(free - m_mainChannelsTaken.begin());
-    }
-    // Voices are made as the scene loads, so a one-shot cut short here is rare.
-    const int channel = static_cast<int>(m_mainChannelsTaken.size());
-    m_mainChannelsTaken.push_back(true);
-    const int wanted = std::min(MaxChannels, channel + 1 + OneShotChannels);
-    if (m_channelCount < wanted) {
-        m_channelCount = Mix_AllocateChannels(wanted);
-        m_oneShotOwner.resize(static_cast<std::size_t>(m_channelCount), 0);
-    }
-    Mix_ReserveChannels(static_cast<int>(m_mainChannelsTaken.size()));
-    Mix_HaltChannel(channel);
-    return channel;
-}
-
 void SdlAudioDevice::DestroyVoice(Voice voice) {
-    const auto found = m_voices.find(voice);
-    if (found == m_voices.end()) {
-        return;
-    }
     Stop(voice);
-    if (found->second.channel >= 0) {
-        m_mainChannelsTaken[static_cast<std::size_t>(found->second.channel)] = false;
-    }
-    m_voices.erase(found);
+    m_voices.erase(voice);
 }
 
 void SdlAudioDevice::Play(Voice voice, const engine::AudioClip& clip, bool loop) {
@@ -95,34 +73,38 @@ void SdlAudioDevice::Play(Voice voice, const engine::AudioClip& clip, bool loop)
         return;
     }
     VoiceState& state = found->second;
-    if (!m_open) {
+    if (silent()) {
         state.loopingSilently = loop;
         return;
     }
-    if (Streams(voice)) {
+    if (voice == m_streamingVoice) {
         StopStream();
     }
-    if (loop && m_streamingVoice == 0) {
-        if (Mix_Music* music = Stream(clip)) {
-            Mix_HaltChannel(state.channel);
-            Mix_VolumeMusic(MixerVolume(state.volume));
-            if (Mix_PlayMusic(music, -1) == 0) {
-                m_streamingVoice = voice;
-            }
+    if (loop && m_stream == nullptr && clip) {
+        // One that cannot be streamed is loaded whole (and its error logged) below.
+        if (auto stream = MusicStream::Open(m_assetRoot / clip.name, Rate)) {
+            m_stream = std::move(stream);
+            m_streamingVoice = voice;
+            const MixerLock lock(m_device);
+            m_mixer.PlayStream(voice, m_stream->buffer(), state.volume);
             return;
         }
     }
-    Mix_Chunk* chunk = Clip(clip);
-    if (chunk == nullptr) {
-        Mix_HaltChannel(state.channel);
+    const std::vector<float>* frames = Clip(clip);
+    const MixerLock lock(m_device);
+    if (frames == nullptr) {
+        m_mixer.StopMain(voice);
         return;
     }
-    Mix_Volume(state.channel, MixerVolume(state.volume));
-    Mix_PlayChannel(state.channel, chunk, loop ? -1 : 0);
+    m_mixer.Play(voice, *frames, loop, true, state.volume);
 }
 
 void SdlAudioDevice::StopStream() {
-    Mix_HaltMusic();
+    {
+        const MixerLock lock(m_device);
+        m_mixer.StopMain(m_streamingVoice);
+    }
+    m_stream.reset();
     m_streamingVoice = 0;
 }
 
@@ -132,54 +114,26 @@ void SdlAudioDevice::Stop(Voice voice) {
         return;
     }
     found->second.loopingSilently = false;
-    if (!m_open) {
+    if (silent()) {
         return;
     }
-    if (Streams(voice)) {
+    if (voice == m_streamingVoice) {
         StopStream();
     }
-    Mix_HaltChannel(found->second.channel);
-    for (int channel = static_cast<int>(m_mainChannelsTaken.size()); channel < m_channelCount;
-         ++channel) {
-        if (m_oneShotOwner[static_cast<std::size_t>(channel)] == voice) {
-            Mix_HaltChannel(channel);
-            m_oneShotOwner[static_cast<std::size_t>(channel)] = 0;
-        }
-    }
+    const MixerLock lock(m_device);
+    m_mixer.StopAll(voice);
 }
 
 void SdlAudioDevice::PlayOneShot(Voice voice, const engine::AudioClip& clip) {
     const auto found = m_voices.find(voice);
-    if (found == m_voices.end() || !m_open) {
+    if (found == m_voices.end() || silent()) {
         return;
     }
-    Mix_Chunk* chunk = Clip(clip);
-    if (chunk == nullptr) {
-        return;
+    if (const std::vector<float>* frames = Clip(clip)) {
+        const MixerLock lock(m_device);
+        // With every sound slot taken, one more effect would not be heard anyway.
+        m_mixer.Play(voice, *frames, false, false, found->second.volume);
     }
-    const int channel = FreeOneShotChannel();
-    if (channel < 0) {
-        return;  // every channel sounds already: one more effect would not be heard
-    }
-    m_oneShotOwner[static_cast<std::size_t>(channel)] = voice;
-    Mix_Volume(channel, MixerVolume(found->second.volume));
-    Mix_PlayChannel(channel, chunk, 0);
-}
-
-int SdlAudioDevice::FreeOneShotChannel() {
-    const int first = static_cast<int>(m_mainChannelsTaken.size());
-    for (int channel = first; channel < m_channelCount; ++channel) {
-        if (Mix_Playing(channel) == 0) {
-            return channel;
-        }
-    }
-    if (m_channelCount >= MaxChannels) {
-        return -1;
-    }
-    const int channel = m_channelCount;
-    m_channelCount = Mix_AllocateChannels(std::min(MaxChannels, m_channelCount + 8));
-    m_oneShotOwner.resize(static_cast<std::size_t>(m_channelCount), 0);
-    return channel < m_channelCount ? channel : -1;
 }
 
 void SdlAudioDevice::SetVolume(Voice voice, float volume) {
@@ -187,20 +141,10 @@ void SdlAudioDevice::SetVolume(Voice voice, float volume) {
     if (found == m_voices.end()) {
         return;
     }
-    found->second.volume = std::clamp(volume, 0.0f, 1.0f);
-    if (!m_open) {
-        return;
-    }
-    const int mixerVolume = MixerVolume(volume);
-    Mix_Volume(found->second.channel, mixerVolume);
-    if (Streams(voice)) {
-        Mix_VolumeMusic(mixerVolume);
-    }
-    for (int channel = static_cast<int>(m_mainChannelsTaken.size()); channel < m_channelCount;
-         ++channel) {
-        if (m_oneShotOwner[static_cast<std::size_t>(channel)] == voice && Mix_Playing(channel)) {
-            Mix_Volume(channel, mixerVolume);
-        }
+    found->second.volume = AudioMixer::Level(volume);
+    if (!silent()) {
+        const MixerLock lock(m_device);
+        m_mixer.SetVolume(voice, found->second.volume);
     }
 }
 
@@ -209,53 +153,61 @@ bool SdlAudioDevice::IsPlaying(Voice voice) const {
     if (found == m_voices.end()) {
         return false;
     }
-    if (!m_open) {
+    if (silent()) {
         return found->second.loopingSilently;
     }
-    if (Streams(voice)) {
-        return Mix_PlayingMusic() != 0;
+    const MixerLock lock(m_device);
+    return m_mixer.IsPlaying(voice);
+}
+
+bool SdlAudioDevice::IsStreaming(Voice voice) const {
+    if (silent()) {
+        return false;
     }
-    return Mix_Playing(found->second.channel) != 0;
+    const MixerLock lock(m_device);
+    return m_mixer.IsStreaming(voice);
 }
 
 // ---- Clips
 
-namespace {
-
-// The cached sound of `clip`, loaded by `load` (an empty pointer when it cannot be) once.
-template <class Ptr, class Load>
-auto* Cached(std::unordered_map<std::string, Ptr>& cache, const engine::AudioClip& clip,
-             Load load) {
-    using Sound = typename Ptr::element_type;
+const std::vector<float>* SdlAudioDevice::Clip(const engine::AudioClip& clip) {
     if (!clip) {
-        return static_cast<Sound*>(nullptr);
+        return nullptr;
     }
-    auto found = cache.find(clip.name);
-    if (found == cache.end()) {
-        found = cache.emplace(clip.name, load()).first;
+    auto found = m_clips.find(clip.name);
+    if (found == m_clips.end()) {
+        found = m_clips.emplace(clip.name, LoadClip(clip)).first;
     }
-    return found->second.get();
+    return found->second.empty() ? nullptr : &found->second;
 }
 
-}  // namespace
-
-Mix_Music* SdlAudioDevice::Stream(const engine::AudioClip& clip) {
-    // One that cannot be streamed is loaded whole (and its error logged) by Clip.
-    return Cached(m_streams, clip, [&] {
-        return MusicPtr(Mix_LoadMUS((m_assetRoot / clip.name).string().c_str()));
-    });
-}
-
-Mix_Chunk* SdlAudioDevice::Clip(const engine::AudioClip& clip) {
-    return Cached(m_clips, clip, [&] {
-        const std::filesystem::path file = m_assetRoot / clip.name;
-        ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
-        if (!chunk) {
-            engine::Log::Error("Sound '" + clip.name + "' cannot be played: " + file.string() +
-                               ": " + Mix_GetError());
+std::vector<float> SdlAudioDevice::LoadClip(const engine::AudioClip& clip) const {
+    const std::filesystem::path file = m_assetRoot / clip.name;
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    std::vector<float> frames;
+    if (SDL_LoadWAV(file.string().c_str(), &spec, &samples, &length) != nullptr) {
+        SDL_AudioCVT cvt{};
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                              AudioMixer::Channels, Rate) >= 0) {
+            cvt.len = static_cast<int>(length);
+            std::vector<Uint8> work(length * static_cast<std::size_t>(cvt.len_mult));
+            std::copy(samples, samples + length, work.begin());
+            cvt.buf = work.data();
+            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                const auto bytes = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+                frames.resize(bytes / sizeof(float) / AudioMixer::Channels * AudioMixer::Channels);
+                std::memcpy(frames.data(), work.data(), frames.size() * sizeof(float));
+            }
         }
-        return chunk;
-    });
+        SDL_FreeWAV(samples);
+    }
+    if (frames.empty()) {
+        engine::Log::Error("Sound '" + clip.name + "' cannot be played: " + file.string() + ": " +
+                           SDL_GetError());
+    }
+    return frames;
 }
 
 }  // namespace sdl

@@ -1,30 +1,34 @@
-// Sound through SDL_mixer. Clips are files under the asset root given here (an AudioClip named
-// "sounds/accept.wav" is that file), loaded on first use and kept. Each voice owns one mixer
-// channel for its main clip and plays its one-shots on free channels at the voice's volume;
-// changing a voice's volume also changes its one-shots still sounding. When no audio device
-// can be opened the device runs silent, logging exactly one warning, and reports a looping
-// clip as playing until it is stopped. One per process (the mixer is process-wide); main
-// thread only.
+// Sound through SDL's own audio device, mixed by our AudioMixer. Clips are WAV files under the
+// asset root given here (an AudioClip named "sounds/accept.wav" is that file), loaded on first
+// use, converted once to the device's frames and kept. Each voice plays its main clip and any
+// number of one-shots at the voice's volume; changing a voice's volume also changes its
+// one-shots still sounding. The first looping clip (the music) is streamed from its file as
+// it plays (MusicStream), so starting it decodes nothing whole; a second loop while it plays
+// is loaded whole. When no audio device can be opened the device runs silent, logging exactly
+// one warning, and reports a looping clip as playing until it is stopped. Main thread only;
+// the sound thread is held out by the device's lock while a call changes what plays.
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/SdlPtr.h"
+#include "backends/sdl/AudioMixer.h"
+#include "backends/sdl/MusicStream.h"
 #include "engine/backend/AudioDevice.h"
 
 namespace sdl {
 
 class SdlAudioDevice : public engine::AudioDevice {
 public:
-    // Channels kept free for one-shots at first; more are added, up to MaxChannels in all.
     // Frames per mixing buffer: 2,048 at 44.1 kHz wakes the sound thread about 21 times a
     // second, and a sound starts at most 46 ms after the tap that plays it.
     static constexpr int BufferFrames = 2048;
-    static constexpr int OneShotChannels = 16;
-    static constexpr int MaxChannels = 64;
+    static constexpr int Rate = 44100;
 
     explicit SdlAudioDevice(std::filesystem::path assetRoot);
     ~SdlAudioDevice() override;
@@ -39,37 +43,43 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
 
-    bool silent() const { return !m_open; }
-    // The mixer channel that plays the voice's main clip (-1 when silent or unknown).
-    int channel(Voice voice) const;
-    // A volume of 0..1 as the mixer's 0..MIX_MAX_VOLUME.
-    static int MixerVolume(float volume);
+    bool silent() const { return m_device == 0; }
+    // Whether the voice's main clip is streamed from its file as it plays.
+    bool IsStreaming(Voice voice) const;
 
 private:
     struct VoiceState {
-        int channel = -1;
         float volume = 1.0f;
         bool loopingSilently = false;
     };
 
-    Mix_Chunk* Clip(const engine::AudioClip& clip);
-    // A looping clip (the music) is streamed from its file as it plays, so starting it costs
-    // no decoding of the whole file; the mixer streams one at a time.
-    Mix_Music* Stream(const engine::AudioClip& clip);
-    bool Streams(Voice voice) const { return voice == m_streamingVoice; }
+    // Holds the sound thread out of the mixer for one call.
+    class MixerLock {
+    public:
+        explicit MixerLock(SDL_AudioDeviceID device);
+        ~MixerLock();
+        MixerLock(const MixerLock&) = delete;
+        MixerLock& operator=(const MixerLock&) = delete;
+
+    private:
+        SDL_AudioDeviceID m_device;
+    };
+
+    static void Mix(void* device, Uint8* stream, int length);
+    // The clip's frames, converted; null when it cannot be loaded (logged once) or is empty.
+    const std::vector<float>* Clip(const engine::AudioClip& clip);
+    std::vector<float> LoadClip(const engine::AudioClip& clip) const;
     void StopStream();
-    int TakeMainChannel();
-    int FreeOneShotChannel();
 
     std::filesystem::path m_assetRoot;
     bool m_audioStarted = false;
-    bool m_open = false;
+    SDL_AudioDeviceID m_device = 0;
     std::unordered_map<Voice, VoiceState> m_voices;
-    std::vector<bool> m_mainChannelsTaken;  // channels 0..n-1 are reserved for main clips
-    std::vector<Voice> m_oneShotOwner;      // by channel: the voice that last played a one-shot
-    int m_channelCount = 0;
-    std::unordered_map<std::string, ChunkPtr> m_clips;  // empty: a clip that cannot be loaded
-    std::unordered_map<std::string, MusicPtr> m_streams;
+    // Never emptied while the device is open: the mixer plays from the vectors' frames, which
+    // stay where they are when the map grows. Empty: a clip that cannot be loaded.
+    std::unordered_map<std::string, std::vector<float>> m_clips;
+    AudioMixer m_mixer;
+    std::unique_ptr<MusicStream> m_stream;
     Voice m_streamingVoice = 0;
     Voice m_nextVoice = 1;
 };

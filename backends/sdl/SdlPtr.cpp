@@ -1,7 +1,6 @@
 #include "backends/sdl/SdlPtr.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 namespace sdl {
@@ -20,12 +19,6 @@ void SdlDeleter::operator()(SDL_Surface* surface) const {
 }
 void SdlDeleter::operator()(TTF_Font* font) const {
     TTF_CloseFont(font);
-}
-void SdlDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
-}
-void SdlDeleter::operator()(Mix_Music* music) const {
-    Mix_FreeMusic(music);
 }
 
 }  // namespace sdl

@@ -1,5 +1,5 @@
 // Owning handles for the SDL objects the backend keeps: each frees its object with the
-// library's own function, so the window, renderer, textures, fonts and sounds are released in
+// library's own function, so the window, renderer, textures and fonts are released in
 // the reverse order of the members that hold them.
 #pragma once
 
@@ -9,8 +9,6 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl {
@@ -21,8 +19,6 @@ struct SdlDeleter {
     void operator()(SDL_Texture* texture) const;
     void operator()(SDL_Surface* surface) const;
     void operator()(TTF_Font* font) const;
-    void operator()(Mix_Chunk* chunk) const;
-    void operator()(Mix_Music* music) const;
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -30,7 +26,5 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
-using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
-using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
 
 }  // namespace sdl

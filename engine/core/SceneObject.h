@@ -79,6 +79,19 @@ public:
         }
         return nullptr;
     }
+    // The first on this object or a descendant, in hierarchy order, active or not.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (T* found = GetComponent<T>()) {
+            return found;
+        }
+        for (const SceneObject* child : m_children) {
+            if (T* found = child->GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
     // On this object and all its descendants, in hierarchy order.
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {

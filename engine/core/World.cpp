@@ -46,7 +46,7 @@ void World::Destroy(SceneObject& object) {
     if (object.m_destroyed) {
         return;
     }
-    std::vector<SceneObject*> doomed;
+    std::vector<SceneObject*> doomed = m_spareObjects.Take();
     MarkDestroyed(object, doomed);
     m_activity.MarkChanged();
     // Marked first, so that the refresh sees every component as no longer wanted.
@@ -72,6 +72,7 @@ void World::Destroy(SceneObject& object) {
             m_objects.pop_back();
         }
     }
+    m_spareObjects.GiveBack(std::move(doomed));
 }
 
 void World::DestroyAll() {
@@ -115,7 +116,7 @@ void World::EndBuild() {
     }
     // Only the built trees change: the tops of what was touched, in the order they were first
     // touched. Objects built and destroyed within the build are skipped.
-    std::vector<SceneObject*> tops;
+    std::vector<SceneObject*> tops = m_spareObjects.Take();
     for (const Ref<SceneObject>& ref : m_built) {
         SceneObject* object = ref.get();
         if (object == nullptr) {
@@ -137,6 +138,7 @@ void World::EndBuild() {
     }
     m_built.clear();
     Refresh(tops);
+    m_spareObjects.GiveBack(std::move(tops));
 }
 
 void World::Touch(SceneObject& object) {
@@ -174,12 +176,13 @@ void World::Refresh(std::span<SceneObject* const> roots) {
         }
         return;
     }
-    std::vector<Component*> changes;
+    std::vector<Component*> changes = m_spareChanges.Take();
     for (SceneObject* root : roots) {
         const bool parentActive = root->m_parent == nullptr || root->m_parent->activeInHierarchy();
         CollectChanges(*root, parentActive, changes);
     }
     if (changes.empty()) {
+        m_spareChanges.GiveBack(std::move(changes));
         return;
     }
     m_activity.MarkChanged();
@@ -207,6 +210,7 @@ void World::Refresh(std::span<SceneObject* const> roots) {
             QueueFirstFrame(*component);
         }
     }
+    m_spareChanges.GiveBack(std::move(changes));
 }
 
 void World::QueueFirstFrame(Component& component) {

@@ -45,11 +45,9 @@ public:
     // The first component of type T in hierarchy order, active or not.
     template <class T>
     T* FindComponent() const {
-        std::vector<T*> found;
         for (const SceneObject* root : m_roots) {
-            root->GetComponentsInChildren(found);
-            if (!found.empty()) {
-                return found.front();
+            if (T* found = root->GetComponentInChildren<T>()) {
+                return found;
             }
         }
         return nullptr;
@@ -101,6 +99,28 @@ private:
     void Detach(SceneObject& object);
     void MarkDestroyed(SceneObject& object, std::vector<SceneObject*>& out);
 
+    // Lists lent to one call at a time and given back emptied, so that refreshes and destroys
+    // (which nest when a callback activates or destroys another object) reuse their memory.
+    template <class T>
+    class SpareLists {
+    public:
+        std::vector<T> Take() {
+            if (m_spare.empty()) {
+                return {};
+            }
+            std::vector<T> list = std::move(m_spare.back());
+            m_spare.pop_back();
+            return list;
+        }
+        void GiveBack(std::vector<T>&& list) {
+            list.clear();
+            m_spare.push_back(std::move(list));
+        }
+
+    private:
+        std::vector<std::vector<T>> m_spare;
+    };
+
     GameTime m_time;
     Scheduler m_scheduler;
     Activity m_activity;
@@ -112,6 +132,8 @@ private:
     std::vector<Ref<Component>> m_updateScratch;
     std::vector<Ref<SceneObject>> m_built;
     int m_buildDepth = 0;
+    SpareLists<Component*> m_spareChanges;
+    SpareLists<SceneObject*> m_spareObjects;
 };
 
 }  // namespace engine

@@ -425,6 +425,10 @@ TextureHandle ParticleSystem::PrepareTexture(Renderer& renderer, float pixelsPer
 
 void ParticleSystem::OnPopulateMesh(MeshBuilder& builder) {
     builder.Clear();
+    // Room for every particle the system may hold, so that a burst growing frame by frame
+    // allocates its mesh once.
+    const ShapeMesh& shape = MeshOf(m_shape, static_cast<bool>(m_sprite));
+    builder.Reserve(m_maxParticles * shape.vertexCount, m_maxParticles * (shape.indexCount / 3));
     const Color tint = color();
     for (const Particle& particle : m_particles) {
         AppendParticle(builder, particle, tint);

@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/routine/RoutineFramePool.h"
+
 namespace engine {
 
 class Scheduler;
@@ -32,6 +34,13 @@ public:
         RoutineState* state = nullptr;
         // The routine that awaits this one, resumed when this one ends.
         std::coroutine_handle<promise_type> continuation;
+
+        // Frames come from the pool, so that starting a routine allocates nothing once one of
+        // its size has run before.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Free(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

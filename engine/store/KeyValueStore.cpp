@@ -574,7 +574,8 @@ bool KeyValueStore::Flush() {
     if (!m_dirty) {
         return true;
     }
-    if (!WriteFile(Serialize(m_contents))) {
+    SerializeInto(m_contents, m_serialized);
+    if (!WriteFile(m_serialized)) {
         return false;
     }
     m_dirty = false;
@@ -582,31 +583,209 @@ bool KeyValueStore::Flush() {
 }
 
 std::string KeyValueStore::Serialize(const Contents& contents) {
-    Json ints = Json::object();
-    Json floats = Json::object();
-    Json texts = Json::object();
-    for (const auto& [key, value] : contents.values) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            ints[key] = *i;
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            floats[key] = EncodeFloat(*f);
+    std::string out;
+    SerializeInto(contents, out);
+    return out;
+}
+
+// ---- Writing the file's text
+//
+// The text is written directly, as the JSON library would print the same document with an indent
+// of two spaces (members in key order, the library's number format, its escapes, and U+FFFD in
+// place of bytes that are not UTF-8), so that saving builds no tree and, once the buffer is big
+// enough, allocates nothing.
+
+namespace {
+
+void WriteIndent(std::string& out, int depth) {
+    out.append(static_cast<std::size_t>(2 * depth), ' ');
+}
+
+// Where the UTF-8 sequence starting at `at` ends if it is well formed, or the first byte that
+// breaks it (`at` itself for a byte that starts no sequence).
+struct Utf8Scan {
+    std::size_t end;
+    bool valid;
+};
+
+Utf8Scan ScanUtf8(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    int continuations = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuations = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuations = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuations = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {at, false};
+    }
+    std::size_t i = at + 1;
+    for (int k = 0; k < continuations; ++k, ++i) {
+        if (i >= text.size() || byte(i) < low || byte(i) > high) {
+            return {i, false};
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {i, true};
+}
+
+// The characters written with a two-character escape; other control characters are \u00xx.
+constexpr std::pair<unsigned char, std::string_view> ShortEscapes[] = {
+    {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+    {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"},
+};
+
+void WriteString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const Utf8Scan scan = ScanUtf8(text, i);
+            if (scan.valid) {
+                out.append(text.substr(i, scan.end - i));
+            } else {
+                // A broken sequence is one U+FFFD; the byte that broke it is read again as the
+                // start of the next (a byte that starts nothing is consumed).
+                out.append("\xEF\xBF\xBD");
+            }
+            i = scan.end > i ? scan.end : i + 1;
+            continue;
+        }
+        const auto* escape = std::find_if(std::begin(ShortEscapes), std::end(ShortEscapes),
+                                          [c](const auto& e) { return e.first == c; });
+        if (escape != std::end(ShortEscapes)) {
+            out.append(escape->second);
+        } else if (c < 0x20) {
+            constexpr char Hex[] = "0123456789abcdef";
+            out.append("\\u00");
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
         } else {
-            const auto& text = std::get<std::optional<std::string>>(value);
-            texts[key] = text ? Json(*text) : Json(nullptr);
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void WriteFloat(std::string& out, float value) {
+    if (std::isfinite(value)) {
+        char digits[64];
+        const char* end =
+            nlohmann::detail::to_chars(digits, digits + sizeof digits, static_cast<double>(value));
+        out.append(digits, static_cast<std::size_t>(end - digits));
+        return;
+    }
+    const Json text = EncodeFloat(value);
+    WriteString(out, text.get_ref<const std::string&>());
+}
+
+void WriteInt(std::string& out, std::int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// One section of the values (ints, floats or texts), as the value of a top-level member.
+template <class T>
+void WriteSection(std::string& out, const KeyValueStore::Values& values) {
+    bool any = false;
+    for (const auto& [key, value] : values) {
+        const T* held = std::get_if<T>(&value);
+        if (held == nullptr) {
+            continue;
+        }
+        out.append(any ? ",\n" : "{\n");
+        any = true;
+        WriteIndent(out, 2);
+        WriteString(out, key);
+        out.append(": ");
+        if constexpr (std::is_same_v<T, std::int32_t>) {
+            WriteInt(out, *held);
+        } else if constexpr (std::is_same_v<T, float>) {
+            WriteFloat(out, *held);
+        } else if (*held) {
+            WriteString(out, **held);
+        } else {
+            out.append("null");
         }
     }
-    Json root = Json::object();
-    for (const auto& [member, text] : contents.unknownMembers) {
-        Json json = Json::parse(text, nullptr, false);
-        if (!json.is_discarded()) {
-            root[member] = std::move(json);
+    if (any) {
+        out += '\n';
+        WriteIndent(out, 1);
+        out += '}';
+    } else {
+        out.append("{}");
+    }
+}
+
+// A member this build does not know, printed by the library (files of a later version only),
+// one level in.
+void WriteUnknown(std::string& out, const std::string& text) {
+    const Json json = Json::parse(text, nullptr, false);
+    const std::string printed = json.dump(2, ' ', false, Json::error_handler_t::replace);
+    for (const char c : printed) {
+        out += c;
+        if (c == '\n') {
+            WriteIndent(out, 1);
         }
     }
-    root[IntSection] = std::move(ints);
-    root[FloatSection] = std::move(floats);
-    root[TextSection] = std::move(texts);
-    // Texts are UTF-8; bytes that are not are written as U+FFFD rather than failing the flush.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool Printable(const std::string& unknownText) {
+    return !Json::parse(unknownText, nullptr, false).is_discarded();
+}
+
+}  // namespace
+
+void KeyValueStore::SerializeInto(const Contents& contents, std::string& out) {
+    out.clear();
+    // Members in key order: the known sections among the unknown members, whose names never
+    // equal a section's.
+    bool first = true;
+    const auto member = [&](std::string_view name) {
+        out.append(first ? "{\n" : ",\n");
+        first = false;
+        WriteIndent(out, 1);
+        WriteString(out, name);
+        out.append(": ");
+    };
+    constexpr std::string_view Sections[] = {FloatSection, IntSection, TextSection};
+    auto unknown = contents.unknownMembers.begin();
+    const auto unknownsBefore = [&](std::string_view limit, bool all) {
+        for (; unknown != contents.unknownMembers.end() && (all || unknown->first < limit);
+             ++unknown) {
+            if (unknown->first == IntSection || unknown->first == FloatSection ||
+                unknown->first == TextSection || !Printable(unknown->second)) {
+                continue;
+            }
+            member(unknown->first);
+            WriteUnknown(out, unknown->second);
+        }
+    };
+    for (const std::string_view section : Sections) {
+        unknownsBefore(section, false);
+        member(section);
+        if (section == IntSection) {
+            WriteSection<std::int32_t>(out, contents.values);
+        } else if (section == FloatSection) {
+            WriteSection<float>(out, contents.values);
+        } else {
+            WriteSection<std::optional<std::string>>(out, contents.values);
+        }
+    }
+    unknownsBefore({}, true);
+    out.append("\n}\n");
 }
 
 bool KeyValueStore::WriteFile(const std::string& contents) {

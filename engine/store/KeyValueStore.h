@@ -60,6 +60,8 @@ public:
     // (bytes of a text that are not UTF-8 come back as U+FFFD; an unknown member whose text is
     // not JSON, or that is named like a section, is left out).
     static std::string Serialize(const Contents& contents);
+    // The same bytes into `out`, replacing what it held and reusing its memory.
+    static void SerializeInto(const Contents& contents, std::string& out);
 
     // Loads `directory/prefs.json` when it exists; a missing directory or file is an empty store.
     explicit KeyValueStore(std::filesystem::path directory);
@@ -127,6 +129,8 @@ private:
     std::filesystem::path m_file;
     std::filesystem::path m_temporaryFile;
     Contents m_contents;
+    // The last text flushed, kept so that a flush reuses its memory.
+    std::string m_serialized;
     // True while the memory holds a change that the file does not.
     bool m_dirty = false;
     // True while an unreadable prefs.json could not be moved aside; Flush must not replace it.

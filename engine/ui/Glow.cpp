@@ -22,6 +22,7 @@ void Glow::OnPopulateMesh(MeshBuilder& builder) {
     Color32 clear = full;
     clear.a = 0;
     const float inner = 1.0f - m_softness;
+    builder.Reserve(1 + 2 * Segments, 3 * Segments);
     builder.AddVert({centre, 0}, full, {0.5f, 0.5f, 0, 0});
     // Two rings per segment: the inner edge of the fade at full colour, the outer transparent.
     for (int i = 0; i < Segments; ++i) {

@@ -29,6 +29,7 @@ void Graphic::OnPopulateMesh(MeshBuilder& builder) {
 void Graphic::FillQuad(MeshBuilder& builder, const Rect& r, const Rect& uv) const {
     const Color32 color = ToColor32(m_color);
     const int first = builder.vertexCount();
+    builder.Reserve(first + 4, builder.triangleCount() + 2);
     // uv y runs downwards in textures, so the top edge takes uv.y. The quad starts at its
     // top-left corner on screen and goes clockwise there: SDL's software renderer draws a quad
     // in that order as a filtered copy, far faster than as two general triangles.

@@ -3,6 +3,7 @@
 // first; the builder keeps its storage between fills, so a steady frame allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,13 @@ public:
         m_vertices.clear();
         m_indices.clear();
     }
+    // Room for `vertices` and `triangles` in all, so that a fill allocates once per list rather
+    // than growing vertex by vertex; the lists still grow at least twofold, so that many small
+    // reservations in one fill stay cheap. A builder already that big is left as it is.
+    void Reserve(int vertices, int triangles) {
+        Grow(m_vertices, static_cast<std::size_t>(vertices));
+        Grow(m_indices, static_cast<std::size_t>(triangles) * 3);
+    }
     void AddVert(Vec3 position, Color32 color, Vec4 uv) {
         m_vertices.push_back({position, color, uv});
     }
@@ -49,6 +57,13 @@ public:
     const std::vector<int>& indices() const { return m_indices; }
 
 private:
+    template <class T>
+    static void Grow(std::vector<T>& list, std::size_t size) {
+        if (size > list.capacity()) {
+            list.reserve(std::max(size, 2 * list.capacity()));
+        }
+    }
+
     std::vector<UIVertex> m_vertices;
     std::vector<int> m_indices;
 };

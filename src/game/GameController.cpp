@@ -147,6 +147,7 @@ void GameController::OnDisable() {
     }
     m_gameImages.clear();
     m_lifted.clear();
+    m_glowing.clear();
     for (const auto& [name, silhouette] : m_inGameTargets) {
         if (DestinationPosition* target = silhouette.get()) {
             target->SetGlowing(false);
@@ -397,22 +398,38 @@ std::optional<engine::Vec2> GameController::DropPoint(const GameImage& gameImage
 }
 
 void GameController::UpdateGlow() {
-    for (const auto& [name, silhouette] : m_inGameTargets) {
-        DestinationPosition* target = silhouette.get();
-        if (target == nullptr) {
-            continue;
-        }
-        bool glowing = false;
-        for (const auto& picture : m_gameImages) {
-            const GameImage* image = picture.get();
-            if (image == nullptr || image->sprite().name != name) {
-                continue;
+    // Only a held picture lights its silhouette, so only the held ones are looked at; the
+    // silhouettes lit in the last frame go dark unless a held picture still lights them.
+    const auto light = [this](const GameImage& image) {
+        const std::optional<engine::Vec2> point = DropPoint(image);
+        if (point && Takes(image, *point)) {
+            if (DestinationPosition* silhouette = SilhouetteOf(image.sprite())) {
+                m_lit.emplace_back(*silhouette);
             }
-            const std::optional<engine::Vec2> point = DropPoint(*image);
-            glowing = point && Takes(*image, *point);
         }
-        target->SetGlowing(glowing);
+    };
+    for (const auto& picture : m_gameImages) {
+        if (const GameImage* image = picture.get(); image != nullptr && image->isDragging()) {
+            light(*image);
+        }
     }
+    for (const Lifted& lifted : m_lifted) {
+        if (const GameImage* image = lifted.picture.get();
+            image != nullptr && !image->isDragging()) {
+            light(*image);
+        }
+    }
+    for (const auto& was : m_glowing) {
+        if (DestinationPosition* silhouette = was.get();
+            silhouette != nullptr && std::find(m_lit.begin(), m_lit.end(), was) == m_lit.end()) {
+            silhouette->SetGlowing(false);
+        }
+    }
+    for (const auto& now : m_lit) {
+        now->SetGlowing(true);
+    }
+    std::swap(m_glowing, m_lit);
+    m_lit.clear();
 }
 
 void GameController::OnUpdate() {
@@ -434,18 +451,24 @@ void GameController::PlaySound(const engine::AudioClip& clip) {
 }
 
 void GameController::MoveImage(GameImage& gameImage, engine::Vec2 sourcePosition, float duration,
-                               std::function<void()> onComplete) {
+                               Utility::Coroutines::Callback onComplete) {
     gameImage.setInteractable(false);
-    const engine::Ref<GameImage> picture(gameImage);
-    StartRoutine(GameElementExtension::MoveTo(gameImage, sourcePosition, duration,
-                                              [picture, done = std::move(onComplete)] {
-                                                  if (GameImage* image = picture.get()) {
-                                                      image->setInteractable(true);
-                                                  }
-                                                  if (done) {
-                                                      done();
-                                                  }
-                                              }));
+    StartRoutine(
+        Fly(engine::Ref<GameImage>(gameImage), sourcePosition, duration, std::move(onComplete)));
+}
+
+engine::Routine GameController::Fly(engine::Ref<GameImage> picture, engine::Vec2 to, float duration,
+                                    Utility::Coroutines::Callback onComplete) {
+    co_await GameElementExtension::MoveTo(*picture, to, duration);
+    // A picture destroyed in flight ends its tween without completing it.
+    GameImage* image = picture.get();
+    if (image == nullptr) {
+        co_return;
+    }
+    image->setInteractable(true);
+    if (onComplete) {
+        onComplete();
+    }
 }
 
 void GameController::ImageApply(GameImage& gameImage, DestinationPosition& destinationPosition) {

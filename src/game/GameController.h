@@ -36,6 +36,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Sprite.h"
+#include "utility/Coroutines.h"
 
 class GamePositionsController;
 class GameControllerSettings;
@@ -127,7 +128,10 @@ private:
     static void InitSourceImage(SourcePosition& sourcePosition,
                                 DestinationPosition& destinationPosition);
     void MoveImage(GameImage& gameImage, engine::Vec2 sourcePosition, float duration,
-                   std::function<void()> onComplete);
+                   Utility::Coroutines::Callback onComplete);
+    // MoveImage's flight: the picture takes input again when it arrives, then onComplete runs.
+    static engine::Routine Fly(engine::Ref<GameImage> picture, engine::Vec2 to, float duration,
+                               Utility::Coroutines::Callback onComplete);
     void ImageApply(GameImage& gameImage, DestinationPosition& destinationPosition);
     void ImageApplied(GameImage& gameImage, DestinationPosition& destinationPosition);
     static engine::Routine ChangeSourceImage(engine::Ref<GameController> board,
@@ -173,6 +177,10 @@ private:
         engine::Ref<GameImage> picture;
     };
     std::vector<Lifted> m_lifted;
+    // The silhouettes UpdateGlow lit in the last frame, and its list for this frame (kept for
+    // its memory only).
+    std::vector<engine::Ref<DestinationPosition>> m_glowing;
+    std::vector<engine::Ref<DestinationPosition>> m_lit;
     engine::Ref<UI::CanvasSafeAreaExtender> m_canvasSafeArea;
     engine::Ref<GamePositionsController> m_gamePositions;
 };

@@ -108,15 +108,15 @@ void GameFinishController::SetButtonLook(std::size_t index, float scale, float a
         return;
     }
     button->rect().setLocalScale({scale, scale, 1});
-    std::vector<engine::Graphic*> graphics;
-    button->GetComponentsInChildren(graphics);
-    for (engine::Graphic* graphic : graphics) {
+    button->GetComponentsInChildren(m_graphics);
+    for (engine::Graphic* graphic : m_graphics) {
         engine::Color color = graphic->color();
         if (color.a != alpha) {
             color.a = alpha;
             graphic->setColor(color);
         }
     }
+    m_graphics.clear();
 }
 
 engine::Routine GameFinishController::ButtonsRoutine(engine::Ref<GameFinishController> self) {

@@ -77,6 +77,9 @@ private:
     float m_wonSoundSeconds = 0;
     engine::RoutineHandle m_routine;
     std::vector<engine::Ref<engine::SceneObject>> m_buttons;
+    // SetButtonLook's list of a button's graphics, kept for its memory only (empty between
+    // calls): the buttons pop and breathe every frame the overlay shows.
+    std::vector<engine::Graphic*> m_graphics;
     engine::Ref<engine::Camera> m_camera;
     engine::RoutineHandle m_buttonsRoutine;
 };

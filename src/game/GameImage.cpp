@@ -26,7 +26,7 @@ void GameImage::Init(const engine::Sprite& spriteImage) {
     }
 }
 
-engine::Routine GameImage::Show(std::function<void()> onComplete) {
+engine::Routine GameImage::Show(Utility::Coroutines::Callback onComplete) {
     m_image->setColor({1, 1, 1, 0});
     return Utility::ImageExtension::ChangeColor(*m_image, {1, 1, 1, 1}, ShowDuration,
                                                 std::move(onComplete));

@@ -15,6 +15,7 @@
 #include "engine/ui/Focusable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
+#include "utility/Coroutines.h"
 #include "utility/GameElement.h"
 
 class GameController;
@@ -38,7 +39,7 @@ public:
     // Shows the picture at scale (1, 1), keeping its shape; the colour is left as it is.
     void Init(const engine::Sprite& spriteImage);
     // Turns the picture invisible at once and returns the fade back in (not started).
-    [[nodiscard]] engine::Routine Show(std::function<void()> onComplete = {});
+    [[nodiscard]] engine::Routine Show(Utility::Coroutines::Callback onComplete = {});
     const engine::Sprite& sprite() const;
 
     bool interactable() const { return m_interactable; }

@@ -16,12 +16,12 @@ void SourcePosition::Init(const engine::Sprite& spriteImage) {
     image->setColor(normal);
 }
 
-engine::Routine SourcePosition::Hide(std::function<void()> onComplete) {
+engine::Routine SourcePosition::Hide(Utility::Coroutines::Callback onComplete) {
     return Utility::ImageExtension::ChangeColor(*m_image, alpha, FadeDuration,
                                                 std::move(onComplete));
 }
 
-engine::Routine SourcePosition::Show(std::function<void()> onComplete) {
+engine::Routine SourcePosition::Show(Utility::Coroutines::Callback onComplete) {
     return Utility::ImageExtension::ChangeColor(*m_image, normal, FadeDuration,
                                                 std::move(onComplete));
 }

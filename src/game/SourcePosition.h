@@ -5,6 +5,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
+#include "utility/Coroutines.h"
 #include "utility/GameElement.h"
 
 class SourcePosition : public GameElement {
@@ -15,8 +16,8 @@ public:
 
     // Shows a faint copy of the picture; with no picture, the slot turns invisible.
     void Init(const engine::Sprite& spriteImage);
-    [[nodiscard]] engine::Routine Hide(std::function<void()> onComplete = {});
-    [[nodiscard]] engine::Routine Show(std::function<void()> onComplete = {});
+    [[nodiscard]] engine::Routine Hide(Utility::Coroutines::Callback onComplete = {});
+    [[nodiscard]] engine::Routine Show(Utility::Coroutines::Callback onComplete = {});
     void ShowNow();
 
     // ---- Scene fields

@@ -153,7 +153,7 @@ int MainMenu::CurrentLevel() const {
 // ---- The marker
 // ----------------------------------------------------------------------------------
 
-void MainMenu::StartPointScale(float to, std::function<void()> onComplete) {
+void MainMenu::StartPointScale(float to, Utility::Coroutines::Callback onComplete) {
     if (m_pointScale) {
         StopRoutine(m_pointScale);
         m_pointScale = {};

@@ -26,6 +26,7 @@
 #include "menu/MyImage.h"
 #include "menu/UITutorial.h"
 #include "ui/UISplineRenderer.h"
+#include "utility/Coroutines.h"
 
 class MainMenu : public Scene {
 public:
@@ -80,7 +81,7 @@ protected:
 private:
     void InitButtons();
     void FitMap();
-    void StartPointScale(float to, std::function<void()> onComplete);
+    void StartPointScale(float to, Utility::Coroutines::Callback onComplete);
     static engine::Routine PlayLevelAfterAnimRoutine(engine::Ref<MainMenu> self, int level);
 
     engine::Ref<engine::SceneObject> m_mapTransform;

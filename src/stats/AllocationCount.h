@@ -5,5 +5,8 @@
 
 #include <cstdint>
 
-// Heap allocations made by the program so far.
+// Heap allocations made by the program so far, on every thread.
 std::uint64_t AllocationCount();
+// Heap allocations made so far by the calling thread alone: on the main thread, the frames' own,
+// without what picture workers, the audio callback or a driver's threads allocate meanwhile.
+std::uint64_t ThreadAllocationCount();

@@ -1,6 +1,7 @@
 #include "ui/ScenePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -35,6 +36,9 @@ void ScenePainter::Outline(std::span<const engine::Vec2> outline, engine::Color 
         center += point;
     }
     center /= static_cast<float>(count);
+    const int points = static_cast<int>(count);
+    m_builder.Reserve(m_builder.vertexCount() + 1 + 2 * points,
+                      m_builder.triangleCount() + 3 * points);
     // A feather wider than the shape fades from its very centre: a soft blob.
     const int middle = Vertex(center, color);
     const int first = m_builder.vertexCount();
@@ -62,23 +66,25 @@ void ScenePainter::Convex(std::span<const engine::Vec2> points, engine::Color co
 
 void ScenePainter::Ellipse(engine::Vec2 center, engine::Vec2 radii, engine::Color color,
                            float feather) {
-    const int segments = std::clamp(static_cast<int>(std::max(radii.x, radii.y) / 3), 16, 64);
-    std::vector<engine::Vec2> points;
-    points.reserve(static_cast<std::size_t>(segments));
+    // On the stack: scenery is repainted whenever its screen is shown again.
+    constexpr int MostSegments = 64;
+    const int segments =
+        std::clamp(static_cast<int>(std::max(radii.x, radii.y) / 3), 16, MostSegments);
+    std::array<engine::Vec2, MostSegments> points;
     for (int i = 0; i < segments; ++i) {
         const float angle = Turn * static_cast<float>(i) / static_cast<float>(segments);
-        points.push_back(center +
-                         engine::Vec2{std::cos(angle) * radii.x, std::sin(angle) * radii.y});
+        points[static_cast<std::size_t>(i)] =
+            center + engine::Vec2{std::cos(angle) * radii.x, std::sin(angle) * radii.y};
     }
-    Outline(points, color, feather);
+    Outline(std::span(points).first(static_cast<std::size_t>(segments)), color, feather);
 }
 
 void ScenePainter::RoundedRect(const engine::Rect& rect, float radius, engine::Color color,
                                float feather) {
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     constexpr int Quarter = 6;
-    std::vector<engine::Vec2> points;
-    points.reserve(4 * (Quarter + 1));
+    std::array<engine::Vec2, 4 * (Quarter + 1)> points;
+    std::size_t count = 0;
     const engine::Vec2 corners[] = {{rect.xMax() - radius, rect.yMax() - radius},
                                     {rect.xMin() + radius, rect.yMax() - radius},
                                     {rect.xMin() + radius, rect.yMin() + radius},
@@ -87,8 +93,8 @@ void ScenePainter::RoundedRect(const engine::Rect& rect, float radius, engine::C
         for (int i = 0; i <= Quarter; ++i) {
             const float angle =
                 Turn * 0.25f * (static_cast<float>(corner) + static_cast<float>(i) / Quarter);
-            points.push_back(corners[corner] +
-                             engine::Vec2{std::cos(angle), std::sin(angle)} * radius);
+            points[count++] =
+                corners[corner] + engine::Vec2{std::cos(angle), std::sin(angle)} * radius;
         }
     }
     Outline(points, color, feather);

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/InplaceFunction.h"
 #include "engine/ui/MeshBuilder.h"
 
 namespace UI {
@@ -18,7 +19,8 @@ namespace UI {
 class ScenePainter {
 public:
     // The top edge of a band, in local units, at local x.
-    using Edge = std::function<float(float x)>;
+    // Kept inline (no heap): scenery is repainted whenever its screen is shown again.
+    using Edge = engine::InplaceFunction<float(float x)>;
 
     ScenePainter(engine::MeshBuilder& builder, engine::Color tint)
         : m_builder(builder), m_tint(tint) {}

@@ -4,11 +4,12 @@
 // from one of its own routines, and then the first step runs inside that call. Progress runs on
 // game time, advanced by the delta time of each frame the routine is stepped in. Stopping the
 // routine, or deactivating the object that runs it, ends it without calling anything further.
-// Every onComplete may be empty and is then skipped; onUpdate and condition are required.
+// Every onComplete may be empty and is then skipped; onUpdate and condition are required. The
+// callables are kept inside the routine's frame (see engine::InplaceFunction), so starting one
+// of these routines allocates nothing.
 #pragma once
 
-#include <functional>
-
+#include "engine/core/InplaceFunction.h"
 #include "engine/routine/Routine.h"
 
 namespace Utility {
@@ -18,9 +19,9 @@ public:
     Coroutines() = delete;
 
     // Receives the progress of a driver, 0 in its first step and exactly 1 in its last.
-    using UpdateAction = std::function<void(float phase)>;
-    using Callback = std::function<void()>;
-    using Condition = std::function<bool()>;
+    using UpdateAction = engine::InplaceFunction<void(float phase)>;
+    using Callback = engine::InplaceFunction<void()>;
+    using Condition = engine::InplaceFunction<bool()>;
 
     // Calls onUpdate(t / duration) every frame while t < duration, then onUpdate(1) and
     // onComplete in the same step; duration <= 0 does both inside the starting call.

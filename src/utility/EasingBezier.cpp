@@ -1,5 +1,6 @@
 #include "utility/EasingBezier.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Every product and sum below is rounded to single precision on its own, in the written order;
@@ -15,6 +16,7 @@ namespace Utility {
 EasingBezier::EasingBezier(float x1, float y1, float x2, float y2)
     : _ax(A(x1, x2)), _bx(B(x1, x2)), _cx(C(x1)), _ay(A(y1, y2)), _by(B(y1, y2)), _cy(C(y1)) {
     CalcSampleValues();
+    CalcTable();
 }
 
 float EasingBezier::Get(float x) const {
@@ -59,9 +61,62 @@ float EasingBezier::GetSlope(float t) const {
     return _cx + (3.0f * _ax * t * t + 2.0f * _bx * t);
 }
 
+void EasingBezier::CalcTable() {
+    // Bisection to the float the curve's x reaches each progress at; the ends are exact.
+    for (int i = 0; i < _tableSize; ++i) {
+        const float x = static_cast<float>(i) / static_cast<float>(_tableSize - 1);
+        float low = 0.0f;
+        float high = 1.0f;
+        for (int step = 0; step < _tableBisections; ++step) {
+            const float mid = low + (high - low) * 0.5f;
+            (CalcBezierX(mid) < x ? low : high) = mid;
+        }
+        _tForX[i] = i == 0 ? 0.0f : i == _tableSize - 1 ? 1.0f : low + (high - low) * 0.5f;
+    }
+    // Flat: slower at the end than half the pace across the end interval.
+    const float step = 1.0f / static_cast<float>(_tableSize - 1);
+    _flatStart = GetSlope(0.0f) * _tForX[1] < 0.5f * step;
+    _flatEnd = GetSlope(1.0f) * (1.0f - _tForX[_tableSize - 2]) < 0.5f * step;
+}
+
+float EasingBezier::GetTForXInTable(float x) const {
+    const float scaled = x * static_cast<float>(_tableSize - 1);
+    const int i = static_cast<int>(scaled);
+    const float first = _tForX[i];
+    const float next = _tForX[i + 1];
+    const float f = scaled - static_cast<float>(i);
+    float t = first + (next - first) * f;
+    int steps = _tableNewtonSteps;
+    // Where the curve's x starts or ends flat (a control point on the x axis's end), x grows
+    // with the square of the distance from that end, so the guess follows a square root there,
+    // and the steps, slower on so flat a curve, are more.
+    if (i == 0 && _flatStart) {
+        t = next * std::sqrt(f);
+        steps = _flatEndNewtonSteps;
+    } else if (i == _tableSize - 2 && _flatEnd) {
+        t = 1.0f - (1.0f - first) * std::sqrt(1.0f - f);
+        steps = _flatEndNewtonSteps;
+    }
+    // The answer lies between the interval's ends, so a step that a flat stretch of the curve
+    // throws far is brought back inside. (A curve whose x turns back may have its table fall.)
+    const float low = std::min(first, next);
+    const float high = std::max(first, next);
+    for (int step = 0; step < steps; ++step) {
+        const float slope = GetSlope(t);
+        if (!(std::fabs(slope) > _subdivisionPrecision)) {
+            break;
+        }
+        t = std::clamp(t - (CalcBezierX(t) - x) / slope, low, high);
+    }
+    return t;
+}
+
 float EasingBezier::GetTForX(float x) const {
     if (Approximately(x, 1.0f)) {
         return 1.0f;
+    }
+    if (x >= 0.0f && x < 1.0f) {
+        return GetTForXInTable(x);
     }
 
     // Progress at or past the last sample stays in the last interval (and below the first in the

@@ -5,6 +5,12 @@
 // never changes after construction and may be shared freely; the presets are single instances
 // made on first read and kept for the whole run. Main thread only (the presets take no lock).
 // All arithmetic is single precision in a fixed order, so every platform eases alike.
+//
+// Progress within 0..1 starts from a table of the curve's parameter at evenly spaced progress,
+// made once per curve, and takes one Newton step kept inside the table's interval (more at an
+// end where the curve runs flat): about ten nanoseconds a call, within 2e-5 of the exact curve.
+// Progress outside 0..1 is solved from the coarse samples with Newton's method or bisection, as the
+// table does not reach there.
 #pragma once
 
 #include <array>
@@ -54,6 +60,11 @@ private:
     static constexpr int _subdivisionMaxIterations = 10;
     static constexpr int _kSplineTableSize = 11;
     static constexpr float _kSampleStepSize = 0.1f;
+    // t at progress i / (_tableSize − 1).
+    static constexpr int _tableSize = 129;
+    static constexpr int _tableNewtonSteps = 1;
+    static constexpr int _flatEndNewtonSteps = 6;
+    static constexpr int _tableBisections = 40;
 
     // Coefficients of the cubic from its two control coordinates u and w.
     static float A(float u, float w);
@@ -65,6 +76,9 @@ private:
                                       float x2, float y2);
 
     void CalcSampleValues();
+    void CalcTable();
+    // t for progress within 0..1, from the table.
+    float GetTForXInTable(float x) const;
     float CalcBezierX(float t) const;
     float CalcBezierY(float t) const;
     // dX/dt at t.
@@ -75,6 +89,9 @@ private:
 
     // X(t) at t = 0, 0.1, ..., 1.0, for the first guess of every solve.
     std::array<float, _kSplineTableSize> _mSampleValues{};
+    std::array<float, _tableSize> _tForX{};
+    bool _flatStart = false;
+    bool _flatEnd = false;
     // X(t) = ((_ax·t + _bx)·t + _cx)·t, and Y(t) alike.
     const float _ax;
     const float _bx;

@@ -17,7 +17,7 @@ engine::Vec2 Interpolate(engine::Vec2 start, engine::Vec2 to, float phase) {
 }  // namespace
 
 engine::Routine GameElementExtension::MoveTo(GameElement& element, engine::Vec2 to, float duration,
-                                             std::function<void()> onComplete) {
+                                             Utility::Coroutines::Callback onComplete) {
     const engine::Ref<GameElement> target(element);
     const engine::Vec2 start = element.position();
     return Utility::Coroutines::UpdateWhile(
@@ -27,7 +27,7 @@ engine::Routine GameElementExtension::MoveTo(GameElement& element, engine::Vec2 
 }
 
 engine::Routine GameElementExtension::ScaleTo(GameElement& element, engine::Vec2 to, float duration,
-                                              std::function<void()> onComplete) {
+                                              Utility::Coroutines::Callback onComplete) {
     const engine::Ref<GameElement> target(element);
     const engine::Vec2 start = element.scale();
     return Utility::Coroutines::UpdateWhile(
@@ -37,6 +37,6 @@ engine::Routine GameElementExtension::ScaleTo(GameElement& element, engine::Vec2
 }
 
 engine::Routine GameElementExtension::ScaleTo(GameElement& element, float to, float duration,
-                                              std::function<void()> onComplete) {
+                                              Utility::Coroutines::Callback onComplete) {
     return ScaleTo(element, engine::Vec2{to, to}, duration, std::move(onComplete));
 }

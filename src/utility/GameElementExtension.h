@@ -11,6 +11,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/routine/Routine.h"
+#include "utility/Coroutines.h"
 #include "utility/GameElement.h"
 
 class GameElementExtension {
@@ -18,10 +19,10 @@ public:
     GameElementExtension() = delete;
 
     static engine::Routine MoveTo(GameElement& element, engine::Vec2 to, float duration,
-                                  std::function<void()> onComplete = {});
+                                  Utility::Coroutines::Callback onComplete = {});
     static engine::Routine ScaleTo(GameElement& element, engine::Vec2 to, float duration,
-                                   std::function<void()> onComplete = {});
+                                   Utility::Coroutines::Callback onComplete = {});
     // The same scale on both axes.
     static engine::Routine ScaleTo(GameElement& element, float to, float duration,
-                                   std::function<void()> onComplete = {});
+                                   Utility::Coroutines::Callback onComplete = {});
 };

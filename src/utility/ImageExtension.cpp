@@ -20,7 +20,8 @@ engine::Color Interpolate(engine::Color start, engine::Color to, float phase) {
 }  // namespace
 
 engine::Routine ImageExtension::ChangeColor(engine::Graphic& image, engine::Color to,
-                                            float duration, std::function<void()> onComplete) {
+                                            float duration,
+                                            Utility::Coroutines::Callback onComplete) {
     const engine::Ref<engine::Graphic> target(image);
     const engine::Color start = image.color();
     return Coroutines::UpdateWhile(

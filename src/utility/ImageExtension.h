@@ -11,6 +11,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
+#include "utility/Coroutines.h"
 
 namespace Utility {
 
@@ -19,7 +20,7 @@ public:
     ImageExtension() = delete;
 
     static engine::Routine ChangeColor(engine::Graphic& image, engine::Color to, float duration,
-                                       std::function<void()> onComplete = {});
+                                       Utility::Coroutines::Callback onComplete = {});
 };
 
 }  // namespace Utility

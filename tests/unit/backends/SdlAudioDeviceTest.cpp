@@ -1,11 +1,14 @@
-// Sound through the mixer, on SDL's dummy audio driver (it plays in real time to nowhere), and
-// the silent run when no device can be opened.
-#include <SDL_mixer.h>
+// Sound through the device, on SDL's dummy audio driver (it plays in real time to nowhere) and
+// its disk driver (which writes what is heard to a file), and the silent run when no device
+// can be opened.
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
 
+#include <SDL.h>
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -24,8 +27,9 @@ using engine::LogLevel;
 
 namespace {
 
-// A mono 16-bit WAV of a quiet tone, `seconds` long.
-void WriteWav(const std::filesystem::path& file, double seconds) {
+// A mono 16-bit WAV of a tone, `seconds` long, at half the device's rate so that it is
+// converted as it loads; quiet unless `amplitude` (of full scale 32,767) says otherwise.
+void WriteWav(const std::filesystem::path& file, double seconds, int amplitude = 1000) {
     const std::uint32_t rate = 22050;
     const auto samples = static_cast<std::uint32_t>(seconds * rate);
     std::ofstream out(file, std::ios::binary);
@@ -44,29 +48,50 @@ void WriteWav(const std::filesystem::path& file, double seconds) {
     out.write("data", 4);
     u32(samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.1))));
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(amplitude * std::sin(i * 0.1))));
     }
 }
 
-class ScopedAudioDriver {
+// One environment variable set for a test's length, as it was afterwards.
+class ScopedEnvironment {
 public:
-    explicit ScopedAudioDriver(const char* driver) {
-        if (const char* old = getenv("SDL_AUDIODRIVER")) {
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = getenv(name)) {
             m_previous = old;
         }
-        setenv("SDL_AUDIODRIVER", driver, 1);
+        setenv(name, value.c_str(), 1);
     }
-    ~ScopedAudioDriver() {
+    ~ScopedEnvironment() {
         if (m_previous) {
-            setenv("SDL_AUDIODRIVER", m_previous->c_str(), 1);
+            setenv(m_name, m_previous->c_str(), 1);
         } else {
-            unsetenv("SDL_AUDIODRIVER");
+            unsetenv(m_name);
         }
     }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
+    const char* m_name;
     std::optional<std::string> m_previous;
 };
+
+class ScopedAudioDriver : public ScopedEnvironment {
+public:
+    explicit ScopedAudioDriver(const char* driver) : ScopedEnvironment("SDL_AUDIODRIVER", driver) {}
+};
+
+// The peak of the stereo float frames from `from` to `to` seconds of a disk driver's file.
+float Peak(const std::vector<float>& samples, double from, double to) {
+    const auto first = static_cast<std::size_t>(from * sdl::SdlAudioDevice::Rate) * 2;
+    const auto last =
+        std::min(samples.size(), static_cast<std::size_t>(to * sdl::SdlAudioDevice::Rate) * 2);
+    float peak = 0.0f;
+    for (std::size_t i = first; i < last; ++i) {
+        peak = std::max(peak, std::abs(samples[i]));
+    }
+    return peak;
+}
 
 using test::LogCapture;
 
@@ -80,16 +105,6 @@ protected:
     test::TempDir assets;
 };
 
-TEST_F(SdlAudioDeviceTest, VolumeMapsOntoTheMixersRangeClamped) {
-    struct Case {
-        float volume;
-        int mixer;
-    };
-    for (const Case c : {Case{0, 0}, Case{0.5f, 64}, Case{1, 128}, Case{1.5f, 128}, Case{-1, 0}}) {
-        EXPECT_EQ(sdl::SdlAudioDevice::MixerVolume(c.volume), c.mixer) << c.volume;
-    }
-}
-
 TEST_F(SdlAudioDeviceTest, MusicPlaysOnItsVoiceUntilStoppedAndOneShotsDoNotCutIt) {
     ScopedAudioDriver driver("dummy");
     LogCapture log;
@@ -97,7 +112,6 @@ TEST_F(SdlAudioDeviceTest, MusicPlaysOnItsVoiceUntilStoppedAndOneShotsDoNotCutIt
     ASSERT_FALSE(audio.silent());
     const auto music = audio.CreateVoice();
     const auto effects = audio.CreateVoice();
-    EXPECT_NE(audio.channel(music), audio.channel(effects));
 
     audio.Play(music, AudioClip{"sounds/music.wav"}, true);
     EXPECT_TRUE(audio.IsPlaying(music));
@@ -123,39 +137,70 @@ TEST_F(SdlAudioDeviceTest, TheMusicStreamsAtItsVoicesVolumeAndASecondLoopPlaysBe
     audio.SetVolume(music, 0.5f);
     audio.Play(music, AudioClip{"sounds/music.wav"}, true);
     EXPECT_TRUE(audio.IsPlaying(music));
-    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the looping clip streams from its file";
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
-    audio.SetVolume(music, 0.25f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    EXPECT_TRUE(audio.IsStreaming(music)) << "the looping clip streams from its file";
 
     audio.Play(other, AudioClip{"sounds/pop.wav"}, true);
-    EXPECT_TRUE(audio.IsPlaying(other)) << "one stream at a time: a second loop plays whole";
+    EXPECT_TRUE(audio.IsPlaying(other));
+    EXPECT_FALSE(audio.IsStreaming(other)) << "one stream at a time: a second loop plays whole";
     audio.Stop(music);
     EXPECT_FALSE(audio.IsPlaying(music));
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_TRUE(audio.IsPlaying(other));
 
     // A clip played once on the streaming voice replaces its music.
     audio.Play(music, AudioClip{"sounds/music.wav"}, true);
+    EXPECT_TRUE(audio.IsStreaming(music));
     audio.Play(music, AudioClip{"sounds/pop.wav"}, false);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(audio.IsStreaming(music));
     EXPECT_TRUE(audio.IsPlaying(music));
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(SdlAudioDeviceTest, ADestroyedVoiceGivesItsChannelToTheNextOne) {
+TEST_F(SdlAudioDeviceTest, ADestroyedVoicesSoundsStopWithIt) {
     ScopedAudioDriver driver("dummy");
     sdl::SdlAudioDevice audio(assets.path());
     ASSERT_FALSE(audio.silent());
     const auto first = audio.CreateVoice();
     const auto second = audio.CreateVoice();
-    const int channel = audio.channel(first);
     audio.Play(first, AudioClip{"sounds/music.wav"}, true);
+    audio.Play(second, AudioClip{"sounds/pop.wav"}, true);
     audio.DestroyVoice(first);
+    EXPECT_FALSE(audio.IsPlaying(first));
+    EXPECT_TRUE(audio.IsPlaying(second));
     const auto third = audio.CreateVoice();
-    EXPECT_EQ(audio.channel(third), channel);
-    EXPECT_FALSE(audio.IsPlaying(third)) << "the destroyed voice's clip stopped with it";
-    EXPECT_NE(audio.channel(second), channel);
+    EXPECT_FALSE(audio.IsPlaying(third));
+    audio.Play(third, AudioClip{"sounds/music.wav"}, true);
+    EXPECT_TRUE(audio.IsStreaming(third)) << "the destroyed voice let go of the stream";
+}
+
+TEST_F(SdlAudioDeviceTest, TheClickAndTheMusicComeOutOfTheDevice) {
+    // The disk driver writes every buffer it is given, in real time, in the device's frames.
+    const auto output = assets.path() / "heard.raw";
+    WriteWav(assets.path() / "sounds/click.wav", 0.1, 16000);
+    ScopedAudioDriver driver("disk");
+    ScopedEnvironment file("SDL_DISKAUDIOFILE", output.string());
+    {
+        sdl::SdlAudioDevice audio(assets.path());
+        if (audio.silent()) {
+            GTEST_SKIP() << "this SDL has no disk audio driver";
+        }
+        const auto music = audio.CreateVoice();
+        const auto effects = audio.CreateVoice();
+        audio.SetVolume(music, 0.5f);
+        audio.Play(music, AudioClip{"sounds/music.wav"}, true);
+        audio.PlayOneShot(effects, AudioClip{"sounds/click.wav"});
+        SDL_Delay(600);
+    }
+    std::ifstream in(output, std::ios::binary);
+    std::vector<float> samples(static_cast<std::size_t>(std::filesystem::file_size(output)) /
+                               sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    const double seconds = static_cast<double>(samples.size()) / 2 / sdl::SdlAudioDevice::Rate;
+    ASSERT_GT(seconds, 0.4);
+    // The click (about 0.49 of full scale) over the music (about 0.03 at 0.5), then the music
+    // alone once the click has ended.
+    EXPECT_NEAR(Peak(samples, 0.0, seconds), 0.5f, 0.03f);
+    EXPECT_NEAR(Peak(samples, seconds - 0.15, seconds), 0.015f, 0.003f) << "the music goes on";
 }
 
 TEST_F(SdlAudioDeviceTest, AMissingClipLogsOneErrorNamingTheFile) {

@@ -277,6 +277,89 @@ TEST_F(KeyValueStoreTest, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
 
 // --- One key space
 
+// The text written is, byte for byte, what the JSON library prints for the same document with
+// an indent of two (as every earlier version of the game wrote it): its member order, number
+// format, escapes and replacement of bytes that are not UTF-8.
+TEST(KeyValueStoreTextTest, TheSavedTextIsWhatTheJsonLibraryPrintsForTheSameDocument) {
+    using Json = nlohmann::json;
+    const auto library = [](const KeyValueStore::Contents& contents) {
+        Json root = Json::object();
+        for (const auto& [member, text] : contents.unknownMembers) {
+            Json json = Json::parse(text, nullptr, false);
+            if (!json.is_discarded()) {
+                root[member] = std::move(json);
+            }
+        }
+        Json ints = Json::object();
+        Json floats = Json::object();
+        Json texts = Json::object();
+        for (const auto& [key, value] : contents.values) {
+            if (const auto* i = std::get_if<std::int32_t>(&value)) {
+                ints[key] = *i;
+            } else if (const auto* f = std::get_if<float>(&value)) {
+                floats[key] = static_cast<double>(*f);
+            } else if (const auto& text = std::get<std::optional<std::string>>(value)) {
+                texts[key] = *text;
+            } else {
+                texts[key] = nullptr;
+            }
+        }
+        root["int"] = std::move(ints);
+        root["float"] = std::move(floats);
+        root["text"] = std::move(texts);
+        return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    };
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char* name;
+        KeyValueStore::Contents contents;
+    } cases[] = {
+        {"empty", {}},
+        {"integers at both ends",
+         {{{"a", 0},
+           {"b", std::numeric_limits<std::int32_t>::min()},
+           {"c", std::numeric_limits<std::int32_t>::max()}},
+          {}}},
+        {"floats of every size",
+         {{{"f1", 1.0f},
+           {"f2", 0.1f},
+           {"f3", -0.0f},
+           {"f4", 1e20f},
+           {"f5", 3.4e38f},
+           {"f6", 1e-5f},
+           {"f7", tiny},
+           {"f8", 123456.7f},
+           {"f9", 1e15f},
+           {"fa", 1e16f}},
+          {}}},
+        {"texts with escapes",
+         {{{"t1", std::optional<std::string>("quote \" back \\ tab \t")},
+           {"t2", std::optional<std::string>("\b\f\n\r\x01\x1f\x7f")},
+           {"t3", std::optional<std::string>()},
+           {"t4", std::optional<std::string>("caf\xc3\xa9 \xf0\x9f\x90\xae")}},
+          {}}},
+        {"texts that are not UTF-8",
+         {{{"u1", std::optional<std::string>("\xff\xfe")},
+           {"u2", std::optional<std::string>("a\xc3")},
+           {"u3", std::optional<std::string>("\xe2\x82x\x80")},
+           {"u4", std::optional<std::string>("\xed\xa0\x80 \xf4\x90\x80\x80 \xc0\xaf")},
+           {"u5", std::optional<std::string>("\xf0\x9f\x90")}},
+          {}}},
+        {"keys of every kind mixed",
+         {{{"z", 1}, {"\xc3\xa9", 2.5f}, {"m", std::optional<std::string>("x")}, {"", 3}}, {}}},
+        {"members of a later version around the sections",
+         {{{"level", 2}},
+          {{"aaa", R"({"nested":{"list":[1,2,{"x":null}],"empty":{}},"e":[]})"},
+           {"glossary", R"("word")"},
+           {"zebra", R"([true,false,1.5e300])"},
+           {"int", R"({"shadowed":1})"},
+           {"broken", "{not json"}}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyValueStore::Serialize(c.contents), library(c.contents)) << c.name;
+    }
+}
+
 TEST_F(KeyValueStoreTest, AbsentKeysReturnTheDefaultOfEveryKind) {
     const KeyValueStore store(dir.path());
     EXPECT_FALSE(store.HasKey("absent"));

@@ -93,6 +93,33 @@ TEST(EasingBezierTest, EveryPresetFollowsItsBezierCurveAcrossTheWholeMotion) {
     }
 }
 
+TEST(EasingBezierTest, EveryPresetStaysWithinATenThousandthOfItsCurveAtEveryProgress) {
+    // Dense enough to land inside every interval of the solver's table many times over, and
+    // on the progress values just inside both ends, where the steepest curves are hardest
+    // (but for the float just below 1, which ends the motion by design, as tested below).
+    constexpr int Steps = 20000;
+    for (const Preset& preset : Presets()) {
+        SCOPED_TRACE(preset.name);
+        const EasingBezier& curve = preset.curve();
+        double worst = 0;
+        float worstAt = 0;
+        for (int i = 0; i <= Steps; ++i) {
+            for (const float x : {static_cast<float>(i) / Steps,
+                                  std::nextafter(static_cast<float>(i) / Steps, 0.0f)}) {
+                if (x == std::nextafter(1.0f, 0.0f)) {
+                    continue;
+                }
+                const double error = std::fabs(curve.Get(x) - ReferenceEase(preset, x));
+                if (error > worst) {
+                    worst = error;
+                    worstAt = x;
+                }
+            }
+        }
+        EXPECT_LT(worst, 1e-4) << "worst at x = " << worstAt;
+    }
+}
+
 TEST(EasingBezierTest, EveryPresetStartsAtExactlyZero) {
     for (const Preset& preset : Presets()) {
         EXPECT_EQ(preset.curve().Get(0.0f), 0.0f) << preset.name;
