@@ -38,14 +38,13 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }
 
 // The longest side of a raster at least `asked` big in both directions, in the picture's own
-// shape, rounded up to the raster step.
-int RasterSide(glm::dvec2 natural, glm::ivec2 asked) {
+// shape, rounded up to `step` pixels.
+int RasterSide(glm::dvec2 natural, glm::ivec2 asked, int step = SdlRenderer::RasterStep) {
     const double longest = std::max(natural.x, natural.y);
     const double scale =
         std::max(std::max(0, asked.x) / natural.x, std::max(0, asked.y) / natural.y);
     const int side = static_cast<int>(std::ceil(scale * longest - 1e-6));
-    return std::max(1, (side + SdlRenderer::RasterStep - 1) / SdlRenderer::RasterStep) *
-           SdlRenderer::RasterStep;
+    return std::max(1, (side + step - 1) / step) * step;
 }
 
 glm::ivec2 RasterSize(glm::dvec2 natural, int side) {
@@ -154,9 +153,15 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
         found = m_pictures.emplace(sprite.name, LoadPicture(sprite.name, pixelSize)).first;
     } else if (PictureEntry& entry = found->second;
                entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
-        const int side = std::min(RasterSide(entry.svg->naturalSize(), pixelSize), m_maxRasterSide);
-        if (side > entry.rasterSide) {
-            RasteriseSvg(sprite.name, entry, side);
+        // Bigger is what the current raster cannot show without scaling it up, even when it
+        // is of an exact size that is no whole step.
+        const glm::dvec2 natural = entry.svg->naturalSize();
+        const int settled = m_software ? SettledSide(entry, pixelSize) : 0;
+        if (std::min(RasterSide(natural, pixelSize, 1), m_maxRasterSide) > entry.rasterSide) {
+            RasteriseSvg(sprite.name, entry,
+                         std::min(RasterSide(natural, pixelSize), m_maxRasterSide));
+        } else if (settled > 0 && settled != entry.rasterSide) {
+            RasteriseSvg(sprite.name, entry, settled);
         }
     }
     return Use(found->second);
@@ -176,6 +181,27 @@ engine::TextureInfo SdlRenderer::Use(PictureEntry& entry) {
         }
     }
     return entry.info;
+}
+
+int SdlRenderer::SettledSide(PictureEntry& entry, glm::ivec2 pixelSize) const {
+    if (entry.askedFrame != m_drawCount) {
+        // The first ask of a frame closes the last frame that asked.
+        entry.steadyFrames = entry.asked == entry.askedBefore ? entry.steadyFrames + 1 : 1;
+        entry.askedBefore = entry.asked;
+        entry.asked = pixelSize;
+        entry.askedFrame = m_drawCount;
+    } else {
+        entry.asked = glm::max(entry.asked, pixelSize);
+    }
+    // Only once settled, so that a picture growing or shrinking is not rasterised every frame,
+    // and never smaller than this frame asks for so far.
+    if (entry.steadyFrames < PictureSettleFrames || entry.askedBefore.x <= 0 ||
+        entry.askedBefore.y <= 0) {
+        return 0;
+    }
+    const glm::dvec2 natural = entry.svg->naturalSize();
+    const int side = std::min(RasterSide(natural, entry.askedBefore, 1), m_maxRasterSide);
+    return RasterSide(natural, entry.asked, 1) > side ? 0 : side;
 }
 
 std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {
@@ -797,6 +823,58 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
         m_vertices[i] = {{v.position.x, v.position.y},
                          {v.color.r, v.color.g, v.color.b, v.color.a},
                          {v.uv.x, v.uv.y}};
+    }
+    if (m_software) {
+        for (const engine::DrawBatch& batch : list.batches) {
+            SnapWholeCopies(list, batch);
+        }
+    }
+}
+
+void SdlRenderer::SnapWholeCopies(const engine::DrawList& list, const engine::DrawBatch& batch) {
+    const auto found = batch.texture ? m_textures.find(batch.texture.id) : m_textures.end();
+    if (found == m_textures.end()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(found->second.get(), nullptr, nullptr, &width, &height);
+    const glm::vec2 texture{width, height};
+    const int* t = list.indices.data() + batch.firstIndex;
+    const int end = batch.indexCount - batch.indexCount % 6;
+    for (int i = 0; i < end; i += 6, t += 6) {
+        if (t[3] != t[2] || t[5] != t[0]) {
+            continue;  // not the two halves of a quad
+        }
+        const int corners[4] = {t[0], t[1], t[2], t[4]};
+        glm::vec2 lo{INFINITY, INFINITY};
+        glm::vec2 hi{-INFINITY, -INFINITY};
+        glm::vec2 uvLo{INFINITY, INFINITY};
+        glm::vec2 uvHi{-INFINITY, -INFINITY};
+        for (const int corner : corners) {
+            const SDL_Vertex& v = m_vertices[static_cast<std::size_t>(corner)];
+            lo = glm::min(lo, glm::vec2(v.position.x, v.position.y));
+            hi = glm::max(hi, glm::vec2(v.position.x, v.position.y));
+            uvLo = glm::min(uvLo, glm::vec2(v.tex_coord.x, v.tex_coord.y));
+            uvHi = glm::max(uvHi, glm::vec2(v.tex_coord.x, v.tex_coord.y));
+        }
+        bool upright = true;
+        for (const int corner : corners) {
+            const SDL_FPoint p = m_vertices[static_cast<std::size_t>(corner)].position;
+            upright = upright && (p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y);
+        }
+        const bool wholeTexture = glm::all(glm::lessThan(glm::abs(uvLo), glm::vec2(1e-4f))) &&
+                                  glm::all(glm::lessThan(glm::abs(uvHi - 1.0f), glm::vec2(1e-4f)));
+        if (!upright || !wholeTexture ||
+            glm::any(glm::greaterThanEqual(glm::abs(hi - lo - texture), glm::vec2(1.0f)))) {
+            continue;
+        }
+        const glm::vec2 low = glm::round(lo);
+        for (const int corner : corners) {
+            SDL_FPoint& p = m_vertices[static_cast<std::size_t>(corner)].position;
+            p.x = p.x == lo.x ? low.x : low.x + texture.x;
+            p.y = p.y == lo.y ? low.y : low.y + texture.y;
+        }
     }
 }
 

@@ -4,26 +4,28 @@
 // pictures/dog-face.svg, else pictures/dog-face.png). A vector picture is rasterised at the
 // size it is asked for, keeping its own shape, and rasterised again only when it is asked for
 // bigger (sizes are rounded up to steps of RasterStep pixels, so a growing picture is not
-// rasterised every frame); a picture that cannot be loaded logs one error and stays an empty
-// handle. A picture no drawn frame used for PictureKeepFrames frames (one of a screen no
-// longer shown) is dropped, and beyond PictureCacheBytes of rasters so are the least recently
-// used ones that neither the last drawn frame nor the frame being built uses, so memory stays
-// flat over any length of play. Texts are white textures, cached by text, size and weight, the
-// least recently used dropped beyond TextCacheLimit on the same rule. A picture keeps its
-// handle when it is rasterised again; a dropped picture's or text's handle draws nothing, and
-// asking again loads it anew. Prepare rasterises vector pictures ahead of time on worker
-// threads (librsvg and cairo draw on separate documents in parallel); the main thread turns the
-// finished rasters into textures when it next asks for a picture, draws, or is asked to adopt
-// them (AdoptPrepared). A picture asked for while it is still being prepared draws as what the
-// cache had, unless the renderer waits for prepared pictures (the headless backend does, so
-// that a scripted run shows the same frames every time); AdoptPrepared counts only those, so
-// the engine draws the frame again when a picture it drew without is ready, and not for the
-// pictures of a screen still hidden (the collection's, prepared while the map shows). Memory
-// that rasters freed is given back to the system once a batch of preparations is adopted and
-// when pictures are dropped, so that the peak of a long play stays that of its biggest screen.
-// Where the target keeps its pixels between frames (the software renderer's window surface,
-// or a kept target texture on GL), a frame that changed only in a region is redrawn there
-// alone, and the first batches that stayed unchanged for a few frames (a still scene under a
+// rasterised every frame), or once frames have asked for it at the same biggest size for
+// PictureSettleFrames frames running, at exactly that size on SDL's software renderer (which
+// copies a picture drawn at its raster's size without scaling it, far faster); a picture that
+// cannot be loaded logs one error and stays an empty handle. A picture no drawn frame used for
+// PictureKeepFrames frames (one of a screen no longer shown) is dropped, and beyond
+// PictureCacheBytes of rasters so are the least recently used ones that neither the last drawn
+// frame nor the frame being built uses, so memory stays flat over any length of play. Texts are
+// white textures, cached by text, size and weight, the least recently used dropped beyond
+// TextCacheLimit on the same rule. A picture keeps its handle when it is rasterised again; a
+// dropped picture's or text's handle draws nothing, and asking again loads it anew. Prepare
+// rasterises vector pictures ahead of time on worker threads (librsvg and cairo draw on separate
+// documents in parallel); the main thread turns the finished rasters into textures when it next
+// asks for a picture, draws, or is asked to adopt them (AdoptPrepared). A picture asked for while
+// it is still being prepared draws as what the cache had, unless the renderer waits for prepared
+// pictures (the headless backend does, so that a scripted run shows the same frames every time);
+// AdoptPrepared counts only those, so the engine draws the frame again when a picture it drew
+// without is ready, and not for the pictures of a screen still hidden (the collection's, prepared
+// while the map shows). Memory that rasters freed is given back to the system once a batch of
+// preparations is adopted and when pictures are dropped, so that the peak of a long play stays that
+// of its biggest screen. Where the target keeps its pixels between frames (the software renderer's
+// window surface, or a kept target texture on GL), a frame that changed only in a region is redrawn
+// there alone, and the first batches that stayed unchanged for a few frames (a still scene under a
 // dragged picture) are kept drawn in a backdrop texture and copied from it; either way the
 // pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
 // white soft mask of the picture's shape at the size of the picture's raster
@@ -70,6 +72,9 @@ public:
     static constexpr std::size_t TextCacheLimit = 256;
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
     static constexpr std::int64_t PictureKeepFrames = 120;
+    // Drawn frames in a row that asked for a picture at the same biggest size, before it is
+    // rasterised at exactly that size (a lifted picture carried about).
+    static constexpr int PictureSettleFrames = 3;
     // Partly redrawn frames in a row whose first batches stayed as they were, before those are
     // kept drawn as a backdrop.
     static constexpr int BackdropSettleFrames = 3;
@@ -152,6 +157,12 @@ private:
         std::unique_ptr<SvgPicture> svg;  // empty for a PNG or a missing picture
         engine::TextureInfo info;
         int rasterSide = 0;  // the longest side of the current raster
+        // The biggest size asked in the frame being drawn and in the one before, and for how
+        // many frames running it stayed the same.
+        glm::ivec2 asked{0, 0};
+        glm::ivec2 askedBefore{0, 0};
+        std::int64_t askedFrame = -1;
+        int steadyFrames = 0;
         std::int64_t lastUse = 0;
         std::size_t bytes = 0;
     };
@@ -194,11 +205,19 @@ private:
     void Adopt(const std::string& name, bool wait);
     void TakeIntoUse(std::vector<Prepared>& finished);
     bool RasteriseSvg(const std::string& name, PictureEntry& entry, int side);
+    // Notes that a frame asks for the picture at `pixelSize`; the exact side for the biggest
+    // size the last frames asked for alike, once they have settled, else 0.
+    int SettledSide(PictureEntry& entry, glm::ivec2 pixelSize) const;
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
     TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
     TTF_Font* Font(bool bold);
     // ---- Drawing
     void ConvertVertices(const engine::DrawList& list);
+    // On SDL's software renderer, a picture drawn upright within a pixel of its raster's size
+    // is drawn at exactly that size on whole pixels: SDL then copies it without scaling (a
+    // scaled copy is stretched into a temporary surface first, every time). It moves by less
+    // than the changed region's margin, so partial and whole redraws still agree.
+    void SnapWholeCopies(const engine::DrawList& list, const engine::DrawBatch& batch);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
     // Batches [first, end), clipped to `region` when there is one.
     void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,

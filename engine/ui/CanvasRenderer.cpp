@@ -33,6 +33,9 @@ bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
             const float pixelsPerUnit =
                 std::sqrt(toWorld[0][0] * toWorld[0][0] + toWorld[0][1] * toWorld[0][1]);
             const TextureHandle texture = graphic.PrepareTexture(*m_renderer, pixelsPerUnit);
+            if (!texture && graphic.needsTexture()) {
+                return;
+            }
             Append(toWorld, graphic.mesh(), texture, clip);
         },
         [](const Clip&) { return true; });

@@ -36,6 +36,9 @@ public:
     // an empty handle draws flat colour. A graphic whose mesh depends on the texture (a
     // picture's shape, a text's extent) marks itself out of date here.
     virtual TextureHandle PrepareTexture(Renderer& renderer, float pixelsPerUnit);
+    // Whether the graphic is drawn only with a texture: a picture that is still being made
+    // ready (or cannot be loaded) draws nothing rather than a flat box in its tint.
+    virtual bool needsTexture() const { return false; }
 
 protected:
     // The default fill: the element's rectangle as one quad in the tint colour, uv 0..1.

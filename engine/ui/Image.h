@@ -26,6 +26,8 @@ public:
     }
 
     TextureHandle PrepareTexture(Renderer& renderer, float pixelsPerUnit) override;
+    // With a picture set; without one the image is a flat fill in its tint.
+    bool needsTexture() const override { return static_cast<bool>(m_sprite); }
     // The rectangle the picture covers in local space (smaller than the element's rectangle
     // when the aspect is preserved and the shapes differ); a padded effect draws beyond it.
     Rect drawnRect() const;

@@ -1,8 +1,10 @@
-// Gets the pictures of a screen that is not shown yet ready at the size they will appear, so
-// that its first showing draws them at once (a collection of a hundred pictures would otherwise
-// rasterise them all in its first frame). Put it on an active object of the canvas, with the
-// pictures and their size in canvas units; on its first frame, and whenever the canvas's scale
-// grows (a bigger window), it asks the engine to prepare each at that size in pixels.
+// Gets the pictures of a screen ready at the size they will appear, off the main thread where
+// the renderer can, so that the screen's first frames do not rasterise a hundred pictures at
+// once. Put it on the screen itself: it asks only while the screen is shown, so a hidden
+// screen's pictures take no memory. Whoever fills it (the screen, when it is shown) adds each
+// picture with its size in canvas units and calls Prepare; it asks again whenever the canvas's
+// scale grows (a bigger window). The renderer takes the pictures in the order they were added,
+// so add first what is seen first.
 #pragma once
 
 #include <vector>
@@ -15,17 +17,22 @@ namespace engine {
 
 class PicturePreparer : public Component {
 public:
-    void setPictures(std::vector<Sprite> pictures) { m_pictures = std::move(pictures); }
-    const std::vector<Sprite>& pictures() const { return m_pictures; }
-    // The size the pictures will have on the canvas, in canvas units.
-    void setSize(Vec2 units) { m_size = units; }
+    struct Picture {
+        Sprite sprite;
+        Vec2 size{0, 0};  // in canvas units
+    };
+
+    void Clear();
+    void Add(Sprite sprite, Vec2 units);
+    const std::vector<Picture>& pictures() const { return m_pictures; }
+    // Asks for every picture at its size in pixels, unless it was asked at this scale already.
+    void Prepare();
 
 protected:
-    void OnUpdate() override;
+    void OnUpdate() override { Prepare(); }
 
 private:
-    std::vector<Sprite> m_pictures;
-    Vec2 m_size{0, 0};
+    std::vector<Picture> m_pictures;
     float m_preparedScale = 0;
 };
 

@@ -58,12 +58,28 @@ void CollectionController::OnEnable() {
             m_openedItems.emplace(name, cell);
         }
     }
+    PreparePictures();
     const engine::Ref<CollectionController> self(*this);
     StartRoutine(Utility::Coroutines::WaitFor(FirstPassDelay, [self] {
         if (self) {
             self->OnScroll();
         }
     }));
+}
+
+void CollectionController::PreparePictures() {
+    engine::PicturePreparer* preparer = m_picturePreparer.get();
+    if (preparer == nullptr) {
+        return;
+    }
+    preparer->Clear();
+    for (const engine::Sprite& sprite : m_sprites) {
+        const bool revealed = m_openedItems.contains(sprite.name);
+        preparer->Add(sprite, revealed ? m_pictureSize * m_revealScale : m_pictureSize);
+    }
+    // Asked before the first frame of the showing is built, so that no cell rasterises its
+    // picture on the main thread.
+    preparer->Prepare();
 }
 
 void CollectionController::OnScroll() {

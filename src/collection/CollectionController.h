@@ -6,7 +6,10 @@
 // yet gained stay closed, and gained ones wait for the visibility pass (0.5 s after the
 // showing, and on every scroll step), which reveals each the first time its whole height lies
 // within 20 units of the viewport's top and bottom edges, stores it as SHOWED and flushes the
-// store. Closing scrolls back to the top.
+// store. Closing scrolls back to the top. The pictures are made ready only while the screen
+// shows (a hidden collection takes no memory): each showing asks for them all, in display order,
+// at the size a cell draws them, and a picture about to be revealed at the size of its pop; a cell
+// whose picture is not ready yet shows its card alone for those few frames.
 #pragma once
 
 #include <map>
@@ -19,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/PicturePreparer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 
@@ -52,6 +56,13 @@ public:
     const std::vector<engine::Sprite>& sprites() const { return m_sprites; }
     void setScrollView(engine::ScrollView& scrollView) { m_scrollView = scrollView; }
     void setViewport(engine::SceneObject& viewport) { m_viewport = viewport; }
+    // On the screen's own object; filled and started by each showing.
+    void setPicturePreparer(engine::PicturePreparer& preparer) { m_picturePreparer = preparer; }
+    // A cell's picture in canvas units, and how much bigger the reveal shows it at its peak.
+    void setPictureSize(engine::Vec2 units, float revealScale) {
+        m_pictureSize = units;
+        m_revealScale = revealScale;
+    }
     // Played once by each visibility pass that reveals pictures.
     void setRevealSound(engine::AudioClip clip) { m_revealSound = std::move(clip); }
 
@@ -61,6 +72,7 @@ protected:
 
 private:
     static PrefsController& prefs();
+    void PreparePictures();
 
     engine::Ref<engine::GridLayout> m_gridLayout;
     engine::Template m_collectionItemTemplate;
@@ -72,4 +84,7 @@ private:
     std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_openedItems;
     std::vector<std::string> m_itemsForRemove;
     engine::AudioClip m_revealSound;
+    engine::Ref<engine::PicturePreparer> m_picturePreparer;
+    engine::Vec2 m_pictureSize{0, 0};
+    float m_revealScale = 1;
 };

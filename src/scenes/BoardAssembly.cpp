@@ -1,6 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Glow.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RaycastArea.h"
 #include "game/BoardFitter.h"
 #include "game/DestinationPosition.h"
@@ -23,13 +23,15 @@ namespace {
 constexpr engine::Vec2 CursorRest{720, -420};
 constexpr engine::Vec2 HandSize{150, 150};
 // The light behind a lifted picture and behind the silhouette that would take the held one:
-// larger than its element, so that it shows around the picture's edges.
+// larger than its element, so that it shows around the picture's edges. It is a picture rather
+// than a fan of shaded triangles: SDL's software renderer copies a picture fast, while it
+// shades a triangle pixel by pixel, and a light is large and goes along with every drag.
 engine::SceneObject& Light(engine::SceneObject& parent, engine::Color color, float spread) {
     engine::SceneObject& light = Stretched(parent, "Light");
     light.rect().setLocalScale({spread, spread, 1});
-    auto& glow = light.AddComponent<engine::Glow>();
+    engine::Image& glow = AddPicture(light, GameContent::Glow);
+    glow.setPreserveAspect(false);
     glow.setColor(color);
-    glow.setRaycastTarget(false);
     light.SetActive(false);
     return light;
 }

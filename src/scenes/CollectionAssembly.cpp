@@ -138,12 +138,9 @@ CollectionController& Collection(engine::SceneObject& canvas, const GameContent&
     for (const std::string& name : content.pictures) {
         sprites.push_back(engine::Sprite{name});
     }
-    // Rasterised while the map shows, at the size of a revealed picture at the top of its pop,
-    // so that the first opening draws every cell at once.
-    auto& preparer =
-        Stretched(canvas, "CollectionPictures").AddComponent<engine::PicturePreparer>();
-    preparer.setPictures(sprites);
-    preparer.setSize(engine::Vec2{CellSize - CellInset} * 1.3f);
+    controller.setPicturePreparer(screen.AddComponent<engine::PicturePreparer>());
+    // The reveal's pop of the card (1.14) and of the picture on it (1.16) peak together.
+    controller.setPictureSize(engine::Vec2{CellSize - CellInset}, 1.33f);
     controller.setSprites(std::move(sprites));
     controller.setScrollView(scroll);
     controller.setViewport(viewport);

@@ -58,10 +58,12 @@ struct GameContent {
     static inline const engine::Color MapPaper{0.99f, 0.93f, 0.80f, 1};
     static constexpr const char* SettingsIcon = "gear";
     static constexpr const char* Card = "ui-card";
+    // White, fading from its inner part to transparent at its edge; tinted, it is a light.
+    static constexpr const char* Glow = "ui-glow";
     static constexpr const char* InterfaceIcons[] = {
         ReturnIcon, HomeIcon,  ReplayIcon,   HandIcon,       CompletedIcon, LockedIcon,
         ButtonDisc, CloseIcon, MusicIcon,    SoundsIcon,     MutedIcon,     RateIcon,
-        MailIcon,   BellIcon,  SettingsIcon, CollectionIcon, Card};
+        MailIcon,   BellIcon,  SettingsIcon, CollectionIcon, Card,          Glow};
 
     static constexpr const char* AboutLine =
         "Pictures: Fluent Emoji by Microsoft, MIT licence. Sounds and music: made for Tandora.";

@@ -2,15 +2,20 @@
 // navigator and driven with a scripted mouse and finger: closed cells on a fresh store, a
 // picture gained on the first level revealed once and then shown open, gained pictures far
 // down revealed by the scroll step that brings them in, cells too tall to be seen whole,
-// closing before the first pass, scrolling back to the top, and drags that scroll but never tap.
+// closing before the first pass, scrolling back to the top, drags that scroll but never tap, and
+// the pictures made ready only while the screen shows, at the size its cells draw them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/LaunchOptions.h"
 #include "app/ScreenGeometry.h"
 #include "app/UiDump.h"
+#include "backends/headless/HeadlessRenderer.h"
 #include "collection/CollectionController.h"
 #include "engine/store/KeyValueStore.h"
 #include "persistence/PrefsController.h"
@@ -67,6 +72,30 @@ protected:
 
     test::TempDir data;
     std::unique_ptr<test::HeadlessGame> game;
+};
+
+// The window's renderer, noting which pictures are made ready and at what size, and the
+// biggest size each picture is drawn at.
+class PictureRecorder : public headless::HeadlessRenderer {
+public:
+    using HeadlessRenderer::HeadlessRenderer;
+    void Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) override {
+        prepared.push_back({sprite.name, std::max(pixelSize.x, pixelSize.y)});
+        HeadlessRenderer::Prepare(sprite, pixelSize);
+    }
+    engine::TextureInfo Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) override {
+        int& biggest = drawn[sprite.name];
+        biggest = std::max({biggest, pixelSize.x, pixelSize.y});
+        return HeadlessRenderer::Picture(sprite, pixelSize);
+    }
+    int PreparedSide(const std::string& name) const {
+        const auto found = std::find_if(prepared.begin(), prepared.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+        return found != prepared.end() ? found->second : 0;
+    }
+
+    std::vector<std::pair<std::string, int>> prepared;
+    std::map<std::string, int> drawn;
 };
 
 TEST_F(CollectionTest, AFreshStoreShowsEveryPictureClosedAndScrollingStoresNothing) {
@@ -231,6 +260,51 @@ TEST_F(CollectionTest, AFingerDragScrollsWithInertiaNeverTapsAndClosingScrollsBa
     game->navigator().ShowCollection();
     game->Step();
     EXPECT_FLOAT_EQ(ScrollPosition(), 1.0f);
+}
+
+// The map holds none of the collection's pictures; each showing asks for them all before its
+// first frame, in display order, at the size a cell draws them (a picture about to be revealed
+// at the size of its pop), so no cell rasterises on the main thread and none is made bigger
+// than it is ever drawn.
+TEST_F(CollectionTest, ItsPicturesAreMadeReadyOnlyWhenItShowsAtTheSizeItsCellsDrawThem) {
+    Start([](engine::KeyValueStore& store) { store.SetInt("cow", 1); });
+    const engine::Screen& screen = game->game().engine().screen();
+    PictureRecorder renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures");
+    const auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+            game->Step();
+            game->game().engine().Render(renderer);
+        }
+    };
+    run(1.0f);
+    EXPECT_TRUE(renderer.prepared.empty()) << "the map makes the collection's pictures ready";
+
+    float popped = 0;  // the revealed picture's size over a closed one's, on the first showing
+    for (int showing = 0; showing < 2; ++showing) {
+        renderer.prepared.clear();
+        renderer.drawn.clear();
+        game->navigator().ShowCollection();
+        game->game().engine().Render(renderer);
+        std::vector<std::string> order;
+        for (const auto& [name, side] : renderer.prepared) {
+            order.push_back(name);
+        }
+        EXPECT_EQ(order, test::ShippedContent().pictures) << "showing " << showing;
+        run(2.0f);
+        for (const std::string& name : {std::string("pig"), std::string("cow")}) {
+            const int side = renderer.PreparedSide(name);
+            EXPECT_GE(side, renderer.drawn[name]) << name << " is drawn bigger than made ready";
+            EXPECT_LE(side, renderer.drawn[name] * 1.15f) << name << " is made ready too big";
+        }
+        if (showing == 0) {
+            popped = static_cast<float>(renderer.PreparedSide("cow")) /
+                     static_cast<float>(renderer.PreparedSide("pig"));
+        }
+        auto mouse = Pointer();
+        mouse.Click(ClosePath);
+        run(3.0f);
+    }
+    EXPECT_GT(popped, 1.2f) << "a picture to be revealed is not made ready for its pop";
 }
 
 }  // namespace

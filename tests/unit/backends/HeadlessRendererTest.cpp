@@ -144,6 +144,57 @@ TEST_F(HeadlessRendererTest, AVectorPictureKeepsItsShapeAndIsRasterisedAgainOnly
     }
 }
 
+TEST_F(HeadlessRendererTest, APictureAskedAtOneSizeFrameAfterFrameIsRasterisedAtExactlyThatSize) {
+    struct Step {
+        int asked;  // the flag's width; it is half as tall
+        glm::ivec2 size;
+        int rasterisations;
+    };
+    // One step per drawn frame. A size that keeps changing (a picture growing as it is lifted)
+    // keeps the whole-step raster; a size that stays is given a raster of its own size once;
+    // a bigger one is rasterised at once, to whole steps again.
+    const Step steps[] = {
+        {40, {64, 32}, 1}, {44, {64, 32}, 1}, {48, {64, 32}, 1}, {52, {64, 32}, 1},
+        {52, {64, 32}, 1}, {52, {64, 32}, 1}, {52, {52, 26}, 2}, {52, {52, 26}, 2},
+        {30, {52, 26}, 2}, {30, {52, 26}, 2}, {30, {52, 26}, 2}, {30, {30, 15}, 3},
+        {30, {30, 15}, 3}, {30, {30, 15}, 3}, {70, {96, 48}, 4}, {70, {96, 48}, 4},
+        {70, {96, 48}, 4}, {70, {70, 35}, 5}, {70, {70, 35}, 5}, {70, {70, 35}, 5},
+    };
+    const Sprite flag{"pictures/wide-flag"};
+    const TextureHandle handle =
+        renderer.Picture(flag, {steps[0].asked, steps[0].asked / 2}).handle;
+    int frame = 0;
+    for (const Step& step : steps) {
+        const engine::TextureInfo info = renderer.Picture(flag, {step.asked, step.asked / 2});
+        // Another picture drawn smaller in the same frame (its silhouette) changes nothing.
+        renderer.Picture(flag, {step.asked / 2, step.asked / 4});
+        EXPECT_EQ(info.size, step.size) << "frame " << frame << ", asked " << step.asked;
+        EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), step.rasterisations)
+            << "frame " << frame << ", asked " << step.asked;
+        EXPECT_EQ(info.handle, handle) << "the picture keeps its handle";
+        renderer.Draw(Frame());
+        ++frame;
+    }
+}
+
+TEST_F(HeadlessRendererTest, APictureDrawnWithinAPixelOfItsRasterSizeIsCopiedPixelForPixel) {
+    const engine::TextureInfo flag = renderer.Picture(Sprite{"pictures/wide-flag"}, {64, 32});
+    ASSERT_EQ(flag.size, (glm::ivec2{64, 32}));
+    DrawList list = Frame();
+    AddQuad(list, 0.3f, 10.2f, 63.9f, 42.0f, flag.handle);
+    renderer.Draw(list);
+
+    // A scaled copy would blend blue and yellow where they meet and soften the edges.
+    const Color32 blue{0, 0, 255, 255};
+    const Color32 yellow{255, 255, 0, 255};
+    EXPECT_EQ(renderer.Pixel(31, 20), blue);
+    EXPECT_EQ(renderer.Pixel(32, 20), yellow);
+    EXPECT_EQ(renderer.Pixel(0, 10), blue);
+    EXPECT_EQ(renderer.Pixel(63, 41), yellow);
+    EXPECT_EQ(renderer.Pixel(5, 9), BackgroundPixel);
+    EXPECT_EQ(renderer.Pixel(5, 42), BackgroundPixel);
+}
+
 TEST_F(HeadlessRendererTest, APreparedPictureIsRasterisedAheadAndDrawnWithoutRasterisingAgain) {
     const Sprite flag{"pictures/wide-flag"};
     renderer.Prepare(flag, {40, 20});

@@ -24,7 +24,10 @@ constexpr float Frame = 1.0f / 60.0f;
 class CountingRenderer : public engine::Renderer {
 public:
     glm::ivec2 outputSize() const override { return {400, 300}; }
-    engine::TextureInfo Picture(const engine::Sprite&, glm::ivec2) override { return {}; }
+    // A picture has its texture once its preparation was adopted.
+    engine::TextureInfo Picture(const engine::Sprite&, glm::ivec2) override {
+        return adopted > 0 ? engine::TextureInfo{{7}, {64, 64}} : engine::TextureInfo{};
+    }
     engine::TextureInfo Text(std::string_view, float, bool) override { return {}; }
     void Draw(const engine::DrawList& list) override {
         ++draws;
@@ -227,11 +230,23 @@ TEST_F(IdleFrameTest, AnEarlierFrameDoesNotLoseATimedWait) {
 }  // namespace
 
 // A picture prepared off the main thread changes what is drawn without any change in the
-// scene: while it is being prepared the loop does not sleep, and the frame after it is ready is
-// drawn whole.
+// scene: while it is being prepared the loop does not sleep and its image draws nothing (never
+// a flat box in its tint, the dark square of a silhouette), and the frame after it is ready is
+// drawn whole, with the picture.
 TEST_F(IdleFrameTest, APictureFinishingItsPreparationIsDrawnInTheNextFrame) {
+    const auto drawsWithTexture = [this](std::uint32_t id) {
+        for (const engine::DrawBatch& batch : renderer.last.batches) {
+            if (batch.texture.id == id && batch.indexCount > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
     engine().PreparePicture(engine::Sprite{"cow"}, {64, 64});
+    box.GetComponent<engine::Image>()->setSprite(engine::Sprite{"cow"});
     EXPECT_TRUE(WantsFrameNow()) << "a picture asked to be prepared is handed over in a frame";
+    Frame();
+    EXPECT_FALSE(drawsWithTexture(0)) << "the waiting picture is drawn as a flat box";
     const int draws = renderer.draws;
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(Frame()) << "nothing changed while the picture is on its worker";
@@ -241,6 +256,8 @@ TEST_F(IdleFrameTest, APictureFinishingItsPreparationIsDrawnInTheNextFrame) {
     renderer.finished = 1;
     EXPECT_TRUE(Frame()) << "the frame after the picture is ready is not drawn";
     EXPECT_EQ(renderer.draws, draws + 1);
+    EXPECT_TRUE(drawsWithTexture(7)) << "the picture is not drawn once ready";
+    EXPECT_FALSE(drawsWithTexture(0));
     Settle();
     EXPECT_EQ(engine().NextFrameTime(), Activity::Never);
     EXPECT_FALSE(Frame());
