@@ -183,13 +183,13 @@ const std::vector<float>* SdlAudioDevice::Clip(const engine::AudioClip& clip) {
 
 std::vector<float> SdlAudioDevice::LoadClip(const engine::AudioClip& clip) const {
     const std::filesystem::path file = m_assetRoot / clip.name;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     std::vector<float> frames;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &samples, &length) != nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &source, &samples, &length) != nullptr) {
         SDL_AudioCVT cvt{};
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+        if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS,
                               AudioMixer::Channels, Rate) >= 0) {
             cvt.len = static_cast<int>(length);
             std::vector<Uint8> work(length * static_cast<std::size_t>(cvt.len_mult));

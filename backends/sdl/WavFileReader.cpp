@@ -44,9 +44,9 @@ WavFileReader::WavFileReader(const std::filesystem::path& file, int rate)
     if (m_file == nullptr || !ReadHeader()) {
         return;
     }
-    m_converter = SDL_NewAudioStream(m_spec.format, m_spec.channels, m_spec.freq, AUDIO_F32SYS,
-                                     Channels, rate);
-    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(m_spec.format) / 8 * m_spec.channels;
+    m_converter = SDL_NewAudioStream(m_source.format, m_source.channels, m_source.freq,
+                                     AUDIO_F32SYS, Channels, rate);
+    const std::size_t frameBytes = SDL_AUDIO_BITSIZE(m_source.format) / 8 * m_source.channels;
     m_piece.resize(PieceBytes / frameBytes * frameBytes);
 }
 
@@ -76,13 +76,13 @@ bool WavFileReader::ReadHeader() {
             if (SDL_RWread(m_file, format, 1, 16) != 16) {
                 return false;
             }
-            m_spec.format = Format(U16(format), U16(format + 14));
-            m_spec.channels = static_cast<std::uint8_t>(U16(format + 2));
-            m_spec.freq = static_cast<int>(U32(format + 4));
-            hasFormat = m_spec.format != 0 && m_spec.channels > 0 && m_spec.freq > 0;
+            m_source.format = Format(U16(format), U16(format + 14));
+            m_source.channels = static_cast<std::uint8_t>(U16(format + 2));
+            m_source.freq = static_cast<int>(U32(format + 4));
+            hasFormat = m_source.format != 0 && m_source.channels > 0 && m_source.freq > 0;
         } else if (std::memcmp(header, "data", 4) == 0) {
             const std::int64_t frameBytes =
-                hasFormat ? SDL_AUDIO_BITSIZE(m_spec.format) / 8 * m_spec.channels : 0;
+                hasFormat ? SDL_AUDIO_BITSIZE(m_source.format) / 8 * m_source.channels : 0;
             const std::int64_t fileEnd = SDL_RWsize(m_file);
             m_dataStart = SDL_RWtell(m_file);
             // A file cut short plays what it holds.

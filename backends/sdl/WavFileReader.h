@@ -33,7 +33,7 @@ private:
 
     SDL_RWops* m_file = nullptr;
     SDL_AudioStream* m_converter = nullptr;
-    SDL_AudioSpec m_spec{};
+    SDL_AudioSpec m_source{};
     std::int64_t m_dataStart = 0;
     std::int64_t m_dataSize = 0;
     std::int64_t m_dataRead = 0;
