@@ -9,6 +9,7 @@
 #include <functional>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -51,6 +52,25 @@ glm::ivec2 RasterSize(glm::dvec2 natural, int side) {
     const double longest = std::max(natural.x, natural.y);
     return {std::max(1, static_cast<int>(std::lround(natural.x * side / longest))),
             std::max(1, static_cast<int>(std::lround(natural.y * side / longest)))};
+}
+
+// Whether the six indices at `t` are the two halves (a, b, c), (c, d, a) of a quad, which SDL's
+// software renderer draws as one copy.
+bool IsQuad(const int* t) {
+    return t[3] == t[2] && t[5] == t[0];
+}
+
+// The box around the `count` vertices of `list` that `corners` name: low, then high.
+std::pair<engine::Vec2, engine::Vec2> CornerBounds(const engine::DrawList& list, const int* corners,
+                                                   int count) {
+    engine::Vec2 lo{INFINITY, INFINITY};
+    engine::Vec2 hi{-INFINITY, -INFINITY};
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec2 p = list.vertices[static_cast<std::size_t>(corners[i])].position;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi};
 }
 
 }  // namespace
@@ -745,13 +765,7 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
     const engine::Vec2 low = engine::Vec2(clip.x, clip.y) - 2.0f;
     const engine::Vec2 high = engine::Vec2(clip.x + clip.z, clip.y + clip.w) + 2.0f;
     const auto reaches = [&](const int* corners, int count) {
-        engine::Vec2 lo{INFINITY, INFINITY};
-        engine::Vec2 hi{-INFINITY, -INFINITY};
-        for (int i = 0; i < count; ++i) {
-            const engine::Vec2 p = list.vertices[static_cast<std::size_t>(corners[i])].position;
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
+        const auto [lo, hi] = CornerBounds(list, corners, count);
         return lo.x < high.x && hi.x > low.x && lo.y < high.y && hi.y > low.y;
     };
     m_culled.clear();
@@ -761,7 +775,7 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
         // The two halves of a quad (a, b, c), (c, d, a) go or stay together: SDL's software
         // renderer draws such a pair as one copy, and a lone half would be drawn otherwise.
         const int* t = indices + i;
-        const bool quad = i + 6 <= end && t[3] == t[2] && t[5] == t[0];
+        const bool quad = i + 6 <= end && IsQuad(t);
         const int size = quad ? 6 : 3;
         if (reaches(t, size)) {
             m_culled.insert(m_culled.end(), t, t + size);
@@ -789,14 +803,7 @@ glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t 
             }
             const int end = batch.firstIndex + batch.indexCount;
             for (int i = batch.firstIndex; i + 2 < end; i += 3) {
-                engine::Vec2 lo{INFINITY, INFINITY};
-                engine::Vec2 hi{-INFINITY, -INFINITY};
-                for (int corner = 0; corner < 3; ++corner) {
-                    const engine::Vec2 p =
-                        list.vertices[static_cast<std::size_t>(list.indices[i + corner])].position;
-                    lo = glm::min(lo, p);
-                    hi = glm::max(hi, p);
-                }
+                const auto [lo, hi] = CornerBounds(list, list.indices.data() + i, 3);
                 const glm::ivec2 pictureLow =
                     glm::clamp(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0), size);
                 const glm::ivec2 pictureHigh =
@@ -843,7 +850,7 @@ void SdlRenderer::SnapWholeCopies(const engine::DrawList& list, const engine::Dr
     const int* t = list.indices.data() + batch.firstIndex;
     const int end = batch.indexCount - batch.indexCount % 6;
     for (int i = 0; i < end; i += 6, t += 6) {
-        if (t[3] != t[2] || t[5] != t[0]) {
+        if (!IsQuad(t)) {
             continue;  // not the two halves of a quad
         }
         const int corners[4] = {t[0], t[1], t[2], t[4]};
