@@ -303,11 +303,7 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
                            (hasExtension ? png.string() : svg.string() + " nor " + png.string()));
         return entry;
     }
-    SurfacePtr loaded(IMG_Load(png.string().c_str()));
-    SurfacePtr surface;
-    if (loaded) {
-        surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    }
+    SurfacePtr surface = ReadPng(png);
     if (!surface) {
         engine::Log::Error("Picture '" + name + "' cannot be drawn: " + png.string() +
                            " is not a readable PNG picture: " + IMG_GetError());
@@ -318,6 +314,14 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
         entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
     }
     return entry;
+}
+
+SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file) {
+    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+    if (!loaded) {
+        return nullptr;
+    }
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
 bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, int side) {

@@ -192,6 +192,8 @@ private:
     };
 
     PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    // A PNG file as a straight-alpha ARGB8888 surface; empty when it cannot be read.
+    static SurfacePtr ReadPng(const std::filesystem::path& file);
     // Notes the entry used by the frame being built and counts its raster in the cache.
     engine::TextureInfo Use(PictureEntry& entry);
     // ---- Soft shadows (SdlRendererShadow.cpp): cached beside the pictures, under their own

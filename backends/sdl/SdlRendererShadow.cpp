@@ -1,6 +1,5 @@
 // The soft shadows of pictures, for SdlRenderer::Picture of a sprite with the shadow effect.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SvgPicture.h"
@@ -111,11 +110,7 @@ SurfacePtr SdlRenderer::ShapeOf(const std::string& name) {
     if (file.extension() != ".png") {
         file += ".png";
     }
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
-    if (!loaded) {
-        return nullptr;
-    }
-    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return ReadPng(file);
 }
 
 }  // namespace sdl
