@@ -731,8 +731,7 @@ void WriteSection(std::string& out, const KeyValueStore::Values& values) {
 
 // A member this build does not know, printed by the library (files of a later version only),
 // one level in.
-void WriteUnknown(std::string& out, const std::string& text) {
-    const Json json = Json::parse(text, nullptr, false);
+void WriteUnknown(std::string& out, const Json& json) {
     const std::string printed = json.dump(2, ' ', false, Json::error_handler_t::replace);
     for (const char c : printed) {
         out += c;
@@ -740,10 +739,6 @@ void WriteUnknown(std::string& out, const std::string& text) {
             WriteIndent(out, 1);
         }
     }
-}
-
-bool Printable(const std::string& unknownText) {
-    return !Json::parse(unknownText, nullptr, false).is_discarded();
 }
 
 }  // namespace
@@ -766,11 +761,15 @@ void KeyValueStore::SerializeInto(const Contents& contents, std::string& out) {
         for (; unknown != contents.unknownMembers.end() && (all || unknown->first < limit);
              ++unknown) {
             if (unknown->first == IntSection || unknown->first == FloatSection ||
-                unknown->first == TextSection || !Printable(unknown->second)) {
+                unknown->first == TextSection) {
+                continue;
+            }
+            const Json json = Json::parse(unknown->second, nullptr, false);
+            if (json.is_discarded()) {
                 continue;
             }
             member(unknown->first);
-            WriteUnknown(out, unknown->second);
+            WriteUnknown(out, json);
         }
     };
     for (const std::string_view section : Sections) {

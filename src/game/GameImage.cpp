@@ -59,7 +59,7 @@ void GameImage::StartScaleRoutine(engine::Vec2 scaleTo) {
 
 void GameImage::SetLifted(bool lifted) {
     for (engine::SceneObject* part : {m_halo.get(), m_liftShadow.get()}) {
-        if (part != nullptr && part->activeSelf() != lifted) {
+        if (part != nullptr) {
             part->SetActive(lifted);
         }
     }
