@@ -660,17 +660,10 @@ void SdlRenderer::Present() {
         SDL_RenderPresent(renderer);
         return;
     }
-    // The back buffer is filled from the kept target each time, unless it is known to keep
-    // what the last frame left there: then only the region drawn since is copied.
+    // A GPU's back buffer keeps nothing once presented: it is filled from the kept target.
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (m_backBufferKept && m_backBufferFilled && m_drawnRegion) {
-        const SDL_Rect area{m_drawnRegion->x, m_drawnRegion->y, m_drawnRegion->z, m_drawnRegion->w};
-        SDL_RenderCopy(renderer, m_target.get(), &area, &area);
-    } else {
-        SDL_RenderCopy(renderer, m_target.get(), nullptr, nullptr);
-        m_backBufferFilled = true;
-    }
+    SDL_RenderCopy(renderer, m_target.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, m_target.get());
 }
@@ -687,7 +680,6 @@ bool SdlRenderer::TargetReady() {
         return false;  // a minimised window: nothing is drawn until it has a size again
     }
     // A new size (or the first frame): the target is made anew and drawn whole.
-    m_backBufferFilled = false;
     SDL_SetRenderTarget(m_renderer.get(), nullptr);
     m_target = MakeLayer(size, "kept frame");
     m_targetSize = m_target ? size : glm::ivec2{0, 0};

@@ -107,16 +107,16 @@ public:
     void Present();
 
     // ---- Partial redraws
-    // The window's surface under SDL's software renderer keeps what was drawn.
+    // Whether what is drawn to keeps its pixels between frames: the window's surface under
+    // SDL's software renderer, or the back buffer of Mesa's software rasterisers.
     void setKeepsPixels(bool value) { m_keepsPixels = value; }
     // A GL back buffer does not: frames are then drawn into a texture of the window's size,
     // kept between frames, which Present copies to the window. Without render targets, frames
     // are drawn whole straight to the window (logged once).
     void setKeepsTarget(bool value) { m_keepsTarget = value; }
     bool keepsPixels() const { return m_keepsPixels || m_keepsTarget; }
-    // Whether the window's back buffer keeps what was presented (Mesa's software rasterisers
-    // present by copying it out): Present then copies only what the frame redrew into it.
-    void setBackBufferKept(bool value) { m_backBufferKept = value; }
+    // Whether this is SDL's software renderer, drawing to the window's surface.
+    bool software() const { return m_software; }
     // What the last drawn frame changed: the region of a partial redraw, or nothing when the
     // whole target was drawn.
     const std::optional<glm::ivec4>& drawnRegion() const { return m_drawnRegion; }
@@ -282,8 +282,6 @@ private:
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};
-    bool m_backBufferKept = false;
-    bool m_backBufferFilled = false;  // with the whole kept target, since it was made
 
     // ---- The backdrop: the frame's first batches, while they stay as they are (a still scene
     // under a dragged picture), kept drawn in a texture of the window's size, so that a partial

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
+#include "backends/sdl/EnvironmentDefault.h"
 #include "backends/sdl/RendererChoice.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -27,31 +27,16 @@ constexpr glm::ivec2 DecorationMargin{32, 64};
 // X's compose table (how dead keys make accented letters) is read when SDL connects to the X
 // server and makes the window's input context: a file of thousands of lines, most of the
 // connection's start. The game takes no typed text, so while it connects the table is an
-// empty file, unless the player named one; programs the game opens later (a web browser) get
-// the player's own.
-class ComposeTableSkipped {
-public:
-    ComposeTableSkipped() {
-#if defined(__unix__)
-        if (std::getenv(Variable) == nullptr) {
-            m_set = setenv(Variable, "/dev/null", 1) == 0;
-        }
-#endif
-    }
-    ~ComposeTableSkipped() {
-#if defined(__unix__)
-        if (m_set) {
-            unsetenv(Variable);
-        }
-#endif
-    }
-    ComposeTableSkipped(const ComposeTableSkipped&) = delete;
-    ComposeTableSkipped& operator=(const ComposeTableSkipped&) = delete;
+// empty file, unless the player named one.
+constexpr const char* ComposeTable = "XCOMPOSEFILE";
 
-private:
-    static constexpr const char* Variable = "XCOMPOSEFILE";
-    bool m_set = false;
-};
+// Mesa's llvmpipe starts a rasteriser thread per core and wakes every one of them for each
+// batch of drawing it flushes, several times a frame. The game redraws only the small region
+// that changed, so waking them costs more than the drawing they share: a dragged picture on
+// level 1 took about a third more CPU with the default, and the region's pixels reach the
+// screen no later with fewer threads. A real GPU's driver ignores the setting.
+constexpr const char* RasteriserThreads = "LP_NUM_THREADS";
+constexpr const char* RasteriserThreadCount = "2";
 
 }  // namespace
 
@@ -93,7 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
     }
-    std::optional<ComposeTableSkipped> noComposeTable(std::in_place);
+    std::optional<EnvironmentDefault> noComposeTable(std::in_place, ComposeTable, "/dev/null");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Error(std::string("No window can be opened: ") + SDL_GetError() +
                            " (run with --headless where there is no display)");
@@ -134,6 +119,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     RendererPtr renderer;
     bool softwareGl = false;
     if (!software) {
+        const EnvironmentDefault threads(RasteriserThreads, RasteriserThreadCount);
         renderer.reset(SDL_CreateRenderer(window.get(), -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         softwareGl = renderer && RendererChoice::IsSoftwareGl(*renderer);
@@ -156,9 +142,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     }
     auto drawing =
         std::make_unique<SdlRenderer>(std::move(renderer), options.assetRoot, options.fonts);
-    drawing->setKeepsPixels(software);
-    drawing->setKeepsTarget(!software);
-    drawing->setBackBufferKept(!software && softwareGl);
+    // Mesa's software rasterisers keep the back buffer's pixels when they present (they copy
+    // it out to the window), so there as on the window's surface only the changed region is
+    // drawn, straight to the window; a GPU's back buffer keeps nothing, so frames are kept
+    // in a texture instead.
+    drawing->setKeepsPixels(software || softwareGl);
+    drawing->setKeepsTarget(!software && !softwareGl);
     return std::unique_ptr<SdlWindow>(
         new SdlWindow(std::move(window), std::move(drawing), options.device));
 }
@@ -284,7 +273,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
 void SdlWindow::Present() {
     // On the software renderer the window's surface keeps its pixels: only what changed is
     // sent to the display.
-    if (const auto& region = m_renderer->drawnRegion()) {
+    if (const auto& region = m_renderer->drawnRegion(); region && m_renderer->software()) {
         SDL_RenderFlush(&m_renderer->native());
         const SDL_Rect rect{region->x, region->y, region->z, region->w};
         if (rect.w > 0 && rect.h > 0 &&
