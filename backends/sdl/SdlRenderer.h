@@ -24,7 +24,8 @@
 // while the map shows). Memory that rasters freed is given back to the system once a batch of
 // preparations is adopted and when pictures are dropped, so that the peak of a long play stays that
 // of its biggest screen. Where the target keeps its pixels between frames (the software renderer's
-// window surface, or a kept target texture on GL), a frame that changed only in a region is redrawn
+// window surface, the back buffer of Mesa's software rasterisers, or a kept target texture on a
+// GPU), a frame that changed only in a region is redrawn
 // there alone, and the first batches that stayed unchanged for a few frames (a still scene under a
 // dragged picture) are kept drawn in a backdrop texture and copied from it; either way the
 // pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a

@@ -126,6 +126,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         if (softwareGl && kind == RendererChoice::Kind::AUTOMATIC) {
             renderer.reset();
             software = true;
+        } else if (softwareGl) {
+            // A software rasteriser has no display refresh to keep in step with: waiting for
+            // one is a sleep of up to a frame in every present, which holds back the frame's
+            // pixels and the input behind it. The loop paces its frames itself.
+            SDL_RenderSetVSync(renderer.get(), 0);
         }
     }
     if (!renderer) {

@@ -1,8 +1,8 @@
 // The game's window and its frame loop. Open makes a resizable high-DPI window shaped like the
 // simulated device's screen (scaled down to fit the desktop) and a renderer: SDL's software
 // renderer where GL would be a software rasteriser anyway (see RendererChoice), else an
-// accelerated one with vsync, and the SdlRenderer drawing to it. Run then loops until the
-// window closes. While something moves, frames are paced at the platform's target frame rate;
+// accelerated one (with vsync on a GPU), and the SdlRenderer drawing to it. Run then loops until
+// the window closes. While something moves, frames are paced at the platform's target frame rate;
 // when nothing does, the loop sleeps in the event wait until input arrives or the engine's
 // next wanted frame is due (a timed wait ending), and the frame after a sleep is given the
 // whole time slept. Input is handled as it arrives, its frame drawn and presented at once; a
