@@ -3,17 +3,18 @@ redraws only what changed, into what the driver keeps between frames; what it sh
 what a whole redraw shows. The map is left alone while its looks and the hand's demonstration
 play, each frame drawn in part; once the window stands still it is captured, hidden and shown
 again (which makes the game draw the whole window), and captured again: the two must be the
-same, pixel for pixel (within two levels of colour)."""
+same, pixel for pixel (within two levels of colour), but for the current level, which breathes
+all the time."""
 
 import os
 import subprocess
 import time
 
-from xsession import Screenshot, XSession, check, main
+from xsession import Screenshot, XSession, check, element, main
 
 
 def still_shot(x, name, timeout=15):
-    """The window once two captures in a row are the same (no demonstration or light moving)."""
+    """The window once two captures half a second apart are the same (nothing moving)."""
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
@@ -24,17 +25,21 @@ def still_shot(x, name, timeout=15):
             shot.save_png(os.path.join(x.out_dir, name))
             return shot
         last = raw
-        time.sleep(0.1)
+        # Long enough apart that the current level's slow breathing shows as a change.
+        time.sleep(0.5)
     check(False, f"the window never stood still for {name} within {timeout} s")
 
 
-def differing_pixels(a, b, tolerance):
-    """The pixels whose colour differs by more than `tolerance` in a channel."""
+def differing_pixels(a, b, tolerance, left_out):
+    """The pixels whose colour differs by more than `tolerance` in a channel, outside the
+    rectangle `left_out` (x, y, w, h)."""
     if (a.width, a.height) != (b.width, b.height):
         return a.width * a.height
-    return sum(1 for row_a, row_b in zip(a.rows, b.rows) if row_a != row_b
-               for pa, pb in zip(row_a, row_b)
-               if max(abs(ca - cb) for ca, cb in zip(pa, pb)) > tolerance)
+    x0, y0, w, h = left_out
+    return sum(1 for y, (row_a, row_b) in enumerate(zip(a.rows, b.rows)) if row_a != row_b
+               for x, (pa, pb) in enumerate(zip(row_a, row_b))
+               if not (x0 <= x < x0 + w and y0 <= y < y0 + h) and
+               max(abs(ca - cb) for ca, cb in zip(pa, pb)) > tolerance)
 
 
 def redraw_whole(x):
@@ -45,15 +50,14 @@ def redraw_whole(x):
     time.sleep(0.5)
 
 
-def same_after_whole_redraw(x, name):
+def same_after_whole_redraw(x, name, moving):
+    """`moving`: the rectangle of what keeps moving slowly however long one waits."""
     kept = still_shot(x, f"gl-{name}.png")
     check(kept.distinct_colours() > 200,
           f"the window shows only {kept.distinct_colours()} colours at {name}: is it drawn?")
     redraw_whole(x)
     whole = still_shot(x, f"gl-{name}-whole.png")
-    # The current level's disc ends its breathing a hair's width from where it began, which a
-    # colour level or so shows along its edge; a region left out or drawn twice shows far more.
-    differing = differing_pixels(kept, whole, tolerance=2)
+    differing = differing_pixels(kept, whole, tolerance=2, left_out=moving)
     check(differing == 0,
           f"at {name} the window drawn in parts differs from a whole redraw in {differing} "
           f"pixels (see gl-{name}.png and gl-{name}-whole.png)")
@@ -64,10 +68,15 @@ def test(binary, out_dir):
     renderer = os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
     with XSession(binary, out_dir) as x:
         x.start_game("--renderer", renderer)
-        x.wait_for("the map", lambda v: v["screen"] == "map")
-        # Its looks and the hand's demonstration play first, each frame redrawn in part.
+        view = x.wait_for("the map with its current level",
+                          lambda v: v["screen"] == "map" and element(v, "level", state="current")
+                          and v)
+        # The current level breathes for as long as the map shows: it and its rim are left out.
+        lx, ly, lw, lh = element(view, "level", state="current")["rect"]
+        breathing = (int(lx - 0.2 * lw), int(ly - 0.2 * lh), int(1.4 * lw) + 1, int(1.4 * lh) + 1)
+        # The map's looks and the hand's demonstration play first, each frame redrawn in part.
         time.sleep(4)
-        same_after_whole_redraw(x, "map")
+        same_after_whole_redraw(x, "map", breathing)
         x.close_game()
 
 
