@@ -9,22 +9,14 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/store/StoreText.h"
+
 namespace engine {
 
 namespace {
 
-// Built by appending: `"'" + path.string()` would prepend into the temporary string, whose
-// inlined overlap branch GCC 12 flags with a false -Wrestrict in optimised builds.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string quoted = "'";
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
-std::string Reason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+using StoreText::Quoted;
+using StoreText::Reason;
 
 // The file that a write of `file` must replace: `file` itself, or the end of its chain of
 // symbolic links (which may not exist yet).

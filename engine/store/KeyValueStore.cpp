@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/OneLine.h"
 #include "engine/store/DurableStoreFile.h"
+#include "engine/store/StoreText.h"
 
 namespace engine {
 
@@ -38,18 +39,8 @@ KeyValueStore*& CurrentStore() {
     return store;
 }
 
-// Built by appending: `"'" + path.string()` would prepend into the temporary string, whose
-// inlined overlap branch GCC 12 flags with a false -Wrestrict in optimised builds.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string quoted = "'";
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
-std::string Reason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+using StoreText::Quoted;
+using StoreText::Reason;
 
 // --- Float encoding
 // A finite float is a JSON number: float to double is exact and the double is written with the
