@@ -55,7 +55,8 @@ public:
     engine::KeyValueStore& store() { return m_store; }
 
 private:
-    // Every frame, where input is delivered: opens the level asked for once the screens are set.
+    // Every frame, where input is delivered: opens the level asked for once the screens are set,
+    // and logs a save that failed on the store's writer thread.
     void BeforeInput();
     // Whether the main scene's screens have their navigator, so that input may reach them.
     bool ready();
