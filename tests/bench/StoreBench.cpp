@@ -31,37 +31,32 @@ void ChangeEveryKey(engine::KeyValueStore& store, const std::vector<std::string>
     }
 }
 
-// Until the file is on the disk.
-void BM_FlushOf200ChangedKeys(benchmark::State& state) {
+// Every key changed, then `flush`, at every iteration.
+void FlushAfterChangingEveryKey(benchmark::State& state, bool (engine::KeyValueStore::*flush)()) {
     const test::TempDir dir;
     engine::KeyValueStore store(dir.path());
     const std::vector<std::string> keys = PictureKeys();
     std::int32_t generation = 0;
     for ([[maybe_unused]] auto _ : state) {
         ChangeEveryKey(store, keys, ++generation);
-        if (!store.Flush()) {
-            state.SkipWithError("the store could not be flushed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_FlushOf200ChangedKeys)->Unit(benchmark::kMicrosecond);
-
-// What the saving frame pays: the keys changed and the bytes handed to the writer thread.
-void BM_StartFlushOf200ChangedKeys(benchmark::State& state) {
-    const test::TempDir dir;
-    engine::KeyValueStore store(dir.path());
-    const std::vector<std::string> keys = PictureKeys();
-    std::int32_t generation = 0;
-    for ([[maybe_unused]] auto _ : state) {
-        ChangeEveryKey(store, keys, ++generation);
-        if (!store.StartFlush()) {
+        if (!(store.*flush)()) {
             state.SkipWithError("the store could not be flushed");
             break;
         }
     }
     // After the timed loop: the writes it started are not the frame's.
     store.FinishFlushes();
+}
+
+// Until the file is on the disk.
+void BM_FlushOf200ChangedKeys(benchmark::State& state) {
+    FlushAfterChangingEveryKey(state, &engine::KeyValueStore::Flush);
+}
+BENCHMARK(BM_FlushOf200ChangedKeys)->Unit(benchmark::kMicrosecond);
+
+// What the saving frame pays: the keys changed and the bytes handed to the writer thread.
+void BM_StartFlushOf200ChangedKeys(benchmark::State& state) {
+    FlushAfterChangingEveryKey(state, &engine::KeyValueStore::StartFlush);
 }
 BENCHMARK(BM_StartFlushOf200ChangedKeys)->Unit(benchmark::kMicrosecond);
 
