@@ -247,6 +247,7 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
         }
         m_pictureBytes -= found->second.bytes;
         m_textures.erase(found->second.info.handle.id);
+        m_tintedShadows.erase(found->second.info.handle.id);
         m_pictures.erase(found);
         dropped = true;
     }
@@ -728,26 +729,29 @@ void SdlRenderer::ForgetBackdrop() {
 }
 
 std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged) {
-    if (m_backdropBatches > 0 && unchanged >= m_backdropBatches) {
-        return m_backdropBatches;
+    if (m_backdropBatches > 0 && unchanged < m_backdropBatches) {
+        m_backdropBatches = 0;  // what it holds changed
     }
-    m_backdropBatches = 0;
-    // Made only once the same first batches stayed unchanged for a few frames running, so
-    // that a look that changes low in the frame now and then does not have the whole backdrop
-    // drawn again every other frame.
-    if (unchanged == 0 || m_backdropFailed) {
+    // Made, or made again to hold more of the frame, only once more of the first batches than
+    // it holds stayed unchanged for a few frames running: a look that changes low in the frame
+    // now and then does not have the whole backdrop drawn again every other frame, and the
+    // first frames of a drag (the lifted picture growing, the pictures around it settling) do
+    // not leave a backdrop that holds only part of the still scene under it.
+    if (unchanged <= m_backdropBatches || m_backdropFailed) {
         m_settledFrames = 0;
-        return 0;
+        return m_backdropBatches;
     }
     m_settledBatches = m_settledFrames == 0 ? unchanged : std::min(m_settledBatches, unchanged);
     if (++m_settledFrames < BackdropSettleFrames) {
-        return 0;
+        return m_backdropBatches;
     }
+    m_settledFrames = 0;
     const glm::ivec2 size = outputSize();
     if (size.x <= 0 || size.y <= 0) {
-        return 0;
+        return m_backdropBatches;
     }
     if (!m_backdrop || m_backdropSize != size) {
+        m_backdropBatches = 0;
         m_backdrop = MakeLayer(size, "still backdrop");
         m_backdropSize = size;
         if (!m_backdrop) {
@@ -757,7 +761,13 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     }
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderTarget(renderer, m_backdrop.get());
-    ClearAndDraw(list, m_settledBatches);
+    if (m_backdropBatches > 0) {
+        // What it holds is still as drawn: the batches settled since are drawn over it, which
+        // gives what drawing them all anew would, at the cost of those few.
+        DrawBatches(list, m_backdropBatches, m_settledBatches, nullptr);
+    } else {
+        ClearAndDraw(list, m_settledBatches);
+    }
     SDL_SetRenderTarget(renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
@@ -835,10 +845,12 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
                          {v.color.r, v.color.g, v.color.b, v.color.a},
                          {v.uv.x, v.uv.y}};
     }
+    m_batchTextures.assign(list.batches.size(), nullptr);
     if (m_software) {
         for (const engine::DrawBatch& batch : list.batches) {
             SnapWholeCopies(list, batch);
         }
+        TintShadows(list);
     }
 }
 
@@ -910,7 +922,7 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
             if (found == m_textures.end()) {
                 continue;  // a text dropped from the cache since; its label asks again
             }
-            texture = found->second.get();
+            texture = m_batchTextures[b] != nullptr ? m_batchTextures[b] : found->second.get();
         }
         glm::ivec4 clip{0, 0, 0, 0};
         if (batch.clipped || region != nullptr) {

@@ -29,7 +29,8 @@
 // dragged picture) are kept drawn in a backdrop texture and copied from it; either way the
 // pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
 // white soft mask of the picture's shape at the size of the picture's raster
-// (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures.
+// (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures; on
+// SDL's software renderer it is drawn from a copy of it tinted once (see TintShadows).
 // The renderer is used from the main thread only; destroy it before the window it draws to.
 #pragma once
 
@@ -48,6 +49,7 @@
 
 #include "backends/sdl/SdlPtr.h"
 #include "engine/backend/Renderer.h"
+#include "engine/ui/SoftShadow.h"
 
 struct SDL_Vertex;
 
@@ -201,6 +203,12 @@ private:
     engine::TextureInfo ShadowPicture(const std::string& name, glm::ivec2 pixelSize);
     // The picture's shape at the size of its current raster; empty when it has none.
     SurfacePtr ShapeOf(const std::string& name);
+    // On SDL's software renderer, a shadow drawn with one tint (the usual case: dark and
+    // see-through) is drawn from a copy of it tinted once, in every frame, whole or partial:
+    // SDL copies a tinted picture pixel by pixel through its general blitter, and a plain one
+    // several times faster. Leaves the copies to draw in m_batchTextures, the batches'
+    // vertices white.
+    void TintShadows(const engine::DrawList& list);
     void Work(std::stop_token stop);
     // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
     // empty, for all).
@@ -271,6 +279,16 @@ private:
     // Kept, so that asking for a cached shadow allocates nothing.
     std::string m_shadowKey;
     engine::Sprite m_shadowOf;
+    // Shadows by texture, on SDL's software renderer: the mask, and the copy of it tinted as
+    // the last frame drew it (see TintShadows); dropped with the shadow's texture.
+    struct TintedShadow {
+        engine::AlphaMask mask;
+        engine::Color32 tint{255, 255, 255, 255};
+        TexturePtr texture;
+    };
+    std::unordered_map<std::uint32_t, TintedShadow> m_tintedShadows;
+    // What each batch of the frame being drawn draws instead of its own texture (none: its own).
+    std::vector<SDL_Texture*> m_batchTextures;
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     double m_rasteriseSeconds = 0;

@@ -318,6 +318,31 @@ TEST_F(HeadlessRendererTest, APicturesShadowIsASoftWhiteMaskAroundItsBoxMadeOnce
     EXPECT_LT(edge.r, 245);
 }
 
+TEST_F(HeadlessRendererTest, ATintedShadowShowsItsTintLaidOverWhatIsUnderIt) {
+    const engine::TextureInfo shadow =
+        renderer.Picture(Sprite{"pictures/red-square"}.Shadow(), {32, 32});
+    ASSERT_TRUE(shadow.handle);
+    // One after another on the same shadow, so that a tint drawn before never shows again.
+    const Color32 tints[] = {{41, 23, 31, 102}, {0, 0, 0, 255},       {200, 40, 10, 128},
+                             {41, 23, 31, 102}, {255, 255, 255, 255}, {0, 120, 0, 51}};
+    for (const Color32 tint : tints) {
+        SCOPED_TRACE(testing::Message() << int{tint.r} << "," << int{tint.g} << "," << int{tint.b}
+                                        << "," << int{tint.a});
+        DrawList list = Frame();
+        AddQuad(list, 0, 0, 64, 64, shadow.handle, tint);
+        renderer.Draw(list);
+        // At the core the mask is whole: the tint at its own opacity over the background.
+        const Color32 core = renderer.Pixel(32, 32);
+        const auto over = [&](int from, int colour) {
+            return from + (colour - from) * tint.a / 255;
+        };
+        EXPECT_NEAR(core.r, over(BackgroundPixel.r, tint.r), 2);
+        EXPECT_NEAR(core.g, over(BackgroundPixel.g, tint.g), 2);
+        EXPECT_NEAR(core.b, over(BackgroundPixel.b, tint.b), 2);
+        EXPECT_EQ(renderer.Pixel(0, 0), BackgroundPixel) << "beyond the blur, nothing";
+    }
+}
+
 TEST_F(HeadlessRendererTest, AVectorPictureAskedAtNoSizeHasItsNaturalSize) {
     EXPECT_EQ(renderer.Picture(Sprite{"pictures/wide-flag"}, {0, 0}).size, (glm::ivec2{64, 32}));
     EXPECT_EQ(renderer.Picture(Sprite{"pictures/red-square"}, {0, 0}).size, (glm::ivec2{16, 16}));
