@@ -846,11 +846,14 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
                          {v.uv.x, v.uv.y}};
     }
     m_batchTextures.assign(list.batches.size(), nullptr);
+    m_batchQuads.assign(list.batches.size(), -1);
+    m_meshQuads.clear();
     if (m_software) {
         for (const engine::DrawBatch& batch : list.batches) {
             SnapWholeCopies(list, batch);
         }
         TintShadows(list);
+        DrawMovingMeshesAsPictures(list);
     }
 }
 
@@ -901,6 +904,123 @@ void SdlRenderer::SnapWholeCopies(const engine::DrawList& list, const engine::Dr
     }
 }
 
+void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
+    const auto same = [](const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const SDL_Vertex& u = a[i];
+            const SDL_Vertex& v = b[i];
+            if (std::abs(u.position.x - v.position.x) > 1e-3f ||
+                std::abs(u.position.y - v.position.y) > 1e-3f || u.color.r != v.color.r ||
+                u.color.g != v.color.g || u.color.b != v.color.b || u.color.a != v.color.a) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t b = 0; b < list.batches.size(); ++b) {
+        const engine::DrawBatch& batch = list.batches[b];
+        if (batch.texture || batch.indexCount < 3 * MeshPictureTriangles) {
+            continue;
+        }
+        const int* indices = list.indices.data() + batch.firstIndex;
+        const int count = batch.indexCount - batch.indexCount % 3;
+        const SDL_FPoint first = m_vertices[static_cast<std::size_t>(indices[0])].position;
+        const engine::Vec2 origin{first.x, first.y};
+        m_meshShape.clear();
+        for (int i = 0; i < count; ++i) {
+            SDL_Vertex v = m_vertices[static_cast<std::size_t>(indices[i])];
+            v.position = {v.position.x - origin.x, v.position.y - origin.y};
+            m_meshShape.push_back(v);
+        }
+        auto found = std::find_if(
+            m_meshPictures.begin(), m_meshPictures.end(), [&](const MeshPicture& mesh) {
+                return mesh.drawnFrame != m_drawCount && same(mesh.shape, m_meshShape);
+            });
+        if (found == m_meshPictures.end()) {
+            MeshPicture& added = m_meshPictures.emplace_back();
+            added.shape = m_meshShape;
+            added.origin = origin;
+            added.drawnFrame = m_drawCount;
+            continue;
+        }
+        MeshPicture& mesh = *found;
+        const bool moved = mesh.origin != origin;
+        mesh.origin = origin;
+        mesh.drawnFrame = m_drawCount;
+        if (!mesh.texture) {
+            mesh.movedFrames = moved ? mesh.movedFrames + 1 : 0;
+            if (mesh.movedFrames < MeshSettleFrames) {
+                continue;
+            }
+            engine::Vec2 lo{INFINITY, INFINITY};
+            engine::Vec2 hi{-INFINITY, -INFINITY};
+            for (const SDL_Vertex& v : mesh.shape) {
+                lo = glm::min(lo, engine::Vec2(v.position.x, v.position.y));
+                hi = glm::max(hi, engine::Vec2(v.position.x, v.position.y));
+            }
+            mesh.low = glm::ivec2(glm::floor(lo)) - 1;
+            mesh.size = glm::ivec2(glm::ceil(hi)) + 1 - mesh.low;
+            if (mesh.size.x > MeshPictureSide || mesh.size.y > MeshPictureSide) {
+                mesh.movedFrames = INT32_MIN;  // too big to keep as a picture: drawn as it is
+                continue;
+            }
+            mesh.texture = MeshTexture(mesh.shape, mesh.low, mesh.size);
+            if (!mesh.texture) {
+                mesh.movedFrames = INT32_MIN;
+                continue;
+            }
+        }
+        // On the whole pixel nearest to where it is, by less than the changed region's margin.
+        const glm::vec2 at = glm::round(origin) + glm::vec2(mesh.low);
+        const glm::vec2 end = at + glm::vec2(mesh.size);
+        const int base = static_cast<int>(m_vertices.size());
+        const SDL_Color white{255, 255, 255, 255};
+        m_vertices.push_back({{at.x, at.y}, white, {0, 0}});
+        m_vertices.push_back({{end.x, at.y}, white, {1, 0}});
+        m_vertices.push_back({{end.x, end.y}, white, {1, 1}});
+        m_vertices.push_back({{at.x, end.y}, white, {0, 1}});
+        m_batchQuads[b] = static_cast<int>(m_meshQuads.size());
+        for (const int i : {0, 1, 2, 2, 3, 0}) {
+            m_meshQuads.push_back(base + i);
+        }
+        m_batchTextures[b] = mesh.texture.get();
+    }
+    std::erase_if(m_meshPictures,
+                  [&](const MeshPicture& mesh) { return mesh.drawnFrame != m_drawCount; });
+}
+
+TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low,
+                                    glm::ivec2 size) {
+    SDL_Renderer* renderer = m_renderer.get();
+    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!texture) {
+        return nullptr;
+    }
+    std::vector<SDL_Vertex> corners = shape;
+    for (SDL_Vertex& v : corners) {
+        v.position = {v.position.x - static_cast<float>(low.x),
+                      v.position.y - static_cast<float>(low.y)};
+    }
+    // Its triangles' own colours and coverage, blended later in one copy; they share edges
+    // without overlapping, so each pixel is written by one of them.
+    SDL_SetRenderTarget(renderer, texture.get());
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer);
+    SDL_RenderGeometry(renderer, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr,
+                       0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, m_target.get());
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return texture;
+}
+
 void SdlRenderer::ClearAndDraw(const engine::DrawList& list, std::size_t batchCount) {
     SDL_Renderer* renderer = m_renderer.get();
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
@@ -923,6 +1043,8 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
                 continue;  // a text dropped from the cache since; its label asks again
             }
             texture = m_batchTextures[b] != nullptr ? m_batchTextures[b] : found->second.get();
+        } else {
+            texture = m_batchTextures[b];
         }
         glm::ivec4 clip{0, 0, 0, 0};
         if (batch.clipped || region != nullptr) {
@@ -945,7 +1067,10 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
         if (batch.indexCount > 0) {
             const int* indices = list.indices.data() + batch.firstIndex;
             int count = batch.indexCount;
-            if (batch.clipped || region != nullptr) {
+            if (m_batchQuads[b] >= 0) {
+                indices = m_meshQuads.data() + m_batchQuads[b];
+                count = 6;
+            } else if (batch.clipped || region != nullptr) {
                 count = CullOutside(list, batch, clip);
                 indices = m_culled.data();
             }

@@ -80,6 +80,11 @@ public:
     // Partly redrawn frames in a row whose first batches stayed as they were, before those are
     // kept drawn as a backdrop.
     static constexpr int BackdropSettleFrames = 3;
+    // Frames in a row a mesh moved unchanged before it is drawn from a picture of itself, and
+    // the triangles and size that make one worth it.
+    static constexpr int MeshSettleFrames = 3;
+    static constexpr int MeshPictureTriangles = 16;
+    static constexpr int MeshPictureSide = 1024;
     // The rasters finished on workers and not yet taken by the main thread, at most.
     static constexpr std::size_t FinishedBytesLimit = 2u << 20;
 
@@ -228,6 +233,13 @@ private:
     // scaled copy is stretched into a temporary surface first, every time). It moves by less
     // than the changed region's margin, so partial and whole redraws still agree.
     void SnapWholeCopies(const engine::DrawList& list, const engine::DrawBatch& batch);
+    // On SDL's software renderer, a mesh that moves without changing shape (a lifted
+    // picture's soft shadow at its feet) is drawn from a picture of itself once it has moved
+    // for MeshSettleFrames frames, on whole pixels: SDL shades a triangle pixel by pixel, and
+    // copies a picture several times faster. Whole and partial frames alike, so they agree.
+    void DrawMovingMeshesAsPictures(const engine::DrawList& list);
+    // The mesh picture's texture: `shape` drawn with its top-left corner at `low`.
+    TexturePtr MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low, glm::ivec2 size);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
     // Batches [first, end), clipped to `region` when there is one.
     void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
@@ -289,6 +301,24 @@ private:
     std::unordered_map<std::uint32_t, TintedShadow> m_tintedShadows;
     // What each batch of the frame being drawn draws instead of its own texture (none: its own).
     std::vector<SDL_Texture*> m_batchTextures;
+
+    // ---- Moving meshes (see DrawMovingMeshesAsPictures): the shapes of the meshes the last
+    // drawn frame drew, in the order of their triangles' corners, relative to their first
+    // corner; dropped as soon as a frame does not draw them
+    struct MeshPicture {
+        std::vector<SDL_Vertex> shape;
+        engine::Vec2 origin{0, 0};  // where its first corner was last drawn
+        int movedFrames = 0;
+        std::int64_t drawnFrame = -1;
+        TexturePtr texture;
+        glm::ivec2 low{0, 0};  // the picture's top-left corner from its first corner
+        glm::ivec2 size{0, 0};
+    };
+    std::vector<MeshPicture> m_meshPictures;
+    std::vector<SDL_Vertex> m_meshShape;
+    // Per batch, where its quad starts in m_meshQuads (-1: the batch draws its own triangles).
+    std::vector<int> m_batchQuads;
+    std::vector<int> m_meshQuads;
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     double m_rasteriseSeconds = 0;

@@ -318,6 +318,34 @@ TEST_F(HeadlessRendererTest, APicturesShadowIsASoftWhiteMaskAroundItsBoxMadeOnce
     EXPECT_LT(edge.r, 245);
 }
 
+TEST_F(HeadlessRendererTest, AMeshCarriedAboutLooksAsIfItsTrianglesWereDrawn) {
+    // Carried by fractions of a pixel, every frame drawn, so that it is drawn from a picture of
+    // itself, and then drawn where it is whole pixels off, beside a renderer that draws it for
+    // the first time.
+    const Color32 shade{50, 30, 12, 160};
+    sdl::SdlRenderer& carrying = renderer.sdlRenderer();
+    for (const float x : {20.25f, 21.5f, 22.75f, 24.0f, 25.5f, 27.0f, 30.0f}) {
+        DrawList list = Frame();
+        test::AddSoftSpot(list, x, 30, 10, shade);
+        carrying.Draw(list);
+    }
+    const std::vector<Color32> carried = carrying.ReadPixels();
+    DrawList list = Frame();
+    test::AddSoftSpot(list, 30, 30, 10, shade);
+    headless::HeadlessRenderer fresh{{64, 64}, assets.path()};
+    fresh.Draw(list);
+    ASSERT_EQ(carried.size(), fresh.Pixels().size());
+    int worst = 0;
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+        const Color32 a = carried[i];
+        const Color32 b = fresh.Pixels()[i];
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(worst, 4) << "the picture of the mesh shows it as its triangles would";
+    EXPECT_LT(carried[30 * 64 + 30].b, BackgroundPixel.b - 60) << "its dark centre is there";
+    EXPECT_EQ(carried[5 * 64 + 30], BackgroundPixel);
+}
+
 TEST_F(HeadlessRendererTest, ATintedShadowShowsItsTintLaidOverWhatIsUnderIt) {
     const engine::TextureInfo shadow =
         renderer.Picture(Sprite{"pictures/red-square"}.Shadow(), {32, 32});

@@ -38,7 +38,8 @@ constexpr const char* Ball = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=
 
 // A scene like a level's: a sky of shaded triangles, a hill, a picture resting in the tray
 // (with a change of tint, `restingTint`), and a picture dragged on top at `x` with its shadow
-// (a dark box, or the picture's soft shadow tinted dark when there is `shadow`).
+// (a dark box, or the picture's soft shadow tinted dark and a soft spot of shaded triangles
+// at its feet when there is `shadow`).
 DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255, 255},
                TextureHandle shadow = {}) {
     DrawList list;
@@ -56,6 +57,7 @@ DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255
     test::AddQuad(list, 20.25f, 60.5f, 65.5f, 95.75f, ball, restingTint);
     if (shadow) {
         test::AddQuad(list, x - 4, 34.5f, x + 53.5f, 92, shadow, {41, 23, 31, 102});
+        test::AddSoftSpot(list, x + 22.75f, 77.5f, 24, {50, 30, 12, 140});
     } else {
         test::AddQuad(list, x + 4, 70, x + 40, 80, {}, {0, 0, 0, 90});
     }
@@ -195,9 +197,10 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
         bool keptTarget;
         bool shadowPicture;
     };
-    const Case cases[] = {{"the window's own surface", false, false},
-                          {"a kept target texture", true, false},
-                          {"a tinted shadow picture on the window's surface", false, true}};
+    const Case cases[] = {
+        {"the window's own surface", false, false},
+        {"a kept target texture", true, false},
+        {"a tinted shadow picture and a spot on the window's surface", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Target partial;
@@ -222,6 +225,10 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
         const TextureHandle shadow = c.shadowPicture ? partial.shadow : TextureHandle{};
         DrawList last = Level(partial.ball, 80, plain, shadow);
         partial.renderer->Draw(last);
+        // The same frames drawn whole: what a renderer draws may follow what it drew before
+        // (a mesh carried about is drawn as a picture of itself).
+        whole.renderer->Draw(
+            Level(whole.ball, 80, plain, c.shadowPicture ? whole.shadow : TextureHandle{}));
         for (const Step& step : steps) {
             SCOPED_TRACE(step.x);
             const DrawList next = Level(partial.ball, step.x, step.restingTint, shadow);
