@@ -922,7 +922,8 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
     };
     for (std::size_t b = 0; b < list.batches.size(); ++b) {
         const engine::DrawBatch& batch = list.batches[b];
-        if (batch.texture || batch.indexCount < 3 * MeshPictureTriangles) {
+        if (batch.texture || batch.indexCount < 3 * MeshPictureTriangles ||
+            batch.indexCount > 3 * MeshPictureMostTriangles) {
             continue;
         }
         const int* indices = list.indices.data() + batch.firstIndex;

@@ -80,10 +80,12 @@ public:
     // Partly redrawn frames in a row whose first batches stayed as they were, before those are
     // kept drawn as a backdrop.
     static constexpr int BackdropSettleFrames = 3;
-    // Frames in a row a mesh moved unchanged before it is drawn from a picture of itself, and
-    // the triangles and size that make one worth it.
+    // Frames in a row a mesh moved unchanged before it is drawn from a picture of itself, the
+    // triangles that make one worth it (more are a scene's, which stays where it is), and its
+    // biggest side.
     static constexpr int MeshSettleFrames = 3;
     static constexpr int MeshPictureTriangles = 16;
+    static constexpr int MeshPictureMostTriangles = 512;
     static constexpr int MeshPictureSide = 1024;
     // The rasters finished on workers and not yet taken by the main thread, at most.
     static constexpr std::size_t FinishedBytesLimit = 2u << 20;
