@@ -938,13 +938,21 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
         }
         auto found = std::find_if(
             m_meshPictures.begin(), m_meshPictures.end(), [&](const MeshPicture& mesh) {
-                return mesh.drawnFrame != m_drawCount && same(mesh.shape, m_meshShape);
+                return mesh.drawnFrame == m_drawCount - 1 && same(mesh.shape, m_meshShape);
             });
         if (found == m_meshPictures.end()) {
-            MeshPicture& added = m_meshPictures.emplace_back();
-            added.shape = m_meshShape;
+            // In the place of one the last frame did not draw, keeping its storage: a mesh
+            // that changes every frame (a burst of particles) allocates nothing.
+            auto free = std::find_if(
+                m_meshPictures.begin(), m_meshPictures.end(),
+                [&](const MeshPicture& mesh) { return mesh.drawnFrame < m_drawCount - 1; });
+            MeshPicture& added =
+                free != m_meshPictures.end() ? *free : m_meshPictures.emplace_back();
+            added.shape.assign(m_meshShape.begin(), m_meshShape.end());
             added.origin = origin;
+            added.movedFrames = 0;
             added.drawnFrame = m_drawCount;
+            added.texture.reset();
             continue;
         }
         MeshPicture& mesh = *found;
@@ -989,8 +997,12 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
         }
         m_batchTextures[b] = mesh.texture.get();
     }
-    std::erase_if(m_meshPictures,
-                  [&](const MeshPicture& mesh) { return mesh.drawnFrame != m_drawCount; });
+    for (MeshPicture& mesh : m_meshPictures) {
+        if (mesh.drawnFrame != m_drawCount) {
+            mesh.drawnFrame = -1;  // free
+            mesh.texture.reset();
+        }
+    }
 }
 
 TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low,

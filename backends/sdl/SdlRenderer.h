@@ -306,12 +306,12 @@ private:
 
     // ---- Moving meshes (see DrawMovingMeshesAsPictures): the shapes of the meshes the last
     // drawn frame drew, in the order of their triangles' corners, relative to their first
-    // corner; dropped as soon as a frame does not draw them
+    // corner; freed (their storage kept for the next) as soon as a frame does not draw them
     struct MeshPicture {
         std::vector<SDL_Vertex> shape;
         engine::Vec2 origin{0, 0};  // where its first corner was last drawn
         int movedFrames = 0;
-        std::int64_t drawnFrame = -1;
+        std::int64_t drawnFrame = -1;  // -1: free
         TexturePtr texture;
         glm::ivec2 low{0, 0};  // the picture's top-left corner from its first corner
         glm::ivec2 size{0, 0};
