@@ -294,11 +294,13 @@ private:
     std::string m_shadowKey;
     engine::Sprite m_shadowOf;
     // Shadows by texture, on SDL's software renderer: the mask, and the copy of it tinted as
-    // the last frame drew it (see TintShadows); dropped with the shadow's texture.
+    // the last frame drew it (see TintShadows), freed once a frame draws it no more (a picture
+    // put down); dropped with the shadow's texture.
     struct TintedShadow {
         engine::AlphaMask mask;
         engine::Color32 tint{255, 255, 255, 255};
         TexturePtr texture;
+        std::int64_t drawnFrame = -1;
     };
     std::unordered_map<std::uint32_t, TintedShadow> m_tintedShadows;
     // What each batch of the frame being drawn draws instead of its own texture (none: its own).

@@ -132,9 +132,15 @@ void SdlRenderer::TintShadows(const engine::DrawList& list) {
         if (!shadow.texture) {
             continue;
         }
+        shadow.drawnFrame = m_drawCount;
         m_batchTextures[b] = shadow.texture.get();
         for (int i = 0; i < batch.indexCount; ++i) {
             m_vertices[static_cast<std::size_t>(indices[i])].color = {255, 255, 255, 255};
+        }
+    }
+    for (auto& [id, shadow] : m_tintedShadows) {
+        if (shadow.drawnFrame != m_drawCount) {
+            shadow.texture.reset();
         }
     }
 }
