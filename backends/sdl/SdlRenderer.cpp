@@ -104,6 +104,14 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
     : m_renderer(std::move(renderer)),
       m_assetRoot(std::move(assetRoot)),
       m_fonts(std::move(fonts)) {
+#if defined(__GLIBC__)
+    // Textures, rasters and the backdrop come and go with the screens, among objects that live
+    // for the whole game: each buffer this big is mapped on its own, so that what a closed
+    // screen used goes back to the system when it is freed instead of staying as holes in the
+    // heap (about 4 MB for the collection's pictures), and glibc does not raise the threshold
+    // as such buffers are freed.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnMappingBytes));
+#endif
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {
         m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;

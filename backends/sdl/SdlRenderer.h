@@ -78,6 +78,9 @@ public:
     // Partly redrawn frames in a row whose first batches stayed as they were, before those are
     // kept drawn as a backdrop.
     static constexpr int BackdropSettleFrames = 3;
+    // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
+    // from the system.
+    static constexpr std::size_t OwnMappingBytes = 32u << 10;
     // The rasters finished on workers and not yet taken by the main thread, at most.
     static constexpr std::size_t FinishedBytesLimit = 2u << 20;
 
