@@ -80,7 +80,7 @@ protected:
         for (int i = 0; i < 6; ++i) {
             const float x = 10.0f + 50.0f * static_cast<float>(i);
             canvas->Box(name + std::to_string(i), screen, Rect{x, 20, 40, 20.0f + 20.0f * i},
-                       Color{color.r, color.g * static_cast<float>(i) / 6.0f, color.b, 1});
+                        Color{color.r, color.g * static_cast<float>(i) / 6.0f, color.b, 1});
         }
         screen.SetActive(false);
         return screen;
