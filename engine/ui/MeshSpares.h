@@ -63,10 +63,11 @@ public:
     }
 
 private:
-    // Sorted by capacity, smallest first.
+    // Sorted by capacity, smallest first. Never destroyed, so that a world torn down at exit
+    // after it can still give its graphics' storage back.
     static std::vector<std::vector<T>>& Spares() {
-        static std::vector<std::vector<T>> spares;
-        return spares;
+        static auto* spares = new std::vector<std::vector<T>>();
+        return *spares;
     }
 };
 
