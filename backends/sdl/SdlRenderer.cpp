@@ -73,6 +73,14 @@ std::pair<engine::Vec2, engine::Vec2> CornerBounds(const engine::DrawList& list,
     return {lo, hi};
 }
 
+// The part two rectangles (x, y, width, height) share; no width or height when none.
+glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+    const glm::ivec2 low = glm::max(glm::ivec2(a), glm::ivec2(b));
+    const glm::ivec2 high =
+        glm::min(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
+    return {low, high - low};
+}
+
 }  // namespace
 
 SdlRenderer::Fonts SdlRenderer::Fonts::Default(const std::filesystem::path& dataFolder) {
@@ -957,11 +965,7 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
         if (batch.clipped || region != nullptr) {
             clip = batch.clipped ? batch.clip : *region;
             if (batch.clipped && region != nullptr) {
-                const glm::ivec2 low = glm::max(glm::ivec2(clip), glm::ivec2(*region));
-                const glm::ivec2 high =
-                    glm::min(glm::ivec2(clip.x + clip.z, clip.y + clip.w),
-                             glm::ivec2(region->x + region->z, region->y + region->w));
-                clip = {low, high - low};
+                clip = Overlap(clip, *region);
             }
             if (clip.z <= 0 || clip.w <= 0) {
                 continue;
@@ -1075,14 +1079,7 @@ void SdlRenderer::PaintStrip(const engine::DrawList& list, std::size_t batches,
     SDL_RenderFillRect(renderer, &area);
     for (std::size_t b = 0; b < batches; ++b) {
         const engine::DrawBatch& batch = list.batches[b];
-        glm::ivec4 clip = strip.rect;
-        if (batch.clipped) {
-            const glm::ivec2 low = glm::max(glm::ivec2(batch.clip), glm::ivec2(clip));
-            const glm::ivec2 high =
-                glm::min(glm::ivec2(batch.clip) + glm::ivec2(batch.clip.z, batch.clip.w),
-                         glm::ivec2(clip) + glm::ivec2(clip.z, clip.w));
-            clip = {low, high - low};
-        }
+        const glm::ivec4 clip = batch.clipped ? Overlap(batch.clip, strip.rect) : strip.rect;
         if (clip.z <= 0 || clip.w <= 0 || batch.indexCount <= 0) {
             continue;
         }
