@@ -1023,7 +1023,17 @@ struct SdlRenderer::Strip {
     RendererPtr renderer;
     glm::ivec4 rect{0, 0, 0, 0};
     std::vector<int> culled;
+    // What its thread paints.
+    const SdlRenderer* owner = nullptr;
+    const engine::DrawList* list = nullptr;
+    std::size_t batches = 0;
 };
+
+int SdlRenderer::PaintStripThread(void* strip) {
+    Strip& painted = *static_cast<Strip*>(strip);
+    painted.owner->PaintStrip(*painted.list, painted.batches, painted);
+    return 0;
+}
 
 std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     std::size_t shapes = 0;
@@ -1059,12 +1069,22 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     }
     // What the renderer has queued lands on the pixels before the strips paint over them.
     SDL_RenderFlush(m_renderer.get());
-    {
-        std::vector<std::jthread> painters;
-        for (std::size_t i = 1; i < strips.size(); ++i) {
-            painters.emplace_back([&, i] { PaintStrip(list, shapes, strips[i]); });
+    // SDL's own threads: SDL keeps per-thread state (its error text) that it frees only when
+    // a thread of its own ends.
+    std::vector<SDL_Thread*> painters;
+    for (std::size_t i = 1; i < strips.size(); ++i) {
+        strips[i].owner = this;
+        strips[i].list = &list;
+        strips[i].batches = shapes;
+        if (SDL_Thread* painter = SDL_CreateThread(&PaintStripThread, "strip", &strips[i])) {
+            painters.push_back(painter);
+        } else {
+            PaintStrip(list, shapes, strips[i]);
         }
-        PaintStrip(list, shapes, strips[0]);
+    }
+    PaintStrip(list, shapes, strips[0]);
+    for (SDL_Thread* painter : painters) {
+        SDL_WaitThread(painter, nullptr);
     }
     return shapes;
 }

@@ -245,6 +245,7 @@ private:
     std::size_t PaintInStrips(const engine::DrawList& list);
     struct Strip;
     void PaintStrip(const engine::DrawList& list, std::size_t batches, Strip& strip) const;
+    static int PaintStripThread(void* strip);
     // Batches [first, end), clipped to `region` when there is one.
     void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
                      const glm::ivec4* region);

@@ -10,10 +10,11 @@
 // waits for it (SvgLibrary::Get). Destroying waits for the thread.
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <thread>
 
 #include "backends/sdl/SdlAudioDevice.h"
 
@@ -30,8 +31,15 @@ public:
     std::unique_ptr<SdlAudioDevice> TakeAudio();
 
 private:
+    // The thread's work; on the main thread when no thread can be made.
+    static int Open(void* startUp);
+
+    std::filesystem::path m_assetRoot;
+    std::promise<std::unique_ptr<SdlAudioDevice>> m_opened;
     std::future<std::unique_ptr<SdlAudioDevice>> m_audio;
-    std::thread m_thread;
+    // SDL's own: SDL keeps per-thread state (its error text) that it frees only when a thread
+    // of its own ends.
+    SDL_Thread* m_thread = nullptr;
 };
 
 }  // namespace sdl
