@@ -18,7 +18,9 @@
 // documents in parallel); the main thread turns the finished rasters into textures when it next
 // asks for a picture, draws, or is asked to adopt them (AdoptPrepared). A picture asked for while
 // it is still being prepared draws as what the cache had, unless the renderer waits for prepared
-// pictures (the headless backend does, so that a scripted run shows the same frames every time);
+// pictures (the headless backend does, so that a scripted run shows the same frames every time)
+// or nothing is drawn yet (the first frame's pictures, asked for ahead of it, are waited for, the
+// main thread making some itself, and each is first given what loading it then would give);
 // AdoptPrepared counts only those, so the engine draws the frame again when a picture it drew
 // without is ready, and not for the pictures of a screen still hidden (the collection's, prepared
 // while the map shows). Memory that rasters freed is given back to the system once a batch of
