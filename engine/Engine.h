@@ -49,6 +49,10 @@ public:
     Event<>& onBeforeInput() { return m_onBeforeInput; }
     // Raised inside Step when the backend reported "back".
     Event<>& onBack() { return m_onBack; }
+    // Raised by the backend, outside any frame, when the game may be stopped without another
+    // word: it goes to the background, or the system is ending it (phones and tablets). The
+    // game puts its progress on the disk there.
+    Event<>& onSuspend() { return m_onSuspend; }
     // Delivers the pointer input to the handlers of the scene (drag threshold, pixel density).
     EventSystem& eventSystem() { return m_eventSystem; }
 
@@ -101,6 +105,7 @@ private:
     std::function<bool()> m_inputReady;
     Event<> m_onBeforeInput;
     Event<> m_onBack;
+    Event<> m_onSuspend;
     EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;
     struct PictureRequest {

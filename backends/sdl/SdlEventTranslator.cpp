@@ -27,6 +27,10 @@ SdlEventTranslator::Action SdlEventTranslator::Translate(const SDL_Event& event,
     switch (event.type) {
         case SDL_QUIT:
             return Action::QUIT;
+        // Phones and tablets: after these the process may be stopped or killed unannounced.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_TERMINATING:
+            return Action::SUSPEND;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:

@@ -4,8 +4,9 @@
 // makes from touches, and the touches it makes from the mouse) are dropped, so nothing arrives
 // twice. The arrows, Tab (Shift+Tab backwards), Enter and Space are the focus keys (a held
 // Enter or Space presses once); Escape and the phone's back button are "back"; what concerns the
-// window itself (closing, F11, a moment to redraw) comes back as an action for the window's frame
-// loop, which calls Translate for every event it polls and setScale whenever the window changes.
+// window itself (closing, F11, a moment to redraw, the app going to the background or being
+// ended by the system) comes back as an action for the window's frame loop, which calls
+// Translate for every event it polls and setScale whenever the window changes.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace sdl {
 
 class SdlEventTranslator {
 public:
-    enum class Action { NONE, QUIT, TOGGLE_FULLSCREEN, REDRAW };
+    enum class Action { NONE, QUIT, TOGGLE_FULLSCREEN, REDRAW, SUSPEND };
 
     // The window's size in its own coordinates (those of mouse events) and its drawable size in
     // pixels (those of the canvas).

@@ -347,6 +347,9 @@ void SdlWindow::Handle(const SDL_Event& event, engine::Engine& engine) {
         case SdlEventTranslator::Action::REDRAW:
             m_redraw = true;
             break;
+        case SdlEventTranslator::Action::SUSPEND:
+            engine.onSuspend().Invoke();
+            break;
         case SdlEventTranslator::Action::NONE:
             break;
     }

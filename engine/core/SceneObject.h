@@ -5,6 +5,7 @@
 // frees the memory at the end of the frame.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,7 +118,8 @@ private:
     std::string m_name;
     bool m_activeSelf = true;
     bool m_destroyed = false;
-    bool m_touched = false;  // changed during the open build
+    bool m_touched = false;     // changed during the open build
+    std::size_t m_ownedAt = 0;  // its place in the world's list of owned objects
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

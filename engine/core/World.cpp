@@ -17,6 +17,7 @@ World::~World() {
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *m_objects.back();
+    object.m_ownedAt = m_objects.size() - 1;
     if (parent != nullptr) {
         object.m_parent = parent;
         parent->m_children.push_back(&object);
@@ -63,14 +64,16 @@ void World::Destroy(SceneObject& object) {
         dead->InvalidateHandle();
     }
     Detach(object);
+    // Each object knows its place in the list, so that tearing down a whole board costs one
+    // step per object, not a search of the whole scene per object.
     for (SceneObject* dead : doomed) {
-        auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                               [dead](const auto& owned) { return owned.get() == dead; });
-        if (it != m_objects.end()) {
-            m_graveyard.push_back(std::move(*it));
-            *it = std::move(m_objects.back());
-            m_objects.pop_back();
+        std::unique_ptr<SceneObject>& owned = m_objects[dead->m_ownedAt];
+        m_graveyard.push_back(std::move(owned));
+        if (&owned != &m_objects.back()) {
+            owned = std::move(m_objects.back());
+            owned->m_ownedAt = dead->m_ownedAt;
         }
+        m_objects.pop_back();
     }
     m_spareObjects.GiveBack(std::move(doomed));
 }

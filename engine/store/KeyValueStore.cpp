@@ -21,6 +21,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/OneLine.h"
+#include "engine/store/DurableStoreFile.h"
+#include "engine/store/StoreText.h"
 
 namespace engine {
 
@@ -37,18 +39,8 @@ KeyValueStore*& CurrentStore() {
     return store;
 }
 
-// Built by appending: `"'" + path.string()` would prepend into the temporary string, whose
-// inlined overlap branch GCC 12 flags with a false -Wrestrict in optimised builds.
-std::string Quoted(const std::filesystem::path& path) {
-    std::string quoted = "'";
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
-std::string Reason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+using StoreText::Quoted;
+using StoreText::Reason;
 
 // --- Float encoding
 // A finite float is a JSON number: float to double is exact and the double is written with the
@@ -161,21 +153,6 @@ int NestingDepth(const Json& json, int limit) {
     return deepest;
 }
 
-// Writes all of `bytes`; returns 0, or the errno of the write that failed.
-int WriteAll(int file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 std::string KindWanted(std::string_view section) {
     if (section == IntSection) {
         return "an integer of 32 bits";
@@ -272,31 +249,6 @@ FileRead ReadStoreFile(const std::filesystem::path& file, std::string& bytes,
     return FileRead::READ;
 }
 
-// The file that a write of `file` must replace: `file` itself, or the end of its chain of
-// symbolic links (which may not exist yet).
-bool FinalTarget(const std::filesystem::path& file, std::filesystem::path& target,
-                 std::string& problem) {
-    constexpr int MaxLinks = 40;
-    target = file;
-    for (int links = 0;; ++links) {
-        std::error_code error;
-        const auto status = std::filesystem::symlink_status(target, error);
-        if (status.type() != std::filesystem::file_type::symlink) {
-            return true;
-        }
-        if (links == MaxLinks) {
-            problem = "it is a chain of more than " + std::to_string(MaxLinks) + " links";
-            return false;
-        }
-        const auto next = std::filesystem::read_symlink(target, error);
-        if (error) {
-            problem = "its link cannot be read (" + error.message() + ")";
-            return false;
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-}
-
 }  // namespace
 
 // --- Lifetime
@@ -304,11 +256,13 @@ bool FinalTarget(const std::filesystem::path& file, std::filesystem::path& targe
 KeyValueStore::KeyValueStore(std::filesystem::path directory)
     : m_directory(directory.empty() ? std::filesystem::path(".") : std::move(directory)),
       m_file(m_directory / "prefs.json"),
-      m_temporaryFile(m_directory / "prefs.json.tmp") {
+      m_temporaryFile(m_directory / "prefs.json.tmp"),
+      m_writer(std::make_unique<DurableStoreFile>(m_file)) {
     Load();
 }
 
 KeyValueStore::~KeyValueStore() {
+    FinishFlushes();
     if (CurrentStore() == this) {
         CurrentStore() = nullptr;
     }
@@ -505,7 +459,7 @@ std::filesystem::path KeyValueStore::KeepCopyAside() {
         if (file < 0 && errno == EEXIST) {
             continue;
         }
-        int error = file < 0 ? errno : WriteAll(file, *m_copyToKeep);
+        int error = file < 0 ? errno : DurableStoreFile::WriteAll(file, *m_copyToKeep);
         if (file >= 0) {
             if (error == 0 && ::fsync(file) != 0) {
                 error = errno;
@@ -564,7 +518,8 @@ bool KeyValueStore::MoveUnreadableFileAside(std::string_view reason) {
 
 // --- Flushing
 
-bool KeyValueStore::Flush() {
+bool KeyValueStore::StartFlush() {
+    CollectWrites();
     if (m_unreadableFileInPlace && !MoveUnreadableFileAside("it was unreadable at start")) {
         return false;
     }
@@ -575,11 +530,39 @@ bool KeyValueStore::Flush() {
         return true;
     }
     SerializeInto(m_contents, m_serialized);
-    if (!WriteFile(m_serialized)) {
-        return false;
-    }
+    m_writer.Hand(m_serialized);
     m_dirty = false;
+    m_lastWriteFailed = false;
     return true;
+}
+
+bool KeyValueStore::Flush() {
+    return StartFlush() && FinishFlushes();
+}
+
+bool KeyValueStore::FinishFlushes() {
+    m_writer.Finish();
+    CollectWrites();
+    return !m_lastWriteFailed;
+}
+
+void KeyValueStore::CollectWrites() {
+    if (!m_writer.TakeOutcome(m_outcome)) {
+        return;
+    }
+    if (!m_outcome.failure.empty()) {
+        Log::Error("Could not save the settings file " + Quoted(m_file) + ": " + m_outcome.failure +
+                   ". The values stay in memory and the next flush tries again.");
+    }
+    if (m_outcome.newestFailed) {
+        m_dirty = true;
+        m_lastWriteFailed = true;
+    }
+}
+
+void KeyValueStore::setStoreFile(std::unique_ptr<StoreFile> file) {
+    m_writer.setFile(std::move(file));
+    CollectWrites();
 }
 
 std::string KeyValueStore::Serialize(const Contents& contents) {
@@ -785,74 +768,6 @@ void KeyValueStore::SerializeInto(const Contents& contents, std::string& out) {
     }
     unknownsBefore({}, true);
     out.append("\n}\n");
-}
-
-bool KeyValueStore::WriteFile(const std::string& contents) {
-    const auto fail = [this](std::string_view step, const std::string& reason) {
-        Log::Error("Could not save the settings file " + Quoted(m_file) + ": " + reason +
-                   " (while " + std::string(step) +
-                   "). The values stay in memory and the next flush tries again.");
-        return false;
-    };
-
-    std::error_code directoryError;
-    std::filesystem::create_directories(m_directory, directoryError);
-    if (directoryError) {
-        return fail("creating the directory " + Quoted(m_directory), directoryError.message());
-    }
-    // A link is kept: the file it leads to is replaced, from a temporary file in the same
-    // directory so that the rename stays atomic.
-    std::filesystem::path target;
-    std::string problem;
-    if (!FinalTarget(m_file, target, problem)) {
-        return fail("following its symbolic link", problem);
-    }
-    std::filesystem::path temporary = m_temporaryFile;
-    std::filesystem::path directory = m_directory;
-    if (target != m_file) {
-        temporary = target;
-        temporary += ".tmp";
-        directory = target.has_parent_path() ? target.parent_path() : ".";
-    }
-
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) {
-        return fail("creating " + Quoted(temporary), Reason(errno));
-    }
-    const auto abandon = [&](std::string_view step, int error) {
-        ::close(file);
-        ::unlink(temporary.c_str());
-        return fail(step, Reason(error));
-    };
-    if (const int error = WriteAll(file, contents)) {
-        return abandon("writing " + Quoted(temporary), error);
-    }
-    if (::fsync(file) != 0) {
-        return abandon("syncing " + Quoted(temporary), errno);
-    }
-    if (::close(file) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return fail("closing " + Quoted(temporary), Reason(error));
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return fail("replacing " + Quoted(target) + " with " + Quoted(temporary), Reason(error));
-    }
-
-    // The rename is durable only once the directory entry itself reaches the disk.
-    const int directoryFile = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFile < 0) {
-        return fail("opening the directory to sync it", Reason(errno));
-    }
-    if (::fsync(directoryFile) != 0) {
-        const int error = errno;
-        ::close(directoryFile);
-        return fail("syncing the directory", Reason(error));
-    }
-    ::close(directoryFile);
-    return true;
 }
 
 // --- The running game's store

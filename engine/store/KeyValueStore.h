@@ -1,10 +1,12 @@
 // The platform's key-value store: integers, floats and texts under string keys, kept in memory
 // and written to one file, `prefs.json` in the store's directory, only when Flush is called.
 // Keys share one key space: setting a key as one kind replaces whatever the key held as another
-// kind, and getting a key as a kind it does not hold returns the default. Flush replaces the file
-// atomically (temporary file, fsync, rename, fsync of the directory), so a crash or a kill at any
-// moment leaves either the previous file or the new one, whole; when prefs.json is a symbolic
-// link, the link stays and its final target is the file replaced, the temporary file beside it.
+// kind, and getting a key as a kind it does not hold returns the default. A flush makes the
+// file's bytes on the caller's thread and hands them to the store's writer thread
+// (StoreWriter), which replaces the file durably (DurableStoreFile: temporary file, fsync,
+// rename, fsync of the directory), so a crash or a kill at any moment leaves either the
+// previous file or the new one, whole, and a frame that saves never waits for the disk; when
+// prefs.json is a symbolic link, the link stays and its final target is the file replaced.
 // Loading reads the file value by value: a value that cannot be read is skipped with a warning
 // naming its key and the file is copied aside first (`prefs.json.corrupt-N`, the first free N),
 // so nothing readable is lost and nothing unreadable is gone for good. Top-level members this
@@ -13,18 +15,23 @@
 // opened when it is not a regular file and never deleted: it is moved aside to the next
 // `prefs.json.corrupt-N` with a warning and the store starts empty. One store owns its directory;
 // the game's entry point (or a test fixture) creates it and installs it with SetCurrent, and game
-// code reaches it through Current on the main thread.
+// code reaches it through Current on the main thread. The destructor waits for the flushes
+// started (a clean exit loses none of them).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/store/StoreFile.h"
+#include "engine/store/StoreWriter.h"
 
 namespace engine {
 
@@ -65,7 +72,8 @@ public:
 
     // Loads `directory/prefs.json` when it exists; a missing directory or file is an empty store.
     explicit KeyValueStore(std::filesystem::path directory);
-    // Uninstalls itself when it is the current store. Changes not flushed are lost.
+    // Uninstalls itself when it is the current store, once the flushes started are written.
+    // Changes not flushed are lost.
     ~KeyValueStore();
 
     KeyValueStore(const KeyValueStore&) = delete;
@@ -101,11 +109,28 @@ public:
     void DeleteAll();
 
     // --- Persistence
-    // Writes every value to the file. Returns false, after logging an error that names the file
-    // and the reason, when the file could not be replaced; the values stay in memory and the next
-    // Flush tries again. A Flush with nothing changed since the last successful one writes nothing.
-    // A file that was read only in part is rewritten by the first Flush, once its copy is aside.
+    // Starts writing every value to the file and returns at once: the bytes are made here, the
+    // disk work is the writer thread's. Returns false, after logging an error, only when the file
+    // must not be replaced yet (a damaged prefs.json that could not be moved or copied aside). A
+    // write that fails on the writer thread is logged on this thread by the next call below
+    // (the game calls CollectWrites every frame), with an error that names the file and the
+    // reason; the values stay in memory and the next flush writes them again. A flush with
+    // nothing changed since the last successful one writes nothing. A file that was read only in
+    // part is rewritten by the first flush, once its copy is aside.
+    bool StartFlush();
+    // StartFlush, then waits until the file holds every value: false, after logging why, when it
+    // does not.
     bool Flush();
+    // Waits until the flushes started are on the disk, without starting one: false, after
+    // logging why, when the newest of them failed.
+    bool FinishFlushes();
+    // Logs the writes that failed since the last call and, when the newest state failed, marks
+    // the values unsaved so that the next flush writes them again. Cheap when nothing happened.
+    void CollectWrites();
+    // Where the flushes go, from the next one on (those started are finished first): a test
+    // makes the disk slow or failing with a StoreFile of its own. A DurableStoreFile of file()
+    // by default.
+    void setStoreFile(std::unique_ptr<StoreFile> file);
     const std::filesystem::path& file() const { return m_file; }
 
     // --- The running game's store
@@ -123,21 +148,26 @@ private:
     std::filesystem::path KeepCopyAside();
     std::filesystem::path AsidePath(int n) const;
     void Put(std::string_view key, Value value);
-    bool WriteFile(const std::string& contents);
 
     std::filesystem::path m_directory;
     std::filesystem::path m_file;
     std::filesystem::path m_temporaryFile;
     Contents m_contents;
-    // The last text flushed, kept so that a flush reuses its memory.
+    // The buffer the next flush's text is made in; it circulates with the writer's own two, so
+    // that a flush reuses their memory.
     std::string m_serialized;
-    // True while the memory holds a change that the file does not.
+    // True while the memory holds a change that no flush started has.
     bool m_dirty = false;
+    // True while the newest flush started failed to reach the disk.
+    bool m_lastWriteFailed = false;
+    StoreWriter::Outcome m_outcome;
     // True while an unreadable prefs.json could not be moved aside; Flush must not replace it.
     bool m_unreadableFileInPlace = false;
     // The bytes of a prefs.json read only in part, until their copy is aside; Flush must not
     // replace the file before.
     std::optional<std::string> m_copyToKeep;
+    // Last: it is finished and its thread ended before anything above goes.
+    StoreWriter m_writer;
 };
 
 }  // namespace engine

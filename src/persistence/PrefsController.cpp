@@ -111,7 +111,7 @@ void PrefsController::InitCollection(std::span<const std::string> elementNames) 
 // --- Store
 
 bool PrefsController::Save() {
-    return engine::KeyValueStore::Current().Flush();
+    return engine::KeyValueStore::Current().StartFlush();
 }
 
 void PrefsController::Reset() {

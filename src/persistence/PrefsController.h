@@ -60,8 +60,9 @@ public:
     void InitCollection(std::span<const std::string> elementNames);
 
     // --- Store
-    // Flushes what the entities' Save calls handed to the store; saves no entity itself. Returns
-    // false when the store could not be written (the store has logged why).
+    // Starts the flush of what the entities' Save calls handed to the store and returns at once
+    // (the store's writer thread does the disk work); saves no entity itself. Returns false when
+    // the store cannot be written (the store has logged why).
     bool Save();
     // Deletes every key of the store. Entities keep their values and flags in memory, so a later
     // Save of a dirty entity sets its key again. Flush with Save to make it last.

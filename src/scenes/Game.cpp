@@ -16,6 +16,8 @@ Game::Game(engine::Platform& platform, engine::AudioDevice& audio,
     // A tap during start-up waits for the main scene's screens instead of being lost.
     m_engine->setInputReady([this] { return ready(); });
     m_engine->onBeforeInput().Subscribe([this] { BeforeInput(); });
+    // The system may stop the game without another word after this: what was placed is kept.
+    m_engine->onSuspend().Subscribe([this] { m_store.Flush(); });
     GameScenes::Register(m_engine->scenes(), content);
     m_engine->scenes().LoadScene(GameScenes::BootScene);
 }
@@ -76,6 +78,8 @@ bool Game::ready() {
 }
 
 void Game::BeforeInput() {
+    // A save that failed on the store's writer thread is told here, once a frame.
+    m_store.CollectWrites();
     if (m_levelToOpen >= 0 && ready()) {
         navigator()->OpenLevel(m_levelToOpen);
         m_levelToOpen = -1;

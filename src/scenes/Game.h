@@ -1,8 +1,10 @@
 // One run of the game over the backends the caller chose: the saved progress in the data
 // folder, the engine with the game's scenes, and the boot scene loaded. The entry point and
 // the headless tests both run the game through this class, so they run the same start-up.
-// The store is flushed once more when the run ends (Close, or the destructor), so nothing handed
-// to it is lost; a run whose last flush failed says so, for the entry point's exit code.
+// The store is flushed once more when the run ends (Close, or the destructor), and whenever the
+// system says it may stop the game (Engine::onSuspend), so nothing handed to it is lost; a run
+// whose last flush failed says so, for the entry point's exit code. The screens' saves are
+// written on the store's writer thread; a write that failed there is logged at the next frame.
 #pragma once
 
 #include <filesystem>
@@ -53,7 +55,8 @@ public:
     engine::KeyValueStore& store() { return m_store; }
 
 private:
-    // Every frame, where input is delivered: opens the level asked for once the screens are set.
+    // Every frame, where input is delivered: opens the level asked for once the screens are set,
+    // and logs a save that failed on the store's writer thread.
     void BeforeInput();
     // Whether the main scene's screens have their navigator, so that input may reach them.
     bool ready();

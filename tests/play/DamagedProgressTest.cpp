@@ -122,6 +122,7 @@ TEST(DamagedProgress, AFailedSaveKeepsTheProgressInPlayAndTheNextSavePointWrites
 
     ASSERT_TRUE(
         AutoPlayUntil(game, player, [] { return LevelState(0) == LevelCompletion::COMPLETED; }));
+    EXPECT_FALSE(game.game().store().FinishFlushes());
     const auto errors = Errors(log);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find((data.path() / "prefs.json").string()), std::string::npos)

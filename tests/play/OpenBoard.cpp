@@ -164,7 +164,8 @@ bool SameColor(engine::Color a, engine::Color b) {
     return glm::all(glm::lessThan(glm::abs(a - b), engine::Color(1e-4f)));
 }
 
-nlohmann::json SavedPrefs(const HeadlessGame& game) {
+nlohmann::json SavedPrefs(HeadlessGame& game) {
+    game.game().store().FinishFlushes();
     std::ifstream file(game.dataDirectory() / "prefs.json");
     if (!file.good()) {
         return nullptr;

@@ -79,7 +79,8 @@ void PrintTo(const EdgePoint& point, std::ostream* out);
 
 // Pixel-free facts of colours, with the tolerance of a float written and read back.
 bool SameColor(engine::Color a, engine::Color b);
-// The saved progress file of the game's data folder, or null when there is none yet.
-nlohmann::json SavedPrefs(const HeadlessGame& game);
+// The saved progress file of the game's data folder once the saves started are written, or
+// null when there is none yet.
+nlohmann::json SavedPrefs(HeadlessGame& game);
 
 }  // namespace test

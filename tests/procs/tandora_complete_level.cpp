@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
         navigator->GoToLevel(0, content.levels[0].color);
         navigator->CurrentLevelCompleted();
         navigator->ShowFinishMenu();
-        // Gone at once, as if killed: only what the completion itself flushed is on disk.
-        std::_Exit(0);
+        // Gone as if killed once the flush the completion started has landed: only what the
+        // completion itself flushed is on disk.
+        std::_Exit(game.store().FinishFlushes() ? 0 : 1);
     }
     auto& levels = PrefsController::Instance().levels();
     for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/SdlEventTranslator.h"
@@ -144,6 +145,18 @@ TEST_F(SdlEventTranslatorTest, KeysMeanBackFullscreenOrNothing) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(translator.Translate(quit, queue), SdlEventTranslator::Action::QUIT);
+}
+
+TEST_F(SdlEventTranslatorTest, GoingToTheBackgroundOrBeingEndedByTheSystemSuspends) {
+    const std::pair<const char*, Uint32> cases[] = {
+        {"to the background", SDL_APP_WILLENTERBACKGROUND},
+        {"ended by the system", SDL_APP_TERMINATING},
+    };
+    for (const auto& [name, type] : cases) {
+        SDL_Event event{};
+        event.type = type;
+        EXPECT_EQ(translator.Translate(event, queue), SdlEventTranslator::Action::SUSPEND) << name;
+    }
 }
 
 TEST_F(SdlEventTranslatorTest, TheArrowsTabEnterAndSpaceAreFocusKeys) {

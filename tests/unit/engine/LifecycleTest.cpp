@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/Probe.h"
@@ -141,6 +144,73 @@ TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafeForObjectsLaterInTheWalk) {
 
     EXPECT_EQ(victimUpdates, 0);
     EXPECT_EQ(world().Find("victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, TearingDownBoardsBuiltInTurnsKeepsEveryOtherObjectAndEveryOrder) {
+    // Two boards whose pictures were made in turns, so that their objects lie mixed in the
+    // world's list and each teardown moves the other board's objects within it.
+    SceneObject& menu = Make("menu");
+    SceneObject& first = Make("first");
+    SceneObject& second = Make("second");
+    std::vector<Ref<SceneObject>> firstObjects{Ref<SceneObject>(first)};
+    std::vector<Ref<SceneObject>> secondObjects{Ref<SceneObject>(second)};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        SceneObject& a = Make(("first.picture" + n).c_str(), &first);
+        SceneObject& b = Make(("second.picture" + n).c_str(), &second);
+        firstObjects.emplace_back(a);
+        secondObjects.emplace_back(b);
+        firstObjects.emplace_back(Make(("first.shine" + n).c_str(), &a));
+        secondObjects.emplace_back(Make(("second.shine" + n).c_str(), &b));
+    }
+    SceneObject& settings = Make("settings");
+    std::vector<Ref<SceneObject>> others{Ref<SceneObject>(menu), Ref<SceneObject>(settings)};
+    for (const Ref<SceneObject>& object : others) {
+        object->GetComponent<Probe>()->onUpdate = [this, object] {
+            journal.push_back(std::string(object->name()) + ".update");
+        };
+    }
+    for (const Ref<SceneObject>& object : secondObjects) {
+        object->GetComponent<Probe>()->onUpdate = [this, object] {
+            journal.push_back(std::string(object->name()) + ".update");
+        };
+    }
+    const std::size_t before = world().objectCount();
+    game.Step();
+    journal.clear();
+
+    world().Destroy(first);
+
+    Journal expected;
+    for (const char* step : {"disable", "destroy"}) {
+        for (const char* name : {"first", "first.picture0", "first.shine0", "first.picture1",
+                                 "first.shine1", "first.picture2", "first.shine2"}) {
+            expected.push_back(std::string(name) + "." + step);
+        }
+    }
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(world().objectCount(), before - firstObjects.size());
+    for (const Ref<SceneObject>& object : firstObjects) {
+        EXPECT_FALSE(object);
+    }
+    journal.clear();
+    game.Step();
+    EXPECT_EQ(journal,
+              (Journal{"menu.update", "second.update", "second.picture0.update",
+                       "second.shine0.update", "second.picture1.update", "second.shine1.update",
+                       "second.picture2.update", "second.shine2.update", "settings.update"}));
+    for (const Ref<SceneObject>& object : secondObjects) {
+        EXPECT_TRUE(object);
+    }
+
+    journal.clear();
+    world().Destroy(second);
+    game.Step();
+    EXPECT_EQ(journal.size(), 2 * secondObjects.size() + 2);
+    EXPECT_EQ(journal.back(), "settings.update");
+    EXPECT_EQ(world().objectCount(), others.size());
+    EXPECT_EQ(world().Find("menu"), others[0].get());
+    EXPECT_EQ(world().Find("settings"), others[1].get());
 }
 
 TEST_F(LifecycleTest, ReparentingFollowsTheNewParentsActivation) {

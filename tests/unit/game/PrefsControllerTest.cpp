@@ -64,14 +64,21 @@ protected:
         KeyValueStore::SetCurrent(nullptr);
     }
 
-    // Ends the run: drops the controller and reopens the store from its file, as a new start.
+    // Ends the run: drops the controller and the store (which finishes its writes), and reopens
+    // the store from its file, as a new start.
     void Restart() {
         PrefsController::ReleaseInstance();
+        store.reset();
         store = std::make_unique<KeyValueStore>(dir.path());
         KeyValueStore::SetCurrent(store.get());
     }
 
-    nlohmann::json WrittenFile() const { return nlohmann::json::parse(ReadFile(store->file())); }
+    // What the disk holds once the flushes started are written.
+    std::string FileText() const {
+        store->FinishFlushes();
+        return ReadFile(store->file());
+    }
+    nlohmann::json WrittenFile() const { return nlohmann::json::parse(FileText()); }
 
     test::TempDir dir;
     std::unique_ptr<KeyValueStore> store = std::make_unique<KeyValueStore>(dir.path());
@@ -374,7 +381,7 @@ TEST_F(PrefsControllerTest, StoredLevelStatesAreReadAsOnesThatLeaveTheGamePlayab
             }
         }
         ASSERT_TRUE(store->Flush());
-        const std::string file = ReadFile(store->file());
+        const std::string file = FileText();
         test::LogCapture log;
 
         auto& prefs = PrefsController::Instance();
@@ -404,7 +411,7 @@ TEST_F(PrefsControllerTest, StoredLevelStatesAreReadAsOnesThatLeaveTheGamePlayab
             EXPECT_EQ(store->GetInt(LevelNames[i], Absent), c.stored[i]) << LevelNames[i];
         }
         EXPECT_TRUE(prefs.Save());
-        EXPECT_EQ(ReadFile(store->file()), file);
+        EXPECT_EQ(FileText(), file);
     }
 }
 
@@ -466,7 +473,7 @@ TEST_F(PrefsControllerTest, VolumesAreStoredUnderTheirOwnKeys) {
 TEST_F(PrefsControllerTest, SavingTheStoreWithoutSavingAnEntityWritesNothingNew) {
     store->SetInt("Level1", 3);
     ASSERT_TRUE(store->Flush());
-    const std::string before = ReadFile(store->file());
+    const std::string before = FileText();
 
     auto& prefs = PrefsController::Instance();
     prefs.InitLevels(LevelNames);
@@ -474,7 +481,7 @@ TEST_F(PrefsControllerTest, SavingTheStoreWithoutSavingAnEntityWritesNothingNew)
     prefs.MusicVolume().setValue(0.3f);
     EXPECT_TRUE(prefs.Save());
 
-    EXPECT_EQ(ReadFile(store->file()), before);
+    EXPECT_EQ(FileText(), before);
 }
 
 TEST_F(PrefsControllerTest, ResetDeletesEveryKeyWhileLoadedValuesStillReadAndSaveAgain) {

@@ -177,6 +177,7 @@ TEST_F(SceneControllerTest, CompletingTheLastLevelStoresOnlyItsOwnState) {
     const int last = navigator().levelCount() - 1;
     navigator().GoToLevel(last, LevelColor(last));
     navigator().CurrentLevelCompleted();
+    ASSERT_TRUE(game.game().store().FinishFlushes());
 
     engine::KeyValueStore fresh(game.dataDirectory());
     EXPECT_EQ(fresh.GetInt("level-22", -1), 3);
