@@ -18,7 +18,9 @@
 // documents in parallel); the main thread turns the finished rasters into textures when it next
 // asks for a picture, draws, or is asked to adopt them (AdoptPrepared). A picture asked for while
 // it is still being prepared draws as what the cache had, unless the renderer waits for prepared
-// pictures (the headless backend does, so that a scripted run shows the same frames every time);
+// pictures (the headless backend does, so that a scripted run shows the same frames every time)
+// or nothing is drawn yet (the first frame's pictures, asked for ahead of it, are waited for, the
+// main thread making some itself, and each is first given what loading it then would give);
 // AdoptPrepared counts only those, so the engine draws the frame again when a picture it drew
 // without is ready, and not for the pictures of a screen still hidden (the collection's, prepared
 // while the map shows). Memory that rasters freed is given back to the system once a batch of
@@ -87,6 +89,9 @@ public:
     static constexpr int MeshPictureTriangles = 16;
     static constexpr int MeshPictureMostTriangles = 512;
     static constexpr int MeshPictureSide = 1024;
+    // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
+    // from the system.
+    static constexpr std::size_t OwnMappingBytes = 32u << 10;
     // The rasters finished on workers and not yet taken by the main thread, at most.
     static constexpr std::size_t FinishedBytesLimit = 2u << 20;
 
@@ -143,6 +148,17 @@ public:
     // one logged line naming the file, on failure.
     bool SavePng(const std::filesystem::path& path) const;
 
+    // ---- Whole frames in strips (SDL's software renderer)
+    // A whole frame's leading shapes (its untextured batches: the scenery) are painted by
+    // `count` threads at once, each over its own band of the rows, the main thread among them;
+    // SDL fills a shape's pixels alike whatever band holds them, so the frame is exactly what
+    // one thread draws. `pixels` is the surface the renderer draws on; without one, the
+    // renderer's window's surface. A count of 1 paints them on the main thread alone.
+    void setStrips(int count, SDL_Surface* pixels = nullptr) {
+        m_stripCount = count;
+        m_stripPixels = pixels;
+    }
+
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
     void setWaitForPreparedPictures(bool value) { m_waitForPrepared = value; }
@@ -174,6 +190,8 @@ private:
         int steadyFrames = 0;
         std::int64_t lastUse = 0;
         std::size_t bytes = 0;
+        // Rasterised ahead of the first frame at a size guessed before the frame was built.
+        bool madeAhead = false;
     };
     struct TextKey {
         std::string text;
@@ -201,6 +219,8 @@ private:
     };
 
     PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    // The raster side a vector picture loaded for a request of `pixelSize` gets.
+    int FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const;
     // A PNG file as a straight-alpha ARGB8888 surface; empty when it cannot be read.
     static SurfacePtr ReadPng(const std::filesystem::path& file);
     // Notes the entry used by the frame being built and counts its raster in the cache.
@@ -217,6 +237,10 @@ private:
     // vertices white.
     void TintShadows(const engine::DrawList& list);
     void Work(std::stop_token stop);
+    // Loads and rasterises a queued picture, on a worker or on the main thread while it waits.
+    void Make(Prepared& job) const;
+    // Hands a made picture to the main thread; called with the jobs' lock held.
+    void Finished(Prepared job);
     // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
     // empty, for all).
     void Adopt(const std::string& name, bool wait);
@@ -243,14 +267,27 @@ private:
     // The mesh picture's texture: `shape` drawn with its top-left corner at `low`.
     TexturePtr MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low, glm::ivec2 size);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
+    // Clears and paints the list's leading untextured batches in strips (see setStrips) and
+    // returns how many batches that was: 0 when they are drawn the usual way.
+    std::size_t PaintInStrips(const engine::DrawList& list);
+    struct Strip;
+    void PaintStrip(const engine::DrawList& list, std::size_t batches, Strip& strip) const;
+    static int PaintStripThread(void* strip);
     // Batches [first, end), clipped to `region` when there is one.
     void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
                      const glm::ivec4* region);
+    // Untextured triangles: runs of opaque ones are filled without blending, which SDL's
+    // software renderer does in place, rather than through a blended copy of each one's box.
+    static void DrawShapes(SDL_Renderer& renderer, const std::vector<SDL_Vertex>& vertices,
+                           const int* indices, int count);
     // Leaves in m_culled the batch's triangles that reach into `clip` and returns how many
     // indices they are: a triangle wholly outside draws nothing, yet costs SDL's software
     // renderer its setting up (a scene of thousands, every partly redrawn frame).
     int CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
                     const glm::ivec4& clip);
+    // The same into `out`, for a strip's thread.
+    static int CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                           const glm::ivec4& clip, std::vector<int>& out);
     // `region` grown until it cuts no picture drawn from `first` on: SDL's software renderer
     // draws a picture as a scaled copy, and a copy cut by a clip samples its picture a little
     // differently from a whole one, which would leave seams where a region ends.
@@ -331,6 +368,8 @@ private:
     std::optional<glm::ivec4> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
+    int m_stripCount = 1;
+    SDL_Surface* m_stripPixels = nullptr;
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};
