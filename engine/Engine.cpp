@@ -8,8 +8,33 @@
 namespace engine {
 
 namespace {
+
 Engine* g_current = nullptr;
-}
+
+// Stands in for the renderer while the first frame shown is walked once ahead of its build:
+// every picture the frame will ask for is handed to Prepare instead, so that the backend
+// rasterises them side by side off the main thread; the build then finds them ready. Pictures
+// and texts given back empty leave the graphics as they are (as a picture still being made
+// does); the texts are made by the build, beside the pictures being made.
+class PictureGatherer final : public Renderer {
+public:
+    explicit PictureGatherer(Renderer& renderer) : m_renderer(renderer) {}
+
+    glm::ivec2 outputSize() const override { return m_renderer.outputSize(); }
+    TextureInfo Picture(const Sprite& sprite, glm::ivec2 pixelSize) override {
+        if (sprite.effect == SpriteEffect::NONE) {
+            m_renderer.Prepare(sprite, pixelSize);
+        }
+        return {};
+    }
+    TextureInfo Text(std::string_view, float, bool) override { return {}; }
+    void Draw(const DrawList&) override {}
+
+private:
+    Renderer& m_renderer;
+};
+
+}  // namespace
 
 Engine::Engine(Platform& platform, AudioDevice& audio)
     : m_platform(platform), m_audio(audio), m_scenes(m_world), m_previous(g_current) {
@@ -94,6 +119,13 @@ bool Engine::Render(Renderer& renderer, bool force) {
     m_builtChanges = changes;
     m_hasBuilt = true;
     ++m_counts.built;
+    if (!m_hasDrawn) {
+        // The first frame shown waits for all of its pictures (nothing may pop in after it):
+        // asked for all at once, they are made side by side rather than one after another.
+        PictureGatherer gatherer(renderer);
+        DrawList ahead;
+        m_canvasRenderer.Build(m_world, gatherer, m_screen.height, ahead);
+    }
     const bool showsScene = m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
     if (!m_hasDrawn && !showsScene) {
         return false;

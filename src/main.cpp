@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <thread>
 #include "app/AutoPlayer.h"
 #include "app/LaunchOptions.h"
 #include "app/UiDump.h"
@@ -18,6 +19,7 @@
 #include "backends/sdl/SdlPaths.h"
 #include "backends/sdl/SdlPlatform.h"
 #include "backends/sdl/SdlWindow.h"
+#include "backends/sdl/SystemStartUp.h"
 #include "scenes/Game.h"
 #include "stats/AllocationCount.h"
 
@@ -108,11 +110,12 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
 }
 
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
-              const std::filesystem::path& data, const GameContent& content, FrameExtras& extras) {
+              const std::filesystem::path& data, const GameContent& content, FrameExtras& extras,
+              sdl::SystemStartUp& startUp) {
     // The game comes first, so that a refused --level stops the run before a window opens.
     sdl::SdlPlatform platform;
-    sdl::SdlAudioDevice audio(assets);
-    Game game(platform, audio, data, content);
+    const std::unique_ptr<sdl::SdlAudioDevice> audio = startUp.TakeAudio();
+    Game game(platform, *audio, data, content);
     if (const auto stop = PrepareLevels(options, game)) {
         return *stop;
     }
@@ -171,6 +174,11 @@ int main(int argc, char** argv) {
             break;
     }
     const std::filesystem::path assets = DataFolder();
+    // A window's sound device and SVG library open while the content is read.
+    std::optional<sdl::SystemStartUp> startUp;
+    if (!options.headless) {
+        startUp.emplace(assets);
+    }
     GameContent content;
     try {
         content = GameContent::Load(assets);
@@ -199,5 +207,5 @@ int main(int argc, char** argv) {
         extras.uiDump = std::make_unique<UiDump>(options.uiDump);
     }
     return options.headless ? RunHeadless(options, assets, data, content, extras)
-                            : RunWindow(options, assets, data, content, extras);
+                            : RunWindow(options, assets, data, content, extras, *startUp);
 }

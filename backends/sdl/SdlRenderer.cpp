@@ -73,6 +73,14 @@ std::pair<engine::Vec2, engine::Vec2> CornerBounds(const engine::DrawList& list,
     return {lo, hi};
 }
 
+// The part two rectangles (x, y, width, height) share; no width or height when none.
+glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+    const glm::ivec2 low = glm::max(glm::ivec2(a), glm::ivec2(b));
+    const glm::ivec2 high =
+        glm::min(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
+    return {low, high - low};
+}
+
 }  // namespace
 
 SdlRenderer::Fonts SdlRenderer::Fonts::Default(const std::filesystem::path& dataFolder) {
@@ -104,6 +112,14 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
     : m_renderer(std::move(renderer)),
       m_assetRoot(std::move(assetRoot)),
       m_fonts(std::move(fonts)) {
+#if defined(__GLIBC__)
+    // Textures, rasters and the backdrop come and go with the screens, among objects that live
+    // for the whole game: each buffer this big is mapped on its own, so that what a closed
+    // screen used goes back to the system when it is freed instead of staying as holes in the
+    // heap (about 4 MB for the collection's pictures), and glibc does not raise the threshold
+    // as such buffers are freed.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnMappingBytes));
+#endif
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {
         m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -113,6 +129,9 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
         if (info.max_texture_height > 0) {
             m_maxRasterSide = std::min(m_maxRasterSide, info.max_texture_height);
         }
+    }
+    if (m_software) {
+        m_stripCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
     }
     SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
     // TTF_Init counts its callers, so each renderer balances its own call.
@@ -156,7 +175,8 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
         return ShadowPicture(sprite.name, pixelSize);
     }
     if (m_preparing.contains(sprite.name)) {
-        Adopt(sprite.name, m_waitForPrepared);
+        // The first frame shown waits: its pictures were asked for ahead of it, all at once.
+        Adopt(sprite.name, m_waitForPrepared || m_drawCount == 0);
         if (m_preparing.contains(sprite.name)) {
             // Still on a worker: what the cache has now, rather than a stall.
             m_preparing[sprite.name].awaited = true;
@@ -171,8 +191,16 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
     auto found = m_pictures.find(sprite.name);
     if (found == m_pictures.end()) {
         found = m_pictures.emplace(sprite.name, LoadPicture(sprite.name, pixelSize)).first;
-    } else if (PictureEntry& entry = found->second;
-               entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
+    } else if (PictureEntry& entry = found->second; entry.svg && entry.madeAhead) {
+        // Its first use is drawn exactly as a picture loaded then would be: a guess that
+        // differs (an image that keeps its picture's shape asks for less once it knows it) is
+        // made again at the side this request makes.
+        entry.madeAhead = false;
+        const int side = FirstSide(entry.svg->naturalSize(), pixelSize);
+        if (side != entry.rasterSide) {
+            RasteriseSvg(sprite.name, entry, side);
+        }
+    } else if (entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
         // Bigger is what the current raster cannot show without scaling it up, even when it
         // is of an exact size that is no whole step.
         const glm::dvec2 natural = entry.svg->naturalSize();
@@ -247,6 +275,7 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
         }
         m_pictureBytes -= found->second.bytes;
         m_textures.erase(found->second.info.handle.id);
+        m_tintedShadows.erase(found->second.info.handle.id);
         m_pictures.erase(found);
         dropped = true;
     }
@@ -289,11 +318,7 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
             engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
             return entry;
         }
-        const glm::dvec2 natural = entry.svg->naturalSize();
-        const int side = pixelSize.x > 0 || pixelSize.y > 0
-                             ? RasterSide(natural, pixelSize)
-                             : static_cast<int>(std::ceil(std::max(natural.x, natural.y)));
-        if (!RasteriseSvg(name, entry, std::min(side, m_maxRasterSide))) {
+        if (!RasteriseSvg(name, entry, FirstSide(entry.svg->naturalSize(), pixelSize))) {
             entry.svg.reset();
         }
         return entry;
@@ -314,6 +339,13 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
         entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
     }
     return entry;
+}
+
+int SdlRenderer::FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const {
+    const int side = pixelSize.x > 0 || pixelSize.y > 0
+                         ? RasterSide(natural, pixelSize)
+                         : static_cast<int>(std::ceil(std::max(natural.x, natural.y)));
+    return std::min(side, m_maxRasterSide);
 }
 
 SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file) {
@@ -422,22 +454,29 @@ void SdlRenderer::Work(std::stop_token stop) {
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        job.svg = SvgPicture::Load(job.file, job.error);
-        if (job.svg) {
-            const int side =
-                std::min(RasterSide(job.svg->naturalSize(), job.asked), m_maxRasterSide);
-            job.surface = job.svg->Rasterise(RasterSize(job.svg->naturalSize(), side), job.error);
-            job.side = side;
-        }
+        Make(job);
         {
             std::lock_guard lock(m_jobsMutex);
-            if (job.surface) {
-                m_finishedBytes += static_cast<std::size_t>(job.surface->h) * job.surface->pitch;
-            }
-            m_finished.push_back(std::move(job));
+            Finished(std::move(job));
         }
         m_jobFinished.notify_all();
     }
+}
+
+void SdlRenderer::Make(Prepared& job) const {
+    job.svg = SvgPicture::Load(job.file, job.error);
+    if (job.svg) {
+        const int side = std::min(RasterSide(job.svg->naturalSize(), job.asked), m_maxRasterSide);
+        job.surface = job.svg->Rasterise(RasterSize(job.svg->naturalSize(), side), job.error);
+        job.side = side;
+    }
+}
+
+void SdlRenderer::Finished(Prepared job) {
+    if (job.surface) {
+        m_finishedBytes += static_cast<std::size_t>(job.surface->h) * job.surface->pitch;
+    }
+    m_finished.push_back(std::move(job));
 }
 
 void SdlRenderer::Adopt(const std::string& name, bool wait) {
@@ -451,6 +490,15 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
         std::vector<Prepared> finished;
         {
             std::unique_lock lock(m_jobsMutex);
+            // While it waits, the main thread makes queued pictures too.
+            while (wait && m_finished.empty() && !waited() && !m_jobs.empty()) {
+                Prepared job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                lock.unlock();
+                Make(job);
+                lock.lock();
+                Finished(std::move(job));
+            }
             if (wait) {
                 m_jobFinished.wait(lock, [&] { return !m_finished.empty() || waited(); });
             }
@@ -497,6 +545,7 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
         entry.info = {Keep(std::move(texture), entry.info.handle), size};
         entry.rasterSide = done.side;
         entry.svg = std::move(done.svg);
+        entry.madeAhead = m_drawCount == 0;
         // Counted in the cache from now on, and kept as long as a picture just drawn.
         entry.lastUse = m_drawCount;
         m_pictureBytes -= entry.bytes;
@@ -649,7 +698,11 @@ void SdlRenderer::Rasterise(const engine::DrawList& list) {
     const Uint64 start = SDL_GetPerformanceCounter();
     TargetReady();
     ConvertVertices(list);
-    ClearAndDraw(list, list.batches.size());
+    if (const std::size_t painted = PaintInStrips(list); painted > 0) {
+        DrawBatches(list, painted, list.batches.size(), nullptr);
+    } else {
+        ClearAndDraw(list, list.batches.size());
+    }
     m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -720,26 +773,29 @@ void SdlRenderer::ForgetBackdrop() {
 }
 
 std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged) {
-    if (m_backdropBatches > 0 && unchanged >= m_backdropBatches) {
-        return m_backdropBatches;
+    if (m_backdropBatches > 0 && unchanged < m_backdropBatches) {
+        m_backdropBatches = 0;  // what it holds changed
     }
-    m_backdropBatches = 0;
-    // Made only once the same first batches stayed unchanged for a few frames running, so
-    // that a look that changes low in the frame now and then does not have the whole backdrop
-    // drawn again every other frame.
-    if (unchanged == 0 || m_backdropFailed) {
+    // Made, or made again to hold more of the frame, only once more of the first batches than
+    // it holds stayed unchanged for a few frames running: a look that changes low in the frame
+    // now and then does not have the whole backdrop drawn again every other frame, and the
+    // first frames of a drag (the lifted picture growing, the pictures around it settling) do
+    // not leave a backdrop that holds only part of the still scene under it.
+    if (unchanged <= m_backdropBatches || m_backdropFailed) {
         m_settledFrames = 0;
-        return 0;
+        return m_backdropBatches;
     }
     m_settledBatches = m_settledFrames == 0 ? unchanged : std::min(m_settledBatches, unchanged);
     if (++m_settledFrames < BackdropSettleFrames) {
-        return 0;
+        return m_backdropBatches;
     }
+    m_settledFrames = 0;
     const glm::ivec2 size = outputSize();
     if (size.x <= 0 || size.y <= 0) {
-        return 0;
+        return m_backdropBatches;
     }
     if (!m_backdrop || m_backdropSize != size) {
+        m_backdropBatches = 0;
         m_backdrop = MakeLayer(size, "still backdrop");
         m_backdropSize = size;
         if (!m_backdrop) {
@@ -749,7 +805,13 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     }
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderTarget(renderer, m_backdrop.get());
-    ClearAndDraw(list, m_settledBatches);
+    if (m_backdropBatches > 0) {
+        // What it holds is still as drawn: the batches settled since are drawn over it, which
+        // gives what drawing them all anew would, at the cost of those few.
+        DrawBatches(list, m_backdropBatches, m_settledBatches, nullptr);
+    } else {
+        ClearAndDraw(list, m_settledBatches);
+    }
     SDL_SetRenderTarget(renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
@@ -757,6 +819,11 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
 
 int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
                              const glm::ivec4& clip) {
+    return CullOutside(list, batch, clip, m_culled);
+}
+
+int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                             const glm::ivec4& clip, std::vector<int>& out) {
     // A pixel more around a triangle, for its edge's rounding.
     const engine::Vec2 low = engine::Vec2(clip.x, clip.y) - 2.0f;
     const engine::Vec2 high = engine::Vec2(clip.x + clip.z, clip.y + clip.w) + 2.0f;
@@ -764,7 +831,7 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
         const auto [lo, hi] = CornerBounds(list, corners, count);
         return lo.x < high.x && hi.x > low.x && lo.y < high.y && hi.y > low.y;
     };
-    m_culled.clear();
+    out.clear();
     const int* indices = list.indices.data() + batch.firstIndex;
     const int end = batch.indexCount - batch.indexCount % 3;
     for (int i = 0; i < end;) {
@@ -774,11 +841,11 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
         const bool quad = i + 6 <= end && IsQuad(t);
         const int size = quad ? 6 : 3;
         if (reaches(t, size)) {
-            m_culled.insert(m_culled.end(), t, t + size);
+            out.insert(out.end(), t, t + size);
         }
         i += size;
     }
-    return static_cast<int>(m_culled.size());
+    return static_cast<int>(out.size());
 }
 
 glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
@@ -827,10 +894,15 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
                          {v.color.r, v.color.g, v.color.b, v.color.a},
                          {v.uv.x, v.uv.y}};
     }
+    m_batchTextures.assign(list.batches.size(), nullptr);
+    m_batchQuads.assign(list.batches.size(), -1);
+    m_meshQuads.clear();
     if (m_software) {
         for (const engine::DrawBatch& batch : list.batches) {
             SnapWholeCopies(list, batch);
         }
+        TintShadows(list);
+        DrawMovingMeshesAsPictures(list);
     }
 }
 
@@ -881,6 +953,136 @@ void SdlRenderer::SnapWholeCopies(const engine::DrawList& list, const engine::Dr
     }
 }
 
+void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
+    const auto same = [](const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const SDL_Vertex& u = a[i];
+            const SDL_Vertex& v = b[i];
+            if (std::abs(u.position.x - v.position.x) > 1e-3f ||
+                std::abs(u.position.y - v.position.y) > 1e-3f || u.color.r != v.color.r ||
+                u.color.g != v.color.g || u.color.b != v.color.b || u.color.a != v.color.a) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t b = 0; b < list.batches.size(); ++b) {
+        const engine::DrawBatch& batch = list.batches[b];
+        if (batch.texture || batch.indexCount < 3 * MeshPictureTriangles ||
+            batch.indexCount > 3 * MeshPictureMostTriangles) {
+            continue;
+        }
+        const int* indices = list.indices.data() + batch.firstIndex;
+        const int count = batch.indexCount - batch.indexCount % 3;
+        const SDL_FPoint first = m_vertices[static_cast<std::size_t>(indices[0])].position;
+        const engine::Vec2 origin{first.x, first.y};
+        m_meshShape.clear();
+        for (int i = 0; i < count; ++i) {
+            SDL_Vertex v = m_vertices[static_cast<std::size_t>(indices[i])];
+            v.position = {v.position.x - origin.x, v.position.y - origin.y};
+            m_meshShape.push_back(v);
+        }
+        auto found = std::find_if(
+            m_meshPictures.begin(), m_meshPictures.end(), [&](const MeshPicture& mesh) {
+                return mesh.drawnFrame == m_drawCount - 1 && same(mesh.shape, m_meshShape);
+            });
+        if (found == m_meshPictures.end()) {
+            // In the place of one the last frame did not draw, keeping its storage: a mesh
+            // that changes every frame (a burst of particles) allocates nothing.
+            auto free = std::find_if(
+                m_meshPictures.begin(), m_meshPictures.end(),
+                [&](const MeshPicture& mesh) { return mesh.drawnFrame < m_drawCount - 1; });
+            MeshPicture& added =
+                free != m_meshPictures.end() ? *free : m_meshPictures.emplace_back();
+            added.shape.assign(m_meshShape.begin(), m_meshShape.end());
+            added.origin = origin;
+            added.movedFrames = 0;
+            added.drawnFrame = m_drawCount;
+            added.texture.reset();
+            continue;
+        }
+        MeshPicture& mesh = *found;
+        const bool moved = mesh.origin != origin;
+        mesh.origin = origin;
+        mesh.drawnFrame = m_drawCount;
+        if (!mesh.texture) {
+            mesh.movedFrames = moved ? mesh.movedFrames + 1 : 0;
+            if (mesh.movedFrames < MeshSettleFrames) {
+                continue;
+            }
+            engine::Vec2 lo{INFINITY, INFINITY};
+            engine::Vec2 hi{-INFINITY, -INFINITY};
+            for (const SDL_Vertex& v : mesh.shape) {
+                lo = glm::min(lo, engine::Vec2(v.position.x, v.position.y));
+                hi = glm::max(hi, engine::Vec2(v.position.x, v.position.y));
+            }
+            mesh.low = glm::ivec2(glm::floor(lo)) - 1;
+            mesh.size = glm::ivec2(glm::ceil(hi)) + 1 - mesh.low;
+            if (mesh.size.x > MeshPictureSide || mesh.size.y > MeshPictureSide) {
+                mesh.movedFrames = INT32_MIN;  // too big to keep as a picture: drawn as it is
+                continue;
+            }
+            mesh.texture = MeshTexture(mesh.shape, mesh.low, mesh.size);
+            if (!mesh.texture) {
+                mesh.movedFrames = INT32_MIN;
+                continue;
+            }
+        }
+        // On the whole pixel nearest to where it is, by less than the changed region's margin.
+        const glm::vec2 at = glm::round(origin) + glm::vec2(mesh.low);
+        const glm::vec2 end = at + glm::vec2(mesh.size);
+        const int base = static_cast<int>(m_vertices.size());
+        const SDL_Color white{255, 255, 255, 255};
+        m_vertices.push_back({{at.x, at.y}, white, {0, 0}});
+        m_vertices.push_back({{end.x, at.y}, white, {1, 0}});
+        m_vertices.push_back({{end.x, end.y}, white, {1, 1}});
+        m_vertices.push_back({{at.x, end.y}, white, {0, 1}});
+        m_batchQuads[b] = static_cast<int>(m_meshQuads.size());
+        for (const int i : {0, 1, 2, 2, 3, 0}) {
+            m_meshQuads.push_back(base + i);
+        }
+        m_batchTextures[b] = mesh.texture.get();
+    }
+    for (MeshPicture& mesh : m_meshPictures) {
+        if (mesh.drawnFrame != m_drawCount) {
+            mesh.drawnFrame = -1;  // free
+            mesh.texture.reset();
+        }
+    }
+}
+
+TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low,
+                                    glm::ivec2 size) {
+    SDL_Renderer* renderer = m_renderer.get();
+    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!texture) {
+        return nullptr;
+    }
+    std::vector<SDL_Vertex> corners = shape;
+    for (SDL_Vertex& v : corners) {
+        v.position = {v.position.x - static_cast<float>(low.x),
+                      v.position.y - static_cast<float>(low.y)};
+    }
+    // Its triangles' own colours and coverage, blended later in one copy; they share edges
+    // without overlapping, so each pixel is written by one of them.
+    SDL_SetRenderTarget(renderer, texture.get());
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer);
+    SDL_RenderGeometry(renderer, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr,
+                       0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, m_target.get());
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return texture;
+}
+
 void SdlRenderer::ClearAndDraw(const engine::DrawList& list, std::size_t batchCount) {
     SDL_Renderer* renderer = m_renderer.get();
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
@@ -902,17 +1104,15 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
             if (found == m_textures.end()) {
                 continue;  // a text dropped from the cache since; its label asks again
             }
-            texture = found->second.get();
+            texture = m_batchTextures[b] != nullptr ? m_batchTextures[b] : found->second.get();
+        } else {
+            texture = m_batchTextures[b];
         }
         glm::ivec4 clip{0, 0, 0, 0};
         if (batch.clipped || region != nullptr) {
             clip = batch.clipped ? batch.clip : *region;
             if (batch.clipped && region != nullptr) {
-                const glm::ivec2 low = glm::max(glm::ivec2(clip), glm::ivec2(*region));
-                const glm::ivec2 high =
-                    glm::min(glm::ivec2(clip.x + clip.z, clip.y + clip.w),
-                             glm::ivec2(region->x + region->z, region->y + region->w));
-                clip = {low, high - low};
+                clip = Overlap(clip, *region);
             }
             if (clip.z <= 0 || clip.w <= 0) {
                 continue;
@@ -925,17 +1125,140 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
         if (batch.indexCount > 0) {
             const int* indices = list.indices.data() + batch.firstIndex;
             int count = batch.indexCount;
-            if (batch.clipped || region != nullptr) {
+            if (m_batchQuads[b] >= 0) {
+                indices = m_meshQuads.data() + m_batchQuads[b];
+                count = 6;
+            } else if (batch.clipped || region != nullptr) {
                 count = CullOutside(list, batch, clip);
                 indices = m_culled.data();
             }
             if (count > 0) {
-                SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount, indices,
-                                   count);
+                if (texture == nullptr && m_software) {
+                    DrawShapes(*renderer, m_vertices, indices, count);
+                } else {
+                    SDL_RenderGeometry(renderer, texture, m_vertices.data(), vertexCount, indices,
+                                       count);
+                }
             }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlRenderer::DrawShapes(SDL_Renderer& renderer, const std::vector<SDL_Vertex>& vertices,
+                             const int* indices, int count) {
+    const auto opaque = [&](int i) {
+        return vertices[indices[i]].color.a == 255 && vertices[indices[i + 1]].color.a == 255 &&
+               vertices[indices[i + 2]].color.a == 255;
+    };
+    const int vertexCount = static_cast<int>(vertices.size());
+    for (int start = 0; start + 3 <= count;) {
+        const bool solid = opaque(start);
+        int end = start + 3;
+        while (end + 3 <= count && opaque(end) == solid) {
+            end += 3;
+        }
+        SDL_SetRenderDrawBlendMode(&renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(&renderer, nullptr, vertices.data(), vertexCount, indices + start,
+                           end - start);
+        start = end;
+    }
+    SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
+}
+
+// ---- Whole frames in strips
+
+struct SdlRenderer::Strip {
+    SurfacePtr view;  // all of the target's pixels; the clip keeps to the strip
+    RendererPtr renderer;
+    glm::ivec4 rect{0, 0, 0, 0};
+    std::vector<int> culled;
+    // What its thread paints.
+    const SdlRenderer* owner = nullptr;
+    const engine::DrawList* list = nullptr;
+    std::size_t batches = 0;
+};
+
+int SdlRenderer::PaintStripThread(void* strip) {
+    Strip& painted = *static_cast<Strip*>(strip);
+    painted.owner->PaintStrip(*painted.list, painted.batches, painted);
+    return 0;
+}
+
+std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
+    std::size_t shapes = 0;
+    while (shapes < list.batches.size() && !list.batches[shapes].texture) {
+        ++shapes;
+    }
+    if (!m_software || m_stripCount < 2 || shapes == 0) {
+        return 0;
+    }
+    SDL_Surface* pixels = m_stripPixels;
+    if (pixels == nullptr) {
+        SDL_Window* window = SDL_RenderGetWindow(m_renderer.get());
+        pixels = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (pixels == nullptr || pixels->h < 2 * m_stripCount || SDL_MUSTLOCK(pixels)) {
+        return 0;
+    }
+    std::vector<Strip> strips(static_cast<std::size_t>(m_stripCount));
+    for (int i = 0; i < m_stripCount; ++i) {
+        Strip& strip = strips[static_cast<std::size_t>(i)];
+        const int top = pixels->h * i / m_stripCount;
+        const int bottom = pixels->h * (i + 1) / m_stripCount;
+        strip.rect = {0, top, pixels->w, bottom - top};
+        strip.view.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels, pixels->w, pixels->h,
+                                                            pixels->format->BitsPerPixel,
+                                                            pixels->pitch, pixels->format->format));
+        if (strip.view) {
+            strip.renderer.reset(SDL_CreateSoftwareRenderer(strip.view.get()));
+        }
+        if (!strip.renderer) {
+            return 0;  // drawn the usual way
+        }
+    }
+    // What the renderer has queued lands on the pixels before the strips paint over them.
+    SDL_RenderFlush(m_renderer.get());
+    // SDL's own threads: SDL keeps per-thread state (its error text) that it frees only when
+    // a thread of its own ends.
+    std::vector<SDL_Thread*> painters;
+    for (std::size_t i = 1; i < strips.size(); ++i) {
+        strips[i].owner = this;
+        strips[i].list = &list;
+        strips[i].batches = shapes;
+        if (SDL_Thread* painter = SDL_CreateThread(&PaintStripThread, "strip", &strips[i])) {
+            painters.push_back(painter);
+        } else {
+            PaintStrip(list, shapes, strips[i]);
+        }
+    }
+    PaintStrip(list, shapes, strips[0]);
+    for (SDL_Thread* painter : painters) {
+        SDL_WaitThread(painter, nullptr);
+    }
+    return shapes;
+}
+
+void SdlRenderer::PaintStrip(const engine::DrawList& list, std::size_t batches,
+                             Strip& strip) const {
+    SDL_Renderer* renderer = strip.renderer.get();
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    const SDL_Rect area{strip.rect.x, strip.rect.y, strip.rect.z, strip.rect.w};
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &area);
+    for (std::size_t b = 0; b < batches; ++b) {
+        const engine::DrawBatch& batch = list.batches[b];
+        const glm::ivec4 clip = batch.clipped ? Overlap(batch.clip, strip.rect) : strip.rect;
+        if (clip.z <= 0 || clip.w <= 0 || batch.indexCount <= 0) {
+            continue;
+        }
+        const SDL_Rect rect{clip.x, clip.y, clip.z, clip.w};
+        SDL_RenderSetClipRect(renderer, &rect);
+        const int count = CullOutside(list, batch, clip, strip.culled);
+        DrawShapes(*renderer, m_vertices, strip.culled.data(), count);
+    }
+    SDL_RenderFlush(renderer);
 }
 
 std::vector<engine::Color32> SdlRenderer::ReadPixels() const {

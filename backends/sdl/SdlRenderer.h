@@ -18,7 +18,9 @@
 // documents in parallel); the main thread turns the finished rasters into textures when it next
 // asks for a picture, draws, or is asked to adopt them (AdoptPrepared). A picture asked for while
 // it is still being prepared draws as what the cache had, unless the renderer waits for prepared
-// pictures (the headless backend does, so that a scripted run shows the same frames every time);
+// pictures (the headless backend does, so that a scripted run shows the same frames every time)
+// or nothing is drawn yet (the first frame's pictures, asked for ahead of it, are waited for, the
+// main thread making some itself, and each is first given what loading it then would give);
 // AdoptPrepared counts only those, so the engine draws the frame again when a picture it drew
 // without is ready, and not for the pictures of a screen still hidden (the collection's, prepared
 // while the map shows). Memory that rasters freed is given back to the system once a batch of
@@ -30,7 +32,8 @@
 // dragged picture) are kept drawn in a backdrop texture and copied from it; either way the
 // pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
 // white soft mask of the picture's shape at the size of the picture's raster
-// (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures.
+// (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures; on
+// SDL's software renderer it is drawn from a copy of it tinted once (see TintShadows).
 // The renderer is used from the main thread only; destroy it before the window it draws to.
 #pragma once
 
@@ -49,6 +52,7 @@
 
 #include "backends/sdl/SdlPtr.h"
 #include "engine/backend/Renderer.h"
+#include "engine/ui/SoftShadow.h"
 
 struct SDL_Vertex;
 
@@ -79,6 +83,16 @@ public:
     // Partly redrawn frames in a row whose first batches stayed as they were, before those are
     // kept drawn as a backdrop.
     static constexpr int BackdropSettleFrames = 3;
+    // Frames in a row a mesh moved unchanged before it is drawn from a picture of itself, the
+    // triangles that make one worth it (more are a scene's, which stays where it is), and its
+    // biggest side.
+    static constexpr int MeshSettleFrames = 3;
+    static constexpr int MeshPictureTriangles = 16;
+    static constexpr int MeshPictureMostTriangles = 512;
+    static constexpr int MeshPictureSide = 1024;
+    // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
+    // from the system.
+    static constexpr std::size_t OwnMappingBytes = 32u << 10;
     // The rasters finished on workers and not yet taken by the main thread, at most.
     static constexpr std::size_t FinishedBytesLimit = 2u << 20;
 
@@ -135,6 +149,17 @@ public:
     // one logged line naming the file, on failure.
     bool SavePng(const std::filesystem::path& path) const;
 
+    // ---- Whole frames in strips (SDL's software renderer)
+    // A whole frame's leading shapes (its untextured batches: the scenery) are painted by
+    // `count` threads at once, each over its own band of the rows, the main thread among them;
+    // SDL fills a shape's pixels alike whatever band holds them, so the frame is exactly what
+    // one thread draws. `pixels` is the surface the renderer draws on; without one, the
+    // renderer's window's surface. A count of 1 paints them on the main thread alone.
+    void setStrips(int count, SDL_Surface* pixels = nullptr) {
+        m_stripCount = count;
+        m_stripPixels = pixels;
+    }
+
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
     void setWaitForPreparedPictures(bool value) { m_waitForPrepared = value; }
@@ -166,6 +191,8 @@ private:
         int steadyFrames = 0;
         std::int64_t lastUse = 0;
         std::size_t bytes = 0;
+        // Rasterised ahead of the first frame at a size guessed before the frame was built.
+        bool madeAhead = false;
     };
     struct TextKey {
         std::string text;
@@ -193,6 +220,8 @@ private:
     };
 
     PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    // The raster side a vector picture loaded for a request of `pixelSize` gets.
+    int FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const;
     // A PNG file as a straight-alpha ARGB8888 surface; empty when it cannot be read.
     static SurfacePtr ReadPng(const std::filesystem::path& file);
     // Notes the entry used by the frame being built and counts its raster in the cache.
@@ -202,7 +231,17 @@ private:
     engine::TextureInfo ShadowPicture(const std::string& name, glm::ivec2 pixelSize);
     // The picture's shape at the size of its current raster; empty when it has none.
     SurfacePtr ShapeOf(const std::string& name);
+    // On SDL's software renderer, a shadow drawn with one tint (the usual case: dark and
+    // see-through) is drawn from a copy of it tinted once, in every frame, whole or partial:
+    // SDL copies a tinted picture pixel by pixel through its general blitter, and a plain one
+    // several times faster. Leaves the copies to draw in m_batchTextures, the batches'
+    // vertices white.
+    void TintShadows(const engine::DrawList& list);
     void Work(std::stop_token stop);
+    // Loads and rasterises a queued picture, on a worker or on the main thread while it waits.
+    void Make(Prepared& job) const;
+    // Hands a made picture to the main thread; called with the jobs' lock held.
+    void Finished(Prepared job);
     // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
     // empty, for all).
     void Adopt(const std::string& name, bool wait);
@@ -221,15 +260,35 @@ private:
     // scaled copy is stretched into a temporary surface first, every time). It moves by less
     // than the changed region's margin, so partial and whole redraws still agree.
     void SnapWholeCopies(const engine::DrawList& list, const engine::DrawBatch& batch);
+    // On SDL's software renderer, a mesh that moves without changing shape (a lifted
+    // picture's soft shadow at its feet) is drawn from a picture of itself once it has moved
+    // for MeshSettleFrames frames, on whole pixels: SDL shades a triangle pixel by pixel, and
+    // copies a picture several times faster. Whole and partial frames alike, so they agree.
+    void DrawMovingMeshesAsPictures(const engine::DrawList& list);
+    // The mesh picture's texture: `shape` drawn with its top-left corner at `low`.
+    TexturePtr MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low, glm::ivec2 size);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
+    // Clears and paints the list's leading untextured batches in strips (see setStrips) and
+    // returns how many batches that was: 0 when they are drawn the usual way.
+    std::size_t PaintInStrips(const engine::DrawList& list);
+    struct Strip;
+    void PaintStrip(const engine::DrawList& list, std::size_t batches, Strip& strip) const;
+    static int PaintStripThread(void* strip);
     // Batches [first, end), clipped to `region` when there is one.
     void DrawBatches(const engine::DrawList& list, std::size_t first, std::size_t end,
                      const glm::ivec4* region);
+    // Untextured triangles: runs of opaque ones are filled without blending, which SDL's
+    // software renderer does in place, rather than through a blended copy of each one's box.
+    static void DrawShapes(SDL_Renderer& renderer, const std::vector<SDL_Vertex>& vertices,
+                           const int* indices, int count);
     // Leaves in m_culled the batch's triangles that reach into `clip` and returns how many
     // indices they are: a triangle wholly outside draws nothing, yet costs SDL's software
     // renderer its setting up (a scene of thousands, every partly redrawn frame).
     int CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
                     const glm::ivec4& clip);
+    // The same into `out`, for a strip's thread.
+    static int CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
+                           const glm::ivec4& clip, std::vector<int>& out);
     // `region` grown until it cuts no picture drawn from `first` on: SDL's software renderer
     // draws a picture as a scaled copy, and a copy cut by a clip samples its picture a little
     // differently from a whole one, which would leave seams where a region ends.
@@ -272,6 +331,36 @@ private:
     // Kept, so that asking for a cached shadow allocates nothing.
     std::string m_shadowKey;
     engine::Sprite m_shadowOf;
+    // Shadows by texture, on SDL's software renderer: the mask, and the copy of it tinted as
+    // the last frame drew it (see TintShadows), freed once a frame draws it no more (a picture
+    // put down); dropped with the shadow's texture.
+    struct TintedShadow {
+        engine::AlphaMask mask;
+        engine::Color32 tint{255, 255, 255, 255};
+        TexturePtr texture;
+        std::int64_t drawnFrame = -1;
+    };
+    std::unordered_map<std::uint32_t, TintedShadow> m_tintedShadows;
+    // What each batch of the frame being drawn draws instead of its own texture (none: its own).
+    std::vector<SDL_Texture*> m_batchTextures;
+
+    // ---- Moving meshes (see DrawMovingMeshesAsPictures): the shapes of the meshes the last
+    // drawn frame drew, in the order of their triangles' corners, relative to their first
+    // corner; freed (their storage kept for the next) as soon as a frame does not draw them
+    struct MeshPicture {
+        std::vector<SDL_Vertex> shape;
+        engine::Vec2 origin{0, 0};  // where its first corner was last drawn
+        int movedFrames = 0;
+        std::int64_t drawnFrame = -1;  // -1: free
+        TexturePtr texture;
+        glm::ivec2 low{0, 0};  // the picture's top-left corner from its first corner
+        glm::ivec2 size{0, 0};
+    };
+    std::vector<MeshPicture> m_meshPictures;
+    std::vector<SDL_Vertex> m_meshShape;
+    // Per batch, where its quad starts in m_meshQuads (-1: the batch draws its own triangles).
+    std::vector<int> m_batchQuads;
+    std::vector<int> m_meshQuads;
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
     double m_rasteriseSeconds = 0;
@@ -280,6 +369,8 @@ private:
     std::optional<glm::ivec4> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
+    int m_stripCount = 1;
+    SDL_Surface* m_stripPixels = nullptr;
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};

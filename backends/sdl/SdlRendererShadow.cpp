@@ -31,19 +31,24 @@ engine::AlphaMask AlphaOf(SDL_Surface& surface) {
     return mask;
 }
 
-// White, with the mask as its alpha, so that the drawing tint alone sets its colour.
-SurfacePtr WhiteWithAlpha(const engine::AlphaMask& mask) {
+// In the tint's colour, with the mask times the tint's alpha as its alpha; white, so that the
+// drawing tint alone sets its colour. Rounded as SDL rounds a tint when it draws.
+SurfacePtr TintedWithAlpha(const engine::AlphaMask& mask,
+                           engine::Color32 tint = {255, 255, 255, 255}) {
     SurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormat(0, mask.size.x, mask.size.y, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         return nullptr;
     }
+    const std::uint32_t colour =
+        (std::uint32_t{tint.r} << 16) | (std::uint32_t{tint.g} << 8) | std::uint32_t{tint.b};
     SDL_LockSurface(surface.get());
     for (int y = 0; y < mask.size.y; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                      y * surface->pitch);
         for (int x = 0; x < mask.size.x; ++x) {
-            row[x] = (static_cast<std::uint32_t>(mask.At(x, y)) << 24) | 0x00FFFFFFu;
+            const std::uint32_t alpha = mask.At(x, y) * std::uint32_t{tint.a} / 255u;
+            row[x] = (alpha << 24) | colour;
         }
     }
     SDL_UnlockSurface(surface.get());
@@ -81,14 +86,63 @@ engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ive
     }
     const engine::AlphaMask mask = engine::SoftShadow::Blur(AlphaOf(*shape));
     ++m_rasterisations;
-    SurfacePtr surface = WhiteWithAlpha(mask);
+    SurfacePtr surface = TintedWithAlpha(mask);
     TexturePtr texture =
         surface ? MakeTexture(*surface, "shadow of picture '" + name + "'") : nullptr;
     if (texture) {
         entry.info = {Keep(std::move(texture), entry.info.handle), mask.size,
                       engine::SoftShadow::Padding({shape->w, shape->h})};
+        if (m_software) {
+            m_tintedShadows[entry.info.handle.id] = {mask, {255, 255, 255, 255}, nullptr};
+        }
     }
     return Use(entry);
+}
+
+void SdlRenderer::TintShadows(const engine::DrawList& list) {
+    if (m_tintedShadows.empty()) {
+        return;
+    }
+    constexpr engine::Color32 White{255, 255, 255, 255};
+    for (std::size_t b = 0; b < list.batches.size(); ++b) {
+        const engine::DrawBatch& batch = list.batches[b];
+        const auto found =
+            batch.texture ? m_tintedShadows.find(batch.texture.id) : m_tintedShadows.end();
+        if (found == m_tintedShadows.end() || batch.indexCount <= 0) {
+            continue;
+        }
+        // One tint over the whole batch, as SDL would take it for a copy.
+        const int* indices = list.indices.data() + batch.firstIndex;
+        const SDL_Color first = m_vertices[static_cast<std::size_t>(indices[0])].color;
+        const engine::Color32 tint{first.r, first.g, first.b, first.a};
+        bool uniform = true;
+        for (int i = 1; i < batch.indexCount && uniform; ++i) {
+            const SDL_Color c = m_vertices[static_cast<std::size_t>(indices[i])].color;
+            uniform = c.r == first.r && c.g == first.g && c.b == first.b && c.a == first.a;
+        }
+        if (!uniform || tint == White) {
+            continue;
+        }
+        TintedShadow& shadow = found->second;
+        if (!shadow.texture || shadow.tint != tint) {
+            SurfacePtr surface = TintedWithAlpha(shadow.mask, tint);
+            shadow.texture = surface ? MakeTexture(*surface, "tinted shadow") : nullptr;
+            shadow.tint = tint;
+        }
+        if (!shadow.texture) {
+            continue;
+        }
+        shadow.drawnFrame = m_drawCount;
+        m_batchTextures[b] = shadow.texture.get();
+        for (int i = 0; i < batch.indexCount; ++i) {
+            m_vertices[static_cast<std::size_t>(indices[i])].color = {255, 255, 255, 255};
+        }
+    }
+    for (auto& [id, shadow] : m_tintedShadows) {
+        if (shadow.drawnFrame != m_drawCount) {
+            shadow.texture.reset();
+        }
+    }
 }
 
 SurfacePtr SdlRenderer::ShapeOf(const std::string& name) {

@@ -229,6 +229,14 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         info.frame = frame;
         const double awake = Seconds();
         WaitForEvents(engine, WakeTime(engine, last, moving));
+        // Input within a frame's period of the last drawn frame (a mouse that reports faster
+        // than the display refreshes) is gathered until the period is over, then stepped once
+        // and drawn in one frame; input after a rest is drawn at once.
+        const double period = Period(engine.platform().targetFrameRate());
+        const double soonest = m_lastDrawn + period;
+        while (!m_quit && !m_redraw && Seconds() < soonest) {
+            WaitForEvents(engine, soonest);
+        }
         if (m_quit) {
             break;
         }
@@ -246,11 +254,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         engine.Step(deltaTime);
         const double stepped = Seconds();
         const double rasteriseBefore = m_renderer->rasteriseSeconds();
-        // Input is handled as it arrives, but a mouse that reports faster than the frame rate
-        // would have every report drawn: those closer than most of a frame to the last drawn
-        // one are drawn with the next paced frame instead.
-        const double period = Period(engine.platform().targetFrameRate());
-        const bool drawNow = m_redraw || now - m_lastDrawn >= 0.75 * period;
+        const bool drawNow = m_redraw || now - m_lastDrawn >= DrawSpacing * period;
         const bool drew = drawNow && engine.Render(*m_renderer, m_redraw);
         const double rendered = Seconds();
         // A redraw asked for before the scene had anything to show waits for a frame that has.

@@ -71,6 +71,9 @@ public:
     static constexpr float MaxDeltaTime = 0.1f;
     // The pace while the game has asked for no frame rate (a target of zero or below).
     static constexpr int DefaultFrameRate = 60;
+    // Of a frame's period: the least time between two drawn frames that something other
+    // than input (a tween) asked for; they are paced at the period.
+    static constexpr double DrawSpacing = 0.75;
     // The smallest window the player can make, in window points: a portrait phone's width, and
     // enough height for every board, which shrinks its layout to fit, to keep its pictures big
     // enough to grab.

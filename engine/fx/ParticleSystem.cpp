@@ -243,6 +243,7 @@ void ParticleSystem::OnDisable() {
     // A hidden effect must not come back half-finished when its screen shows again.
     StopSelf(true);
     m_time = 0;
+    Graphic::OnDisable();
 }
 
 void ParticleSystem::OnUpdate() {

@@ -56,17 +56,26 @@ void CanvasRenderer::Append(const glm::mat4& toWorld, const MeshBuilder& mesh,
         clipPixels = {x, y, static_cast<int>(std::ceil(clip.xMax)) - x,
                       static_cast<int>(std::ceil(m_screenHeight - clip.yMin)) - y};
     }
-    const int base = static_cast<int>(out.vertices.size());
+    // Every frame over every vertex of the canvas: only the two rows of the transform the
+    // window uses, written in place.
+    const std::size_t base = out.vertices.size();
+    out.vertices.resize(base + mesh.vertices().size());
+    DrawVertex* to = out.vertices.data() + base;
+    const Vec4 row0{toWorld[0][0], toWorld[1][0], toWorld[2][0], toWorld[3][0]};
+    const Vec4 row1{toWorld[0][1], toWorld[1][1], toWorld[2][1], toWorld[3][1]};
     for (const UIVertex& vertex : mesh.vertices()) {
-        const Vec4 world = toWorld * Vec4(vertex.position, 1.0f);
-        out.vertices.push_back(
-            {{world.x, m_screenHeight - world.y}, vertex.color, {vertex.uv.x, vertex.uv.y}});
+        const Vec3& p = vertex.position;
+        const float x = row0.x * p.x + row0.y * p.y + row0.z * p.z + row0.w;
+        const float y = row1.x * p.x + row1.y * p.y + row1.z * p.z + row1.w;
+        *to++ = {{x, m_screenHeight - y}, vertex.color, {vertex.uv.x, vertex.uv.y}};
     }
     const int firstIndex = static_cast<int>(out.indices.size());
-    for (const int index : mesh.indices()) {
-        out.indices.push_back(base + index);
+    const int count = static_cast<int>(mesh.indices().size());
+    out.indices.resize(out.indices.size() + mesh.indices().size());
+    int* index = out.indices.data() + firstIndex;
+    for (const int i : mesh.indices()) {
+        *index++ = static_cast<int>(base) + i;
     }
-    const int count = static_cast<int>(out.indices.size()) - firstIndex;
     if (!out.batches.empty()) {
         DrawBatch& last = out.batches.back();
         if (last.texture == texture && last.clipped == clip.active && last.clip == clipPixels &&

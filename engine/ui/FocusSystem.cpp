@@ -232,6 +232,16 @@ void FocusSystem::OnKey(const KeyInput& key, World& world) {
 
 void FocusSystem::Update(World& world) {
     SceneObject* object = m_focused.get();
+    // While the ring is hidden nothing shows or follows the focus, and the first key looks at
+    // the candidates anew: where the focus is is noted for then, without a raycast (a walk of
+    // the whole canvas) every frame.
+    if (!m_ringVisible) {
+        m_reachable = false;
+        if (object != nullptr && object->activeInHierarchy()) {
+            m_lastPosition = ScreenRect(*object).center();
+        }
+        return;
+    }
     m_reachable = object != nullptr && object->activeInHierarchy() &&
                   FocusableOf(*object) != nullptr && Reachable(world, *object);
     if (m_reachable) {

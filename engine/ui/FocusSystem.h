@@ -32,7 +32,8 @@ class FocusSystem {
 public:
     explicit FocusSystem(EventSystem& events) : m_events(events) {}
 
-    // The focused object while it can take the focus and nothing covers it, or nullptr.
+    // The focused object while the ring shows, it can take the focus and nothing covers it (as
+    // of the last update), or nullptr.
     SceneObject* focused() const;
     // Whether the ring shows (a key was pressed since the last pointer press).
     bool ringVisible() const { return m_ringVisible; }

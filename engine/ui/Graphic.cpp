@@ -17,6 +17,11 @@ const MeshBuilder& Graphic::mesh() {
     return m_mesh;
 }
 
+void Graphic::OnDisable() {
+    m_mesh.Release();
+    m_verticesDirty = true;
+}
+
 TextureHandle Graphic::PrepareTexture(Renderer&, float) {
     return {};
 }

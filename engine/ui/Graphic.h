@@ -4,7 +4,9 @@
 // multiply: a picture tinted (0, 0, 0, 0.8) is its dark silhouette.
 //
 // Each frame the canvas renderer calls PrepareTexture and then mesh() on every active graphic,
-// in hierarchy order; a graphic's mesh is filled again only after SetVerticesDirty.
+// in hierarchy order; a graphic's mesh is filled again only after SetVerticesDirty. A hidden
+// graphic keeps no mesh: its storage goes to the spares that the shown graphics fill from, and
+// it is filled again when it shows.
 #pragma once
 
 #include "engine/backend/Renderer.h"
@@ -44,6 +46,7 @@ protected:
     // The default fill: the element's rectangle as one quad in the tint colour, uv 0..1.
     virtual void OnPopulateMesh(MeshBuilder& builder);
     void OnEnable() override { SetVerticesDirty(); }
+    void OnDisable() override;
     void OnRectSizeChanged() override { SetVerticesDirty(); }
     // The default fill of a rectangle with uvs spanning `uv` (x, y, width, height).
     void FillQuad(MeshBuilder& builder, const Rect& rect, const Rect& uv) const;

@@ -1,6 +1,8 @@
 // The mesh a graphic fills when the canvas asks for it: vertices (position in the graphic's
 // local space, 8-bit colour, uv) and triangles as index triples. A graphic's fill clears it
 // first; the builder keeps its storage between fills, so a steady frame allocates nothing.
+// A hidden graphic gives its storage back to the shared spares (Release), and a builder that
+// needs more room takes it from there before it allocates.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/ui/MeshSpares.h"
 
 namespace engine {
 
@@ -41,11 +44,21 @@ public:
         Grow(m_vertices, static_cast<std::size_t>(vertices));
         Grow(m_indices, static_cast<std::size_t>(triangles) * 3);
     }
-    void AddVert(Vec3 position, Color32 color, Vec4 uv) {
-        m_vertices.push_back({position, color, uv});
+    // Empties the mesh and gives its storage to the spares, for a graphic not drawn for a
+    // while; the next fill takes room again.
+    void Release() {
+        MeshSpares<UIVertex>::Give(std::move(m_vertices));
+        MeshSpares<int>::Give(std::move(m_indices));
+        m_vertices = {};
+        m_indices = {};
     }
-    void AddVert(const UIVertex& vertex) { m_vertices.push_back(vertex); }
+    void AddVert(Vec3 position, Color32 color, Vec4 uv) { AddVert({position, color, uv}); }
+    void AddVert(const UIVertex& vertex) {
+        Grow(m_vertices, m_vertices.size() + 1);
+        m_vertices.push_back(vertex);
+    }
     void AddTriangle(int a, int b, int c) {
+        Grow(m_indices, m_indices.size() + 3);
         m_indices.push_back(a);
         m_indices.push_back(b);
         m_indices.push_back(c);
@@ -59,9 +72,13 @@ public:
 private:
     template <class T>
     static void Grow(std::vector<T>& list, std::size_t size) {
-        if (size > list.capacity()) {
-            list.reserve(std::max(size, 2 * list.capacity()));
+        if (size <= list.capacity()) {
+            return;
         }
+        std::vector<T> bigger = MeshSpares<T>::Take(std::max(size, 2 * list.capacity()));
+        bigger.insert(bigger.end(), list.begin(), list.end());
+        MeshSpares<T>::Give(std::move(list));
+        list = std::move(bigger);
     }
 
     std::vector<UIVertex> m_vertices;

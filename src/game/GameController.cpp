@@ -20,6 +20,26 @@
 #include "utility/GameElementExtension.h"
 #include "utility/ImageExtension.h"
 
+namespace {
+
+// The entry of `name` in one of the board's lists by picture name.
+template <class List>
+auto FindByName(List& list, std::string_view name) {
+    return std::find_if(list.begin(), list.end(),
+                        [name](const auto& entry) { return entry.first == name; });
+}
+
+template <class List, class T>
+void SetByName(List& list, std::string_view name, T& value) {
+    if (const auto found = FindByName(list, name); found != list.end()) {
+        found->second = value;
+    } else {
+        list.emplace_back(name, value);
+    }
+}
+
+}  // namespace
+
 // ---- Scene fields ---------------------------------------------------------------------------
 
 void GameController::setGamePositionsPhone(GamePositionsController& layout) {
@@ -94,7 +114,7 @@ void GameController::OnEnable() {
     }
     for (const auto& destination : layout->destinations()) {
         if (DestinationPosition* silhouette = destination.get()) {
-            m_inGameTargets[silhouette->sprite().name] = *silhouette;
+            SetByName(m_inGameTargets, silhouette->sprite().name, *silhouette);
         }
     }
     const auto& sprites = layout->sprites();
@@ -105,14 +125,13 @@ void GameController::OnEnable() {
         }
         // A replayed level looks like the first play: slots retired last time come back.
         slot->setActive(true);
-        engine::SceneObject& made = world().Instantiate(m_gameSettings->gameImageTemplate(), area);
-        GameImage* picture = made.GetComponent<GameImage>();
+        GameImage* picture = TakePicture(area);
         if (picture == nullptr) {
             continue;
         }
         m_gameImages.emplace_back(*picture);
         ChangeSourceImageInstant(*picture, *slot, m_currentSpriteID);
-        m_inGame[sprites[m_currentSpriteID].name] = *slot;
+        SetByName(m_inGame, sprites[m_currentSpriteID].name, *slot);
         ++m_currentSpriteID;
     }
     if (m_gameImages.empty()) {
@@ -142,7 +161,7 @@ void GameController::OnDisable() {
     DancePose(0, 0);
     for (const auto& picture : m_gameImages) {
         if (GameImage* gameImage = picture.get()) {
-            world().Destroy(gameImage->object());
+            PutAway(*gameImage);
         }
     }
     m_gameImages.clear();
@@ -160,13 +179,32 @@ void GameController::OnDisable() {
 
 // ---- Dealing --------------------------------------------------------------------------------
 
+GameImage* GameController::TakePicture(engine::SceneObject& area) {
+    while (!m_putAway.empty()) {
+        const engine::Ref<GameImage> spare = m_putAway.back();
+        m_putAway.pop_back();
+        if (GameImage* picture = spare.get()) {
+            picture->object().SetActive(true);
+            picture->Reset();
+            return picture;
+        }
+    }
+    engine::SceneObject& made = world().Instantiate(m_gameSettings->gameImageTemplate(), area);
+    return made.GetComponent<GameImage>();
+}
+
+void GameController::PutAway(GameImage& gameImage) {
+    gameImage.object().SetActive(false);
+    m_putAway.emplace_back(gameImage);
+}
+
 SourcePosition* GameController::SlotOf(const engine::Sprite& picture) const {
-    const auto it = m_inGame.find(picture.name);
+    const auto it = FindByName(m_inGame, picture.name);
     return it != m_inGame.end() ? it->second.get() : nullptr;
 }
 
 DestinationPosition* GameController::SilhouetteOf(const engine::Sprite& picture) const {
-    const auto it = m_inGameTargets.find(picture.name);
+    const auto it = FindByName(m_inGameTargets, picture.name);
     return it != m_inGameTargets.end() ? it->second.get() : nullptr;
 }
 
@@ -493,7 +531,7 @@ void GameController::ImageApply(GameImage& gameImage, DestinationPosition& desti
 void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& destinationPosition) {
     PlaySound(settings().landSound());
     PlaySound(settings().acceptSound());
-    const auto placed = m_inGame.find(gameImage.sprite().name);
+    const auto placed = FindByName(m_inGame, gameImage.sprite().name);
     if (placed == m_inGame.end()) {
         return;
     }
@@ -502,11 +540,11 @@ void GameController::ImageApplied(GameImage& gameImage, DestinationPosition& des
     const auto& sprites = gamePositions()->sprites();
     if (m_currentSpriteID < static_cast<int>(sprites.size())) {
         StartRoutine(ChangeSourceImage(*this, gameImage, slot, m_currentSpriteID));
-        m_inGame[sprites[m_currentSpriteID].name] = slot;
+        SetByName(m_inGame, sprites[m_currentSpriteID].name, slot);
         ++m_currentSpriteID;
     } else {
         std::erase(m_gameImages, engine::Ref<GameImage>(gameImage));
-        world().Destroy(gameImage.object());
+        PutAway(gameImage);
         if (SourcePosition* retired = slot.get()) {
             StartRoutine(retired->Hide([slot] {
                 if (SourcePosition* s = slot.get()) {

@@ -1,8 +1,9 @@
 // A level board: one per level, named by its saved key (for example "level-01"). Each time it is
 // shown it picks one of its three prepared layouts by the shape of the safe area (chosen once,
 // for the board's life), darkens the layout's silhouettes, deals the first pictures to the
-// slots and starts the drag demonstration; each time it is hidden it throws the pictures away
-// and rewinds the deal, so every showing is a fresh game. It judges every drop against the
+// slots and starts the drag demonstration; each time it is hidden it puts the pictures away
+// (hidden, to be dealt again looking fresh: a board opened again makes no pictures) and rewinds
+// the deal, so every showing is a fresh game. It judges every drop against the
 // dropped picture's own silhouette: a correct one flies home, marks the picture gained in the
 // collection, refills the slot with the next picture (or retires the slot) and completes the
 // level through the navigator when no slot holds a picture any more; a wrong one plays a sound
@@ -23,10 +24,11 @@
 // would be taken by it, by the same rule that judges the drop.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Scene.h"
@@ -122,6 +124,11 @@ private:
     // A world position in the play area's space.
     engine::Vec2 ToBoard(engine::Vec2 worldPosition);
 
+    // A picture for the deal: one put away earlier, looking fresh again, or a new one.
+    GameImage* TakePicture(engine::SceneObject& area);
+    // Hides a picture done with (placed for good, or left when the board is hidden) for a
+    // later deal.
+    void PutAway(GameImage& gameImage);
     void ChangeSourceImageInstant(GameImage& gameImage, SourcePosition& sourcePosition, int id);
     void InitGameImage(GameImage& gameImage, SourcePosition& sourcePosition,
                        DestinationPosition& destinationPosition);
@@ -167,10 +174,17 @@ private:
     engine::Ref<GamePositionsController> m_gamePositionsWide;
     std::shared_ptr<const GameControllerSettings> m_gameSettings;
     engine::Ref<UIGameTutorial> m_Tutorial;
-    // Pictures are keyed by name: within a level each picture is on one silhouette only.
-    std::map<std::string, engine::Ref<SourcePosition>, std::less<>> m_inGame;
-    std::map<std::string, engine::Ref<DestinationPosition>, std::less<>> m_inGameTargets;
+    // Pictures are keyed by name: within a level each picture is on one silhouette only. The
+    // names are the layout's own, which live as long as the board; the lists keep their memory,
+    // so that a deal or a refill allocates nothing.
+    template <class T>
+    using ByName = std::vector<std::pair<std::string_view, engine::Ref<T>>>;
+    ByName<SourcePosition> m_inGame;
+    ByName<DestinationPosition> m_inGameTargets;
     std::vector<engine::Ref<GameImage>> m_gameImages;
+    // Pictures of earlier deals, hidden: dealt again before any is made from the template, so
+    // that a board opened again makes no pictures.
+    std::vector<engine::Ref<GameImage>> m_putAway;
     int m_currentSpriteID = 0;
     struct Lifted {
         int pointerId = 0;

@@ -24,6 +24,17 @@ void GameImage::Init(const engine::Sprite& spriteImage) {
     }
 }
 
+void GameImage::Reset() {
+    SetLifted(false);
+    m_isDragging = false;
+    m_liftedByPress = false;
+    m_interactable = true;
+    object().rect().setLocalEulerAngles({0, 0, 0});
+    if (engine::Image* image = m_image.get()) {
+        image->setColor({1, 1, 1, 1});
+    }
+}
+
 engine::Routine GameImage::Show(Utility::Coroutines::Callback onComplete) {
     m_image->setColor({1, 1, 1, 0});
     return Utility::ImageExtension::ChangeColor(*m_image, {1, 1, 1, 1}, ShowDuration,

@@ -38,6 +38,10 @@ public:
 
     // Shows the picture at scale (1, 1), keeping its shape; the colour is left as it is.
     void Init(const engine::Sprite& spriteImage);
+    // Back to how it was made from its template, for a picture dealt again on a later showing
+    // of its board: upright, opaque, not lifted or held, taking input. A drag still going on
+    // from the earlier showing ends without moving or dropping it.
+    void Reset();
     // Turns the picture invisible at once and returns the fade back in (not started).
     [[nodiscard]] engine::Routine Show(Utility::Coroutines::Callback onComplete = {});
     const engine::Sprite& sprite() const;

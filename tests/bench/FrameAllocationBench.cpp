@@ -6,8 +6,9 @@
 // measuring and reported on its own (first_time): what it allocates is paid once a run (a
 // picture's first raster, pools and lists growing to their working size). Figures are printed,
 // never judged. What is left, and why: the headless audio recorder logs every sound it is asked
-// to play (a test's record; the window's audio device keeps nothing), a board's opening builds
-// its dealt pictures from their template (objects, components, their meshes), a picture's
+// to play (a test's record; the window's audio device keeps nothing), a board's first opening
+// builds its dealt pictures from their template (objects and components; later openings deal
+// the ones put away, and meshes fill from the storage hidden screens gave back), a picture's
 // first raster (or its next after the cache evicted it), and a picture gained for the first
 // time adds its key to the store.
 #include <benchmark/benchmark.h>

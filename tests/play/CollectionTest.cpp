@@ -276,6 +276,12 @@ TEST_F(CollectionTest, ItsPicturesAreMadeReadyOnlyWhenItShowsAtTheSizeItsCellsDr
             game->game().engine().Render(renderer);
         }
     };
+    for (int frame = 0; frame < 10 && !game->game().engine().hasDrawn(); ++frame) {
+        run(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(game->game().engine().hasDrawn());
+    // The map's first frame asks for its own pictures ahead of it; from then on, none.
+    renderer.prepared.clear();
     run(1.0f);
     EXPECT_TRUE(renderer.prepared.empty()) << "the map makes the collection's pictures ready";
 

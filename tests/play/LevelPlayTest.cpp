@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -665,6 +666,64 @@ TEST_F(LevelPlayTest, ReplayDealsTheLevelAfreshWithItsRetiredSlotsBackAndChanges
     EXPECT_EQ(Sounds(WonSound), 2);
     EXPECT_EQ(test::SavedPrefs(game), saved);
     EXPECT_EQ(LevelState(FirstLevel + 1), LevelCompletion::CURRENT);
+}
+
+TEST_F(LevelPlayTest, ABoardOpenedAgainDealsThePicturesItPutAwayLookingAsFreshAsNewOnes) {
+    TapLevelOnMap(FirstLevel);
+    StepUntil([&] { return board.Picture("rooster") != nullptr; });
+    std::set<const GameImage*> dealt;
+    for (const auto& picture : board.controller().gameImages()) {
+        dealt.insert(picture.get());
+    }
+    // Left in the middle of play: the pig flying home wobbling from a wrong drop, the rooster
+    // fading in, the cow held lifted by a finger that stays down.
+    board.Drag(finger, "pig", Vec2{5, 5}, 0.1f);
+    board.Picture("rooster")->image()->setColor({1, 1, 1, 0.3f});
+    GameImage& cow = *board.Picture("cow");
+    finger.Press(board.WindowCenter(cow.object()));
+    finger.MoveTo(board.WindowCenter(cow.object()) + Vec2{40, -40}, 2);
+    ASSERT_TRUE(cow.isDragging());
+    ASSERT_TRUE(cow.isLifted());
+    Tap("Canvas/level-01/Return");
+    ASSERT_EQ(navigator().currentLevel(), -1);
+
+    TapLevelOnMap(FirstLevel);
+    std::set<const GameImage*> again;
+    for (const auto& picture : board.controller().gameImages()) {
+        again.insert(picture.get());
+    }
+    EXPECT_EQ(again, dealt) << "the same pictures, none made anew";
+    for (const char* name : {"cow", "pig", "rooster"}) {
+        GameImage* picture = board.Picture(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_TRUE(picture->isActiveAndEnabled()) << name;
+        EXPECT_TRUE(picture->interactable()) << name;
+        EXPECT_FALSE(picture->isDragging()) << name;
+        EXPECT_FALSE(picture->isLifted()) << name;
+        EXPECT_FALSE(picture->halo()->activeSelf()) << name;
+        EXPECT_FALSE(picture->liftShadow()->activeSelf()) << name;
+        EXPECT_EQ(picture->scale(), Vec2(1, 1)) << name;
+        EXPECT_FLOAT_EQ(picture->object().rect().localEulerAngles().z, 0.0f) << name;
+        EXPECT_TRUE(test::SameColor(picture->image()->color(), {1, 1, 1, 1})) << name;
+        EXPECT_NEAR(glm::length(board.WindowCenter(picture->object()) -
+                                board.WindowCenter(board.SlotOf(name)->object())),
+                    0, 0.01f)
+            << name;
+    }
+
+    // The finger still down from the earlier showing moves and lets go: nothing follows it.
+    const int wrong = Sounds(WrongSound);
+    const Vec2 cowAt = board.WindowCenter(board.Picture("cow")->object());
+    finger.MoveTo(board.WindowCenter(board.Silhouette("cow").object()), 4);
+    finger.Release();
+    game.Steps(30);
+    EXPECT_EQ(board.WindowCenter(board.Picture("cow")->object()), cowAt);
+    EXPECT_EQ(Sounds(WrongSound), wrong);
+    EXPECT_EQ(Sounds(AcceptSound), 0);
+
+    // And the level plays to its end as on its first showing.
+    CompleteAndWaitForButtons();
+    EXPECT_EQ(LevelState(FirstLevel), LevelCompletion::COMPLETED);
 }
 
 TEST_F(LevelPlayTest, HomeReturnsToTheMapWhereTheLevelWearsItsStarAndTheNextOneOpens) {

@@ -1,6 +1,8 @@
 // Draw lists made by hand, for tests of what a renderer draws.
 #pragma once
 
+#include <cmath>
+
 #include "engine/backend/Renderer.h"
 
 namespace test {
@@ -19,6 +21,28 @@ inline void AddQuad(engine::DrawList& list, float x0, float y0, float x1, float 
         list.indices.push_back(base + i);
     }
     list.batches.push_back({texture, first, 6, false, {0, 0, 0, 0}});
+}
+
+// A soft round spot of shaded triangles, `colour` at its centre fading out at `radius`: a fan
+// of `triangles` around (x, y), in a batch of its own.
+inline void AddSoftSpot(engine::DrawList& list, float x, float y, float radius,
+                        engine::Color32 colour, int triangles = 24) {
+    const int base = static_cast<int>(list.vertices.size());
+    const int first = static_cast<int>(list.indices.size());
+    list.vertices.push_back({{x, y}, colour, {0, 0}});
+    engine::Color32 edge = colour;
+    edge.a = 0;
+    for (int i = 0; i < triangles; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(triangles);
+        list.vertices.push_back(
+            {{x + radius * std::cos(angle), y + radius * 0.6f * std::sin(angle)}, edge, {0, 0}});
+    }
+    for (int i = 0; i < triangles; ++i) {
+        list.indices.push_back(base);
+        list.indices.push_back(base + 1 + i);
+        list.indices.push_back(base + 1 + (i + 1) % triangles);
+    }
+    list.batches.push_back({{}, first, 3 * triangles, false, {0, 0, 0, 0}});
 }
 
 }  // namespace test

@@ -318,6 +318,59 @@ TEST_F(HeadlessRendererTest, APicturesShadowIsASoftWhiteMaskAroundItsBoxMadeOnce
     EXPECT_LT(edge.r, 245);
 }
 
+TEST_F(HeadlessRendererTest, AMeshCarriedAboutLooksAsIfItsTrianglesWereDrawn) {
+    // Carried by fractions of a pixel, every frame drawn, so that it is drawn from a picture of
+    // itself, and then drawn where it is whole pixels off, beside a renderer that draws it for
+    // the first time.
+    const Color32 shade{50, 30, 12, 160};
+    sdl::SdlRenderer& carrying = renderer.sdlRenderer();
+    for (const float x : {20.25f, 21.5f, 22.75f, 24.0f, 25.5f, 27.0f, 30.0f}) {
+        DrawList list = Frame();
+        test::AddSoftSpot(list, x, 30, 10, shade);
+        carrying.Draw(list);
+    }
+    const std::vector<Color32> carried = carrying.ReadPixels();
+    DrawList list = Frame();
+    test::AddSoftSpot(list, 30, 30, 10, shade);
+    headless::HeadlessRenderer fresh{{64, 64}, assets.path()};
+    fresh.Draw(list);
+    ASSERT_EQ(carried.size(), fresh.Pixels().size());
+    int worst = 0;
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+        const Color32 a = carried[i];
+        const Color32 b = fresh.Pixels()[i];
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(worst, 4) << "the picture of the mesh shows it as its triangles would";
+    EXPECT_LT(carried[30 * 64 + 30].b, BackgroundPixel.b - 60) << "its dark centre is there";
+    EXPECT_EQ(carried[5 * 64 + 30], BackgroundPixel);
+}
+
+TEST_F(HeadlessRendererTest, ATintedShadowShowsItsTintLaidOverWhatIsUnderIt) {
+    const engine::TextureInfo shadow =
+        renderer.Picture(Sprite{"pictures/red-square"}.Shadow(), {32, 32});
+    ASSERT_TRUE(shadow.handle);
+    // One after another on the same shadow, so that a tint drawn before never shows again.
+    const Color32 tints[] = {{41, 23, 31, 102}, {0, 0, 0, 255},       {200, 40, 10, 128},
+                             {41, 23, 31, 102}, {255, 255, 255, 255}, {0, 120, 0, 51}};
+    for (const Color32 tint : tints) {
+        SCOPED_TRACE(testing::Message() << int{tint.r} << "," << int{tint.g} << "," << int{tint.b}
+                                        << "," << int{tint.a});
+        DrawList list = Frame();
+        AddQuad(list, 0, 0, 64, 64, shadow.handle, tint);
+        renderer.Draw(list);
+        // At the core the mask is whole: the tint at its own opacity over the background.
+        const Color32 core = renderer.Pixel(32, 32);
+        const auto over = [&](int from, int colour) {
+            return from + (colour - from) * tint.a / 255;
+        };
+        EXPECT_NEAR(core.r, over(BackgroundPixel.r, tint.r), 2);
+        EXPECT_NEAR(core.g, over(BackgroundPixel.g, tint.g), 2);
+        EXPECT_NEAR(core.b, over(BackgroundPixel.b, tint.b), 2);
+        EXPECT_EQ(renderer.Pixel(0, 0), BackgroundPixel) << "beyond the blur, nothing";
+    }
+}
+
 TEST_F(HeadlessRendererTest, AVectorPictureAskedAtNoSizeHasItsNaturalSize) {
     EXPECT_EQ(renderer.Picture(Sprite{"pictures/wide-flag"}, {0, 0}).size, (glm::ivec2{64, 32}));
     EXPECT_EQ(renderer.Picture(Sprite{"pictures/red-square"}, {0, 0}).size, (glm::ivec2{16, 16}));

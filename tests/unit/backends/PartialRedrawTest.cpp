@@ -37,8 +37,11 @@ constexpr const char* Ball = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=
                              R"(<circle cx="8" cy="8" r="7" fill="#f0a020" opacity="0.8"/></svg>)";
 
 // A scene like a level's: a sky of shaded triangles, a hill, a picture resting in the tray
-// (with a change of tint, `restingTint`), and a picture dragged on top at `x` with its shadow.
-DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255, 255}) {
+// (with a change of tint, `restingTint`), and a picture dragged on top at `x` with its shadow
+// (a dark box, or the picture's soft shadow tinted dark and a soft spot of shaded triangles
+// at its feet when there is `shadow`).
+DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255, 255},
+               TextureHandle shadow = {}) {
     DrawList list;
     list.clearColor = {0.9f, 0.85f, 0.6f, 1};
     const int sky = static_cast<int>(list.vertices.size());
@@ -52,7 +55,12 @@ DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255
     }
     list.batches.push_back({{}, 0, 9, false, {0, 0, 0, 0}});
     test::AddQuad(list, 20.25f, 60.5f, 65.5f, 95.75f, ball, restingTint);
-    test::AddQuad(list, x + 4, 70, x + 40, 80, {}, {0, 0, 0, 90});
+    if (shadow) {
+        test::AddQuad(list, x - 4, 34.5f, x + 53.5f, 92, shadow, {41, 23, 31, 102});
+        test::AddSoftSpot(list, x + 22.75f, 77.5f, 24, {50, 30, 12, 140});
+    } else {
+        test::AddQuad(list, x + 4, 70, x + 40, 80, {}, {0, 0, 0, 90});
+    }
     test::AddQuad(list, x, 30.5f, x + 45.5f, 75.25f, ball, {255, 255, 255, 255});
     return list;
 }
@@ -68,6 +76,7 @@ protected:
             std::filesystem::create_directories(assets.path() / "pictures");
             std::ofstream(assets.path() / "pictures/ball.svg") << Ball;
             ball = renderer->Picture(engine::Sprite{"pictures/ball"}, {45, 45}).handle;
+            shadow = renderer->Picture(engine::Sprite{"pictures/ball"}.Shadow(), {45, 45}).handle;
         }
         // The surface itself, as the window would show it once presented.
         std::vector<Color32> Shown() const {
@@ -90,6 +99,7 @@ protected:
         sdl::SurfacePtr surface;
         std::unique_ptr<sdl::SdlRenderer> renderer;
         TextureHandle ball;
+        TextureHandle shadow;
     };
 };
 
@@ -185,8 +195,12 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
     struct Case {
         const char* what;
         bool keptTarget;
+        bool shadowPicture;
     };
-    const Case cases[] = {{"the window's own surface", false}, {"a kept target texture", true}};
+    const Case cases[] = {
+        {"the window's own surface", false, false},
+        {"a kept target texture", true, false},
+        {"a tinted shadow picture and a spot on the window's surface", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Target partial;
@@ -194,21 +208,30 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
         partial.renderer->setKeepsTarget(c.keptTarget);
         Target whole;
         // Dragged along, then the resting picture changes under the backdrop's batches (it is
-        // drawn again), then dragged on over the backdrop made anew.
+        // drawn again), then dragged on over the backdrop made anew: first holding the sky
+        // alone, while the resting picture still changes, then grown to hold it once it stays.
         struct Step {
             float x;
             Color32 restingTint;
         };
         const Color32 plain{255, 255, 255, 255};
-        const std::vector<Step> steps = {{90, plain},          {93.5f, plain},   {97.25f, plain},
-                                         {101, plain},         {104.75f, plain}, {60, plain},
-                                         {58, {0, 0, 0, 200}}, {55.5f, plain},   {54, plain},
-                                         {52.25f, plain},      {50, plain},      {20, plain}};
-        DrawList last = Level(partial.ball, 80);
+        const std::vector<Step> steps = {
+            {90, plain},         {93.5f, plain},       {97.25f, plain},      {101, plain},
+            {104.75f, plain},    {60, plain},          {58, {0, 0, 0, 200}}, {55.5f, plain},
+            {54, plain},         {52.25f, plain},      {50, plain},          {20, plain},
+            {24, {0, 0, 0, 90}}, {28, {0, 0, 0, 120}}, {32, {0, 0, 0, 150}}, {36, {0, 0, 0, 180}},
+            {40, plain},         {44.5f, plain},       {48, plain},          {52, plain},
+            {57.75f, plain},     {63, plain}};
+        const TextureHandle shadow = c.shadowPicture ? partial.shadow : TextureHandle{};
+        DrawList last = Level(partial.ball, 80, plain, shadow);
         partial.renderer->Draw(last);
+        // The same frames drawn whole: what a renderer draws may follow what it drew before
+        // (a mesh carried about is drawn as a picture of itself).
+        whole.renderer->Draw(
+            Level(whole.ball, 80, plain, c.shadowPicture ? whole.shadow : TextureHandle{}));
         for (const Step& step : steps) {
             SCOPED_TRACE(step.x);
-            const DrawList next = Level(partial.ball, step.x, step.restingTint);
+            const DrawList next = Level(partial.ball, step.x, step.restingTint, shadow);
             const glm::ivec4 region =
                 engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
             partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
@@ -218,7 +241,8 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
             EXPECT_TRUE(drawn->x <= region.x && drawn->y <= region.y &&
                         drawn->x + drawn->z >= region.x + region.z &&
                         drawn->y + drawn->w >= region.y + region.w);
-            whole.renderer->Draw(Level(whole.ball, step.x, step.restingTint));
+            whole.renderer->Draw(Level(whole.ball, step.x, step.restingTint,
+                                       c.shadowPicture ? whole.shadow : TextureHandle{}));
             const std::vector<Color32> expected = whole.renderer->ReadPixels();
             ASSERT_EQ(partial.renderer->ReadPixels(), expected);
             partial.renderer->Present();
