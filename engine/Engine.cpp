@@ -97,6 +97,14 @@ double Engine::NextFrameTime() const {
     return m_world.NextFrameTime();
 }
 
+void Engine::NoteReplacedTextures(const Renderer& renderer) {
+    const std::uint64_t replaced = renderer.replacedTextures();
+    if (replaced != m_replacedTextures) {
+        m_replacedTextures = replaced;
+        m_world.activity().MarkChanged();
+    }
+}
+
 bool Engine::Render(Renderer& renderer, bool force) {
     for (const PictureRequest& request : m_picturesToPrepare) {
         renderer.Prepare(request.sprite, request.pixelSize);
@@ -110,6 +118,9 @@ bool Engine::Render(Renderer& renderer, bool force) {
         m_adoptedPictures = adopted;
         force = true;
     }
+    // A raster replaced under its handle draws differently from the same scene: the frame is
+    // built again, and draws where the new raster shows.
+    NoteReplacedTextures(renderer);
     const std::uint64_t changes = m_world.activity().changes();
     if (!force && m_hasBuilt && changes == m_builtChanges) {
         return false;
@@ -127,6 +138,9 @@ bool Engine::Render(Renderer& renderer, bool force) {
         m_canvasRenderer.Build(m_world, gatherer, m_screen.height, ahead);
     }
     const bool showsScene = m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
+    // One replaced while the frame was built may be drawn with its old generation by graphics
+    // that asked for it first: the next frame draws them again.
+    NoteReplacedTextures(renderer);
     if (!m_hasDrawn && !showsScene) {
         return false;
     }

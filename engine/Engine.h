@@ -98,6 +98,9 @@ public:
     const Counts& counts() const { return m_counts; }
 
 private:
+    // Marks a change when the renderer replaced a texture since it last looked.
+    void NoteReplacedTextures(const Renderer& renderer);
+
     Platform& m_platform;
     AudioDevice& m_audio;
     Screen m_screen;
@@ -119,6 +122,7 @@ private:
     bool m_hasBuilt = false;
     std::uint64_t m_builtChanges = 0;
     std::uint64_t m_adoptedPictures = 0;
+    std::uint64_t m_replacedTextures = 0;
     bool m_rendererPreparing = false;
     Counts m_counts;
     World m_world;

@@ -34,6 +34,7 @@ public:
     // Waits for every pending preparation, so every run draws the same frames.
     std::uint64_t AdoptPrepared() override { return m_renderer->AdoptPrepared(); }
     bool preparing() const override { return m_renderer->preparing(); }
+    std::uint64_t replacedTextures() const override { return m_renderer->replacedTextures(); }
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
     // Keeps the list for a later rasterisation; draws nothing yet.
     void Draw(const engine::DrawList& list) override;

@@ -386,7 +386,14 @@ TexturePtr SdlRenderer::MakeTexture(SDL_Surface& surface, const std::string& wha
 }
 
 engine::TextureHandle SdlRenderer::Keep(TexturePtr texture, engine::TextureHandle reuse) {
-    const engine::TextureHandle handle = reuse ? reuse : engine::TextureHandle{g_nextTextureId++};
+    engine::TextureHandle handle{g_nextTextureId, 0};
+    if (reuse) {
+        // Draw lists holding the old raster differ from those holding this one.
+        handle = {reuse.id, reuse.generation + 1};
+        ++m_replacedTextures;
+    } else {
+        ++g_nextTextureId;
+    }
     m_textures[handle.id] = std::move(texture);
     return handle;
 }

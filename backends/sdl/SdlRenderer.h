@@ -12,25 +12,25 @@
 // PictureCacheBytes of rasters so are the least recently used ones that neither the last drawn
 // frame nor the frame being built uses, so memory stays flat over any length of play. Texts are
 // white textures, cached by text, size and weight, the least recently used dropped beyond
-// TextCacheLimit on the same rule. A picture keeps its handle when it is rasterised again; a
-// dropped picture's or text's handle draws nothing, and asking again loads it anew. Prepare
-// rasterises vector pictures ahead of time on worker threads (librsvg and cairo draw on separate
-// documents in parallel); the main thread turns the finished rasters into textures when it next
-// asks for a picture, draws, or is asked to adopt them (AdoptPrepared). A picture asked for while
-// it is still being prepared draws as what the cache had, unless the renderer waits for prepared
-// pictures (the headless backend does, so that a scripted run shows the same frames every time)
-// or nothing is drawn yet (the first frame's pictures, asked for ahead of it, are waited for, the
-// main thread making some itself, and each is first given what loading it then would give);
-// AdoptPrepared counts only those, so the engine draws the frame again when a picture it drew
-// without is ready, and not for the pictures of a screen still hidden (the collection's, prepared
-// while the map shows). Memory that rasters freed is given back to the system once a batch of
-// preparations is adopted and when pictures are dropped, so that the peak of a long play stays that
-// of its biggest screen. Where the target keeps its pixels between frames (the software renderer's
-// window surface, the back buffer of Mesa's software rasterisers, or a kept target texture on a
-// GPU), a frame that changed only in a region is redrawn
-// there alone, and the first batches that stayed unchanged for a few frames (a still scene under a
-// dragged picture) are kept drawn in a backdrop texture and copied from it; either way the
-// pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
+// TextCacheLimit on the same rule. A picture keeps its handle's id when it is rasterised again,
+// with the next generation (see engine::TextureHandle); a dropped picture's or text's handle draws
+// nothing, and asking again loads it anew. Prepare rasterises vector pictures ahead of time on
+// worker threads (librsvg and cairo draw on separate documents in parallel); the main thread turns
+// the finished rasters into textures when it next asks for a picture, draws, or is asked to adopt
+// them (AdoptPrepared). A picture asked for while it is still being prepared draws as what the
+// cache had, unless the renderer waits for prepared pictures (the headless backend does, so that a
+// scripted run shows the same frames every time) or nothing is drawn yet (the first frame's
+// pictures, asked for ahead of it, are waited for, the main thread making some itself, and each is
+// first given what loading it then would give); AdoptPrepared counts only those, so the engine
+// draws the frame again when a picture it drew without is ready, and not for the pictures of a
+// screen still hidden (the collection's, prepared while the map shows). Memory that rasters freed
+// is given back to the system once a batch of preparations is adopted and when pictures are
+// dropped, so that the peak of a long play stays that of its biggest screen. Where the target keeps
+// its pixels between frames (the software renderer's window surface, the back buffer of Mesa's
+// software rasterisers, or a kept target texture on a GPU), a frame that changed only in a region
+// is redrawn there alone, and the first batches that stayed unchanged for a few frames (a still
+// scene under a dragged picture) are kept drawn in a backdrop texture and copied from it; either
+// way the pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
 // white soft mask of the picture's shape at the size of the picture's raster
 // (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures; on
 // SDL's software renderer it is drawn from a copy of it tinted once (see TintShadows).
@@ -109,6 +109,7 @@ public:
     // Waits for the pending preparations first when the renderer waits for prepared pictures.
     std::uint64_t AdoptPrepared() override;
     bool preparing() const override { return !m_preparing.empty(); }
+    std::uint64_t replacedTextures() const override { return m_replacedTextures; }
     // `pixelSize` is the font's em size; the texture is one line tall (more with line breaks).
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
     // Rasterises the frame (Rasterise) and notes it handed over (FrameHandedOver); the caller
@@ -363,6 +364,7 @@ private:
     std::vector<int> m_meshQuads;
     std::int64_t m_drawCount = 0;
     int m_rasterisations = 0;
+    std::uint64_t m_replacedTextures = 0;
     double m_rasteriseSeconds = 0;
     bool m_software = false;  // SDL's software renderer
     bool m_keepsPixels = false;

@@ -16,8 +16,12 @@
 
 namespace engine {
 
+// Names a texture of the backend. A picture rasterised again (bigger, or at its exact size once
+// it settles) keeps its id and gets the next generation, so that a draw list drawing the new
+// raster differs from one that drew the old, and the frame is drawn again where it shows.
 struct TextureHandle {
     std::uint32_t id = 0;
+    std::uint32_t generation = 0;
     explicit operator bool() const { return id != 0; }
     bool operator==(const TextureHandle&) const = default;
 };
@@ -88,6 +92,10 @@ public:
     // Whether pictures handed to Prepare are still being made ready; while they are, frames
     // keep coming so that each one is drawn once it is ready.
     virtual bool preparing() const { return false; }
+    // How many times a texture was replaced under its handle (a new generation) since the
+    // renderer was made: when it changes, the next frame is built, so that it draws the new
+    // rasters even where no other change would have drawn them.
+    virtual std::uint64_t replacedTextures() const { return 0; }
     // The text in white at `pixelSize` pixels tall, to be tinted by the vertices' colour.
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.

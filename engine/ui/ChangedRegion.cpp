@@ -68,6 +68,12 @@ bool SameVertices(const DrawList& before, const DrawList& after, IndexRun run) {
     return span && SameBits(before.vertices, after.vertices, span->first, span->second);
 }
 
+// Whether two batches are laid out alike: the same texture, perhaps another raster of it.
+bool SameLayout(const DrawBatch& a, const DrawBatch& b) {
+    return a.texture.id == b.texture.id && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && a.clipped == b.clipped && a.clip == b.clip;
+}
+
 IndexRun RunOf(const DrawBatch& batch, std::size_t indexCount) {
     const auto first =
         std::min(indexCount, static_cast<std::size_t>(std::max(0, batch.firstIndex)));
@@ -79,16 +85,22 @@ IndexRun RunOf(const DrawBatch& batch, std::size_t indexCount) {
 
 std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
                                         glm::ivec2 size) {
-    if (before.clearColor != after.clearColor || before.batches != after.batches ||
+    if (before.clearColor != after.clearColor || before.batches.size() != after.batches.size() ||
         before.vertices.size() != after.vertices.size() || before.indices != after.indices) {
         return std::nullopt;
     }
     Bounds changed;
     const auto& indices = after.indices;
     const auto& vertices = after.vertices;
-    for (const DrawBatch& batch : after.batches) {
+    for (std::size_t n = 0; n < after.batches.size(); ++n) {
+        const DrawBatch& batch = after.batches[n];
+        if (!SameLayout(before.batches[n], batch)) {
+            return std::nullopt;
+        }
         const IndexRun run = RunOf(batch, indices.size());
-        if (SameVertices(before, after, run)) {
+        // A picture rasterised anew changes all it covers, even where nothing moved.
+        const bool redrawn = before.batches[n].texture != batch.texture;
+        if (!redrawn && SameVertices(before, after, run)) {
             continue;
         }
         for (std::size_t i = run.first; i + 2 < run.end; i += 3) {
@@ -98,8 +110,8 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
             if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
                 return std::nullopt;
             }
-            if (before.vertices[a] == vertices[a] && before.vertices[b] == vertices[b] &&
-                before.vertices[c] == vertices[c]) {
+            if (!redrawn && before.vertices[a] == vertices[a] &&
+                before.vertices[b] == vertices[b] && before.vertices[c] == vertices[c]) {
                 continue;
             }
             for (const std::size_t v : {a, b, c}) {

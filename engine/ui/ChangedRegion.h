@@ -1,6 +1,7 @@
 // The part of the window that differs between two frames' draw lists, so that a backend whose
 // pixels persist between frames redraws only there: the old and new bounds of every triangle
-// that moved or changed colour or picture, widened by a pixel or two for filtering. A frame
+// that moved or changed colour or picture, and all of a batch whose picture was rasterised
+// anew (a handle's new generation), widened by a pixel or two for filtering. A frame
 // laid out differently (other batches, another vertex count, another background) changes
 // everywhere, and so does one whose changes cover most of the window. The first batches that
 // are drawn exactly as before also tell a backend what it may keep drawn in a picture of its

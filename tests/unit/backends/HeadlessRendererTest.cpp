@@ -140,7 +140,11 @@ TEST_F(HeadlessRendererTest, AVectorPictureKeepsItsShapeAndIsRasterisedAgainOnly
         EXPECT_EQ(info.size, step.size) << "asked " << step.asked.x << "x" << step.asked.y;
         EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), step.rasterisations)
             << "asked " << step.asked.x << "x" << step.asked.y;
-        EXPECT_EQ(info.handle, handle) << "the picture keeps its handle";
+        EXPECT_EQ(info.handle.id, handle.id) << "the picture keeps its handle";
+        // A new generation with every new raster, and only then: frames that drew the old one
+        // are drawn again, and still ones are not.
+        EXPECT_EQ(info.handle.generation, static_cast<std::uint32_t>(step.rasterisations - 1))
+            << "asked " << step.asked.x << "x" << step.asked.y;
     }
 }
 
@@ -171,7 +175,11 @@ TEST_F(HeadlessRendererTest, APictureAskedAtOneSizeFrameAfterFrameIsRasterisedAt
         EXPECT_EQ(info.size, step.size) << "frame " << frame << ", asked " << step.asked;
         EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), step.rasterisations)
             << "frame " << frame << ", asked " << step.asked;
-        EXPECT_EQ(info.handle, handle) << "the picture keeps its handle";
+        EXPECT_EQ(info.handle.id, handle.id) << "the picture keeps its handle";
+        // A new generation with every new raster, and only then: frames that drew the old one
+        // are drawn again, and still ones are not.
+        EXPECT_EQ(info.handle.generation, static_cast<std::uint32_t>(step.rasterisations - 1))
+            << "frame " << frame << ", asked " << step.asked;
         renderer.Draw(Frame());
         ++frame;
     }
@@ -303,7 +311,8 @@ TEST_F(HeadlessRendererTest, APicturesShadowIsASoftWhiteMaskAroundItsBoxMadeOnce
     EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), made);
     // Bigger: both anew, the shadow keeping its handle.
     const engine::TextureInfo bigger = renderer.Picture(square.Shadow(), {60, 60});
-    EXPECT_EQ(bigger.handle, shadow.handle);
+    EXPECT_EQ(bigger.handle.id, shadow.handle.id);
+    EXPECT_NE(bigger.handle, shadow.handle) << "a new generation, so the new shadow is drawn";
     EXPECT_EQ(bigger.size - 2 * bigger.padding, renderer.Picture(square, {60, 60}).size);
     EXPECT_GT(renderer.sdlRenderer().rasterisationCount(), made);
 

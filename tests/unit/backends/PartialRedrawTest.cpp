@@ -185,6 +185,7 @@ TEST_F(PartialRedrawTest, UnchangedBatchesAreTheFirstOnesThatDrawWhatTheyDrew) {
         {"another background", background, 0},
         {"a batch more on top", more, 4},
         {"another picture", Level({8}, 100), 1},
+        {"its picture rasterised anew", Level({7, 1}, 100), 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::UnchangedBatches(Level(ball, 100), c.after), c.unchanged) << c.what;
@@ -254,3 +255,80 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asks for the pictures of frame `frame` of a drag over a level, as the canvas would, and
+// replaces their rasters on that frame the way `replace` does.
+using Replacement = void (*)(sdl::SdlRenderer& renderer, int frame, int size);
+
+}  // namespace
+
+TEST_F(PartialRedrawTest, APictureRasterisedAnewUnderItsHandleIsRedrawnAsIfDrawnWhole) {
+    const engine::Sprite ball{"pictures/ball"};
+    struct Case {
+        const char* what;
+        bool shadowPicture;
+        // The size the pictures are asked at from the given frame on (0: one that keeps
+        // changing, so no raster settles on its own).
+        int settledFrom;
+        Replacement replace;
+    };
+    const Case cases[] = {
+        {"the exact raster once its size settles", false, 6, [](sdl::SdlRenderer&, int, int) {}},
+        {"a picture prepared bigger", false, 0,
+         [](sdl::SdlRenderer& renderer, int frame, int) {
+             if (frame == 7) {
+                 renderer.Prepare(engine::Sprite{"pictures/ball"}, {90, 90});
+                 renderer.FinishPreparing();
+             }
+         }},
+        {"a shadow made again for a bigger raster", true, 0,
+         [](sdl::SdlRenderer& renderer, int frame, int) {
+             if (frame == 7) {
+                 renderer.Picture(engine::Sprite{"pictures/ball"}.Shadow(), {70, 70});
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool keptTarget : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (keptTarget ? ", kept target" : ", surface"));
+            Target partial;
+            partial.renderer->setKeepsPixels(!keptTarget);
+            partial.renderer->setKeepsTarget(keptTarget);
+            Target whole;
+            // The frame's pictures as the canvas asks for them; the dragged picture keeps
+            // moving, so that the still scene under it is kept as a backdrop.
+            const auto frame = [&](Target& target, int f) {
+                const int size = c.settledFrom > 0 && f >= c.settledFrom ? 45 : 38 + f % 4;
+                c.replace(*target.renderer, f, size);
+                const TextureHandle picture = target.renderer->Picture(ball, {size, size}).handle;
+                const TextureHandle shadow =
+                    c.shadowPicture ? target.renderer->Picture(ball.Shadow(), {size, size}).handle
+                                    : TextureHandle{};
+                return Level(picture, 60.0f + 3.0f * static_cast<float>(f), {255, 255, 255, 255},
+                             shadow);
+            };
+            DrawList last = frame(partial, 0);
+            partial.renderer->Draw(last);
+            whole.renderer->Draw(frame(whole, 0));
+            const std::uint64_t replacedBefore = partial.renderer->replacedTextures();
+            for (int f = 1; f < 14; ++f) {
+                SCOPED_TRACE(f);
+                const DrawList next = frame(partial, f);
+                const glm::ivec4 region =
+                    engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+                partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
+                whole.renderer->Draw(frame(whole, f));
+                const bool same = partial.renderer->ReadPixels() == whole.renderer->ReadPixels();
+                EXPECT_TRUE(same) << "the partly redrawn frame differs from the whole one";
+                if (!same) {
+                    break;
+                }
+                last = next;
+            }
+            EXPECT_GT(partial.renderer->replacedTextures(), replacedBefore)
+                << "the case replaces a raster";
+        }
+    }
+}

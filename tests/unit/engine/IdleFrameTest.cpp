@@ -26,8 +26,18 @@ public:
     glm::ivec2 outputSize() const override { return {400, 300}; }
     // A picture has its texture once its preparation was adopted.
     engine::TextureInfo Picture(const engine::Sprite&, glm::ivec2) override {
-        return adopted > 0 ? engine::TextureInfo{{7}, {64, 64}} : engine::TextureInfo{};
+        if (replaceWhileBuilding) {
+            replaceWhileBuilding = false;
+            Replace();
+        }
+        return adopted > 0 ? engine::TextureInfo{{7, generation}, {64, 64}} : engine::TextureInfo{};
     }
+    // The picture rasterised anew under its handle.
+    void Replace() {
+        ++generation;
+        ++replaced;
+    }
+    std::uint64_t replacedTextures() const override { return replaced; }
     engine::TextureInfo Text(std::string_view, float, bool) override { return {}; }
     void Draw(const engine::DrawList& list) override {
         ++draws;
@@ -48,6 +58,9 @@ public:
     int pending = 0;
     std::uint64_t finished = 0;
     std::uint64_t adopted = 0;
+    std::uint32_t generation = 0;
+    std::uint64_t replaced = 0;
+    bool replaceWhileBuilding = false;
 };
 
 // Once pressed, lifts its object 20 units to the right and slides it on by one unit per frame
@@ -261,4 +274,44 @@ TEST_F(IdleFrameTest, APictureFinishingItsPreparationIsDrawnInTheNextFrame) {
     Settle();
     EXPECT_EQ(engine().NextFrameTime(), Activity::Never);
     EXPECT_FALSE(Frame());
+}
+
+TEST_F(IdleFrameTest, APictureRasterisedAnewIsDrawnOnceAndTheScreenSleepsAgain) {
+    engine().PreparePicture(engine::Sprite{"cow"}, {64, 64});
+    box.GetComponent<engine::Image>()->setSprite(engine::Sprite{"cow"});
+    renderer.finished = 1;
+    Settle();
+    struct Case {
+        const char* what;
+        bool whileBuilding;
+    };
+    const Case cases[] = {
+        {"between frames (a bigger raster prepared on a worker)", false},
+        {"while the frame is built (its exact raster once its size settled)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(WantsFrameNow());
+        const int draws = renderer.draws;
+        if (c.whileBuilding) {
+            renderer.replaceWhileBuilding = true;
+            box.rect().setAnchoredPosition({7, 3});
+        } else {
+            renderer.Replace();
+        }
+        // The frame the replacement came in (the window runs them while pictures are being
+        // prepared), then frames for as long as the loop would not sleep.
+        Frame();
+        for (int i = 0; i < 10 && (WantsFrameNow() || engine().changedSinceBuilt()); ++i) {
+            Frame();
+        }
+        EXPECT_EQ(renderer.last.batches.at(0).texture.generation, renderer.generation)
+            << "the new raster is not drawn";
+        EXPECT_LE(renderer.draws, draws + 2);
+        const auto settled = engine().counts();
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_FALSE(Frame());
+        }
+        EXPECT_EQ(engine().counts().built, settled.built) << "idle frames build again";
+    }
 }
