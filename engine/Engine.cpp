@@ -160,6 +160,8 @@ bool Engine::Render(Renderer& renderer, bool force) {
         renderer.DrawRegion(m_drawList, region, UnchangedBatches(m_drawnList, m_drawList));
         m_counts.pixels += static_cast<std::uint64_t>(region.z) * region.w;
     }
+    // Pictures finished on workers are taken into use while drawing, too.
+    NoteReplacedTextures(renderer);
     m_drawnList = m_drawList;
     m_hasDrawn = true;
     ++m_counts.drawn;
