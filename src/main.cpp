@@ -109,6 +109,11 @@ int RunHeadless(const LaunchOptions& options, const std::filesystem::path& asset
     return saved && !extras.Failed() ? 0 : 1;
 }
 
+sdl::RendererChoice::Kind RendererKind(const LaunchOptions& options) {
+    return sdl::RendererChoice::Parse(options.renderer)
+        .value_or(sdl::RendererChoice::Kind::AUTOMATIC);
+}
+
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
               const std::filesystem::path& data, const GameContent& content, FrameExtras& extras,
               sdl::SystemStartUp& startUp) {
@@ -123,8 +128,7 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     windowOptions.device = options.screen;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.assetRoot = assets / "pictures";
-    windowOptions.renderer =
-        sdl::RendererChoice::Parse(options.renderer).value_or(sdl::RendererChoice::Kind::AUTOMATIC);
+    windowOptions.renderer = RendererKind(options);
     windowOptions.fonts = sdl::SdlRenderer::Fonts::Default(assets);
     windowOptions.icon = assets / TANDORA_WINDOW_ICON;
     windowOptions.windowClass = TANDORA_APP_ID;
@@ -174,10 +178,10 @@ int main(int argc, char** argv) {
             break;
     }
     const std::filesystem::path assets = DataFolder();
-    // A window's sound device and SVG library open while the content is read.
+    // A window's sound device, GL and SVG libraries open while the content is read.
     std::optional<sdl::SystemStartUp> startUp;
     if (!options.headless) {
-        startUp.emplace(assets);
+        startUp.emplace(assets, sdl::RendererChoice::AsksForGl(RendererKind(options)));
     }
     GameContent content;
     try {

@@ -36,6 +36,11 @@ RendererChoice::Kind RendererChoice::Resolve(Kind asked) {
     return Kind::AUTOMATIC;
 }
 
+bool RendererChoice::AsksForGl(Kind asked) {
+    const Kind kind = Resolve(asked);
+    return kind == Kind::ACCELERATED || (kind == Kind::AUTOMATIC && !GlIsSoftwareWithoutAsking());
+}
+
 bool RendererChoice::GlIsSoftwareWithoutAsking() {
     const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     if (always != nullptr && *always != '\0' && std::string_view(always) != "0" &&

@@ -25,6 +25,9 @@ public:
     static std::optional<Kind> Parse(std::string_view name);
     // The command line's choice, unless it is AUTOMATIC and the environment names another.
     static Kind Resolve(Kind asked);
+    // Whether a window opened with the command line's choice `asked` creates a GL renderer
+    // (AUTOMATIC may still put it away for the software one once GL names itself).
+    static bool AsksForGl(Kind asked);
     // Whether the GL this process would get is a software rasteriser, decided without
     // starting GL: no GPU device node, or Mesa told to rasterise in software. False when
     // only GL itself can tell.

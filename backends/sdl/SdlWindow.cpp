@@ -113,9 +113,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         }
     }
     const RendererChoice::Kind kind = RendererChoice::Resolve(options.renderer);
-    bool software =
-        kind == RendererChoice::Kind::SOFTWARE ||
-        (kind == RendererChoice::Kind::AUTOMATIC && RendererChoice::GlIsSoftwareWithoutAsking());
+    bool software = !RendererChoice::AsksForGl(kind);
     RendererPtr renderer;
     bool softwareGl = false;
     if (!software) {

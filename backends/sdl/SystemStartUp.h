@@ -1,13 +1,22 @@
 // What a window's run needs from the system beyond the window, opened on a thread of its own
 // while the main thread reads the game's content: the sound device (the sound server's
-// connection, or ALSA's configuration, tried in turn) and then the SVG library (about twenty
-// shared libraries). Neither needs the content, and the content needs neither, so the first
-// frame no longer waits for them one after the other. The two are opened in this order on the
-// one thread because both wait for the dynamic loader, which does one thing at a time.
+// connection, or ALSA's configuration, tried in turn), then the GL libraries when the window
+// will ask for GL, then the SVG library (about twenty shared libraries). None needs the
+// content, and the content needs none, so the first frame no longer waits for them one after
+// the other. They are opened in this order on the one thread because all wait for the dynamic
+// loader, which does one thing at a time: the window's GL renderer comes before the first
+// picture.
+//
+// The GL libraries are the ones SDL's GL renderer opens (GL's dispatch library, Mesa's GLX
+// and Mesa's driver, with LLVM beneath it on a machine without a GPU): loading and linking
+// them is about a third of the renderer's start, and once they are loaded SDL finds them so.
+// They stay loaded for the process's life, as the renderer keeps them; the software path never
+// loads them.
 //
 // The main thread calls nothing of SDL until TakeAudio has returned: SDL's subsystems are
-// started by one thread at a time. The SVG library may still be loading then; the first picture
-// waits for it (SvgLibrary::Get). Destroying waits for the thread.
+// started by one thread at a time. The GL and SVG libraries may still be loading then; the
+// renderer's start and the first picture wait for them (the dynamic loader, SvgLibrary::Get).
+// Destroying waits for the thread.
 #pragma once
 
 #include <SDL.h>
@@ -22,7 +31,8 @@ namespace sdl {
 
 class SystemStartUp {
 public:
-    explicit SystemStartUp(std::filesystem::path assetRoot);
+    // `loadGl`: whether the window will create a GL renderer (RendererChoice::AsksForGl).
+    SystemStartUp(std::filesystem::path assetRoot, bool loadGl);
     ~SystemStartUp();
     SystemStartUp(const SystemStartUp&) = delete;
     SystemStartUp& operator=(const SystemStartUp&) = delete;
@@ -33,8 +43,11 @@ public:
 private:
     // The thread's work; on the main thread when no thread can be made.
     static int Open(void* startUp);
+    // Loads the GL libraries SDL's GL renderer would; those not found are left to SDL.
+    static void LoadGl();
 
     std::filesystem::path m_assetRoot;
+    bool m_loadGl = false;
     std::promise<std::unique_ptr<SdlAudioDevice>> m_opened;
     std::future<std::unique_ptr<SdlAudioDevice>> m_audio;
     // SDL's own: SDL keeps per-thread state (its error text) that it frees only when a thread
