@@ -15,21 +15,28 @@ void RecordingAudioDevice::DestroyVoice(Voice voice) {
 void RecordingAudioDevice::Play(Voice voice, const engine::AudioClip& clip, bool loop) {
     (void)loop;
     m_voices[voice].playing = true;
-    m_calls.push_back({voice, Action::PLAY, clip.name, m_voices[voice].volume});
+    Record(voice, Action::PLAY, clip.name, m_voices[voice].volume);
 }
 
 void RecordingAudioDevice::Stop(Voice voice) {
     m_voices[voice].playing = false;
-    m_calls.push_back({voice, Action::STOP, {}, m_voices[voice].volume});
+    Record(voice, Action::STOP, {}, m_voices[voice].volume);
 }
 
 void RecordingAudioDevice::PlayOneShot(Voice voice, const engine::AudioClip& clip) {
-    m_calls.push_back({voice, Action::ONE_SHOT, clip.name, m_voices[voice].volume});
+    Record(voice, Action::ONE_SHOT, clip.name, m_voices[voice].volume);
 }
 
 void RecordingAudioDevice::SetVolume(Voice voice, float volume) {
     m_voices[voice].volume = volume;
-    m_calls.push_back({voice, Action::VOLUME, {}, volume});
+    Record(voice, Action::VOLUME, {}, volume);
+}
+
+void RecordingAudioDevice::Record(Voice voice, Action action, const std::string& clip,
+                                  float volume) {
+    if (m_recording) {
+        m_calls.push_back({voice, action, clip, volume});
+    }
 }
 
 bool RecordingAudioDevice::IsPlaying(Voice voice) const {

@@ -28,6 +28,10 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
 
+    // Off, no call is kept (voices still play, stop and keep their volume): for a benchmark
+    // that counts what the game itself allocates. On from the start.
+    void SetRecording(bool recording) { m_recording = recording; }
+
     const std::vector<Call>& calls() const { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
     float volume(Voice voice) const;
@@ -39,9 +43,12 @@ private:
         bool playing = false;
         float volume = 1.0f;
     };
+    void Record(Voice voice, Action action, const std::string& clip, float volume);
+
     std::unordered_map<Voice, VoiceState> m_voices;
     std::vector<Call> m_calls;
     Voice m_nextVoice = 1;
+    bool m_recording = true;
 };
 
 }  // namespace headless

@@ -335,7 +335,7 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
         return entry;
     }
     PrepareForFiltering(*surface, false);
-    if (TexturePtr texture = MakeTexture(*surface, "picture '" + name + "'")) {
+    if (TexturePtr texture = MakeTexture(*surface, "picture", name)) {
         entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
     }
     return entry;
@@ -365,7 +365,7 @@ bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, int
         engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
         return false;
     }
-    TexturePtr texture = MakeTexture(*surface, "picture '" + name + "'");
+    TexturePtr texture = MakeTexture(*surface, "picture", name);
     if (!texture) {
         return false;
     }
@@ -374,9 +374,14 @@ bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, int
     return true;
 }
 
-TexturePtr SdlRenderer::MakeTexture(SDL_Surface& surface, const std::string& what) {
+TexturePtr SdlRenderer::MakeTexture(SDL_Surface& surface, std::string_view kind,
+                                    std::string_view name) {
     TexturePtr texture(SDL_CreateTextureFromSurface(m_renderer.get(), &surface));
     if (!texture) {
+        std::string what(kind);
+        if (!name.empty()) {
+            what.append(" '").append(name).append("'");
+        }
         engine::Log::Error("No texture for the " + what + ": " + SDL_GetError());
         return nullptr;
     }
@@ -541,7 +546,7 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
         if (entry.svg && entry.rasterSide >= done.side) {
             continue;  // drawn bigger meanwhile
         }
-        TexturePtr texture = MakeTexture(*done.surface, "picture '" + done.name + "'");
+        TexturePtr texture = MakeTexture(*done.surface, "picture", done.name);
         const glm::ivec2 size{done.surface->w, done.surface->h};
         // The texture holds its own copy: the raster goes before the next is turned, so that a
         // batch of finished pictures is never held twice.
@@ -620,7 +625,7 @@ engine::TextureInfo SdlRenderer::Text(std::string_view text, float pixelSize, bo
                                : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, 0));
         if (!surface) {
             engine::Log::Error("Text '" + key.text + "' cannot be drawn: " + TTF_GetError());
-        } else if (TexturePtr texture = MakeTexture(*surface, "text '" + key.text + "'")) {
+        } else if (TexturePtr texture = MakeTexture(*surface, "text", key.text)) {
             entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
         }
     }

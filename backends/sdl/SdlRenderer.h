@@ -252,7 +252,9 @@ private:
     // size the last frames asked for alike, once they have settled, else 0.
     int SettledSide(PictureEntry& entry, glm::ivec2 pixelSize) const;
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
-    TexturePtr MakeTexture(SDL_Surface& surface, const std::string& what);
+    // `kind` and `name` only make the message when SDL refuses, so that a raster turned into a
+    // texture allocates nothing of its own.
+    TexturePtr MakeTexture(SDL_Surface& surface, std::string_view kind, std::string_view name = {});
     TTF_Font* Font(bool bold);
     // ---- Drawing
     void ConvertVertices(const engine::DrawList& list);
@@ -332,6 +334,11 @@ private:
     // Kept, so that asking for a cached shadow allocates nothing.
     std::string m_shadowKey;
     engine::Sprite m_shadowOf;
+    // Where a shadow is made: the picture's shape, the blurred mask and the blur's working
+    // storage, so that making one no bigger than the biggest made before allocates nothing.
+    engine::AlphaMask m_shadowShape;
+    engine::AlphaMask m_shadowMask;
+    engine::SoftShadow::Scratch m_shadowScratch;
     // Shadows by texture, on SDL's software renderer: the mask, and the copy of it tinted as
     // the last frame drew it (see TintShadows), freed once a frame draws it no more (a picture
     // put down); dropped with the shadow's texture.

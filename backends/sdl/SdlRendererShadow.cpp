@@ -13,9 +13,8 @@ namespace {
 // After the picture's name in the cache: no picture file is named with it.
 constexpr std::string_view ShadowSuffix = "\n shadow";
 
-// The alpha of a straight-alpha ARGB8888 surface.
-engine::AlphaMask AlphaOf(SDL_Surface& surface) {
-    engine::AlphaMask mask;
+// The alpha of a straight-alpha ARGB8888 surface, into `mask` (its storage reused).
+void AlphaOf(SDL_Surface& surface, engine::AlphaMask& mask) {
     mask.size = {surface.w, surface.h};
     mask.alpha.resize(static_cast<std::size_t>(surface.w) * surface.h);
     SDL_LockSurface(&surface);
@@ -28,7 +27,6 @@ engine::AlphaMask AlphaOf(SDL_Surface& surface) {
         }
     }
     SDL_UnlockSurface(&surface);
-    return mask;
 }
 
 // In the tint's colour, with the mask times the tint's alpha as its alpha; white, so that the
@@ -84,16 +82,22 @@ engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ive
     if (!shape) {
         return Use(entry);
     }
-    const engine::AlphaMask mask = engine::SoftShadow::Blur(AlphaOf(*shape));
+    // Made in kept storage: a picture lifted again makes its shadow without allocating.
+    AlphaOf(*shape, m_shadowShape);
+    engine::AlphaMask& mask = m_shadowMask;
+    engine::SoftShadow::Blur(m_shadowShape, mask, m_shadowScratch);
     ++m_rasterisations;
     SurfacePtr surface = TintedWithAlpha(mask);
-    TexturePtr texture =
-        surface ? MakeTexture(*surface, "shadow of picture '" + name + "'") : nullptr;
+    TexturePtr texture = surface ? MakeTexture(*surface, "shadow of picture", name) : nullptr;
     if (texture) {
         entry.info = {Keep(std::move(texture), entry.info.handle), mask.size,
                       engine::SoftShadow::Padding({shape->w, shape->h})};
         if (m_software) {
-            m_tintedShadows[entry.info.handle.id] = {mask, {255, 255, 255, 255}, nullptr};
+            TintedShadow& tinted = m_tintedShadows[entry.info.handle.id];
+            tinted.mask.size = mask.size;
+            tinted.mask.alpha.assign(mask.alpha.begin(), mask.alpha.end());
+            tinted.tint = {255, 255, 255, 255};
+            tinted.texture = nullptr;
         }
     }
     return Use(entry);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "backends/sdl/SvgLibrary.h"
@@ -77,8 +76,12 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
         error = "cannot read " + file.string();
         return nullptr;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+    // Read at its size in one go: a picture the cache dropped is read again when it shows.
+    in.seekg(0, std::ios::end);
+    std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0, std::ios::beg);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     GError* gerror = nullptr;
     auto document = std::make_unique<Document>(*svg);
     document->handle =
@@ -156,15 +159,12 @@ void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
             }
         }
     }
-    // Colour bleeding reads the original alphas, so that it spreads by one pixel only.
-    std::vector<std::uint32_t> copy(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        std::copy(row(y), row(y) + width, copy.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
+    // Colour bleeding writes only fully transparent pixels, keeping them transparent, and reads
+    // only visible ones, so it works in place and still spreads by one pixel only.
     for (int y = 0; y < height; ++y) {
         std::uint32_t* pixels = row(y);
         for (int x = 0; x < width; ++x) {
-            if (Alpha(copy[static_cast<std::size_t>(y) * width + x]) != 0) {
+            if (Alpha(pixels[x]) != 0) {
                 continue;
             }
             std::uint32_t r = 0, g = 0, b = 0, count = 0;
@@ -175,7 +175,7 @@ void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
                     if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
                         continue;
                     }
-                    const std::uint32_t n = copy[static_cast<std::size_t>(ny) * width + nx];
+                    const std::uint32_t n = row(ny)[nx];
                     if (Alpha(n) == 0) {
                         continue;
                     }

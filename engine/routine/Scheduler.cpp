@@ -74,6 +74,8 @@ RoutineHandle Scheduler::Start(Routine routine, const Component* owner) {
     } else {
         slot = static_cast<std::uint32_t>(m_states.size());
         m_states.push_back(std::make_unique<RoutineState>());
+        // Room for every slot to be freed, so that a routine's end never allocates.
+        m_freeSlots.reserve(m_states.capacity());
     }
     RoutineState& state = *m_states[slot];
     state.slot = slot;

@@ -39,14 +39,21 @@ int SoftShadow::BlurRadius(glm::ivec2 pictureSize) {
 }
 
 void SoftShadow::BoxBlur(AlphaMask& mask, int radius) {
+    Scratch scratch;
+    BoxBlur(mask, radius, scratch);
+}
+
+void SoftShadow::BoxBlur(AlphaMask& mask, int radius, Scratch& scratch) {
     const int width = mask.size.x;
     const int height = mask.size.y;
     if (width <= 0 || height <= 0 || radius <= 0) {
         return;
     }
     // Kept in floats between passes, so that rounding happens once, at the end.
-    std::vector<float> values(mask.alpha.begin(), mask.alpha.end());
-    std::vector<float> line(static_cast<std::size_t>(std::max(width, height)));
+    std::vector<float>& values = scratch.values;
+    values.assign(mask.alpha.begin(), mask.alpha.end());
+    std::vector<float>& line = scratch.line;
+    line.resize(static_cast<std::size_t>(std::max(width, height)));
     for (int pass = 0; pass < Passes; ++pass) {
         for (int y = 0; y < height; ++y) {
             BoxLine(values, static_cast<std::size_t>(y) * width, 1, width, radius, line);
@@ -63,17 +70,22 @@ void SoftShadow::BoxBlur(AlphaMask& mask, int radius) {
 }
 
 AlphaMask SoftShadow::Blur(const AlphaMask& picture) {
-    const int padding = Padding(picture.size);
     AlphaMask mask;
-    mask.size = picture.size + 2 * padding;
-    mask.alpha.assign(static_cast<std::size_t>(mask.size.x) * mask.size.y, 0);
+    Scratch scratch;
+    Blur(picture, mask, scratch);
+    return mask;
+}
+
+void SoftShadow::Blur(const AlphaMask& picture, AlphaMask& into, Scratch& scratch) {
+    const int padding = Padding(picture.size);
+    into.size = picture.size + 2 * padding;
+    into.alpha.assign(static_cast<std::size_t>(into.size.x) * into.size.y, 0);
     for (int y = 0; y < picture.size.y; ++y) {
         std::copy_n(
             picture.alpha.begin() + static_cast<std::ptrdiff_t>(y) * picture.size.x, picture.size.x,
-            mask.alpha.begin() + static_cast<std::ptrdiff_t>(y + padding) * mask.size.x + padding);
+            into.alpha.begin() + static_cast<std::ptrdiff_t>(y + padding) * into.size.x + padding);
     }
-    BoxBlur(mask, BlurRadius(picture.size));
-    return mask;
+    BoxBlur(into, BlurRadius(picture.size), scratch);
 }
 
 }  // namespace engine

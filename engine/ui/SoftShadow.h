@@ -23,6 +23,13 @@ struct AlphaMask {
 
 class SoftShadow {
 public:
+    // Working storage of the blur, kept by a caller that makes shadows often, so that a shadow
+    // no bigger than one made before allocates nothing.
+    struct Scratch {
+        std::vector<float> values;
+        std::vector<float> line;
+    };
+
     // Of the picture's longest side: a soft edge that still keeps the picture's shape.
     static constexpr float BlurFraction = 0.05f;
     static constexpr int Passes = 3;
@@ -33,9 +40,12 @@ public:
     static int Padding(glm::ivec2 pictureSize) { return Passes * BlurRadius(pictureSize); }
     // `picture` blurred at its own radius into a mask Padding bigger on every side.
     static AlphaMask Blur(const AlphaMask& picture);
+    // The same into `into` (its storage reused), with `scratch` as working storage.
+    static void Blur(const AlphaMask& picture, AlphaMask& into, Scratch& scratch);
     // `mask` blurred in place by Passes box passes of `radius`, along rows and then columns;
     // coverage is kept (up to rounding) as long as the mask's border leaves room for it.
     static void BoxBlur(AlphaMask& mask, int radius);
+    static void BoxBlur(AlphaMask& mask, int radius, Scratch& scratch);
 };
 
 }  // namespace engine

@@ -118,6 +118,9 @@ void GameController::OnEnable() {
         }
     }
     const auto& sprites = layout->sprites();
+    // Every slot's picture may be put away at once (the board hidden), so that putting one
+    // away never grows the list in a frame of play.
+    m_putAway.reserve(layout->sources().size());
     for (const auto& source : layout->sources()) {
         SourcePosition* slot = source.get();
         if (slot == nullptr || m_currentSpriteID >= static_cast<int>(sprites.size())) {

@@ -35,6 +35,8 @@ class Play {
 public:
     Play() {
         m_game.game().engine().setScreen(*LaunchOptions::DeviceScreen("phone"));
+        // The record is the tests' own (the window's audio device keeps nothing).
+        m_game.audio().SetRecording(false);
         m_game.StartMainScene();
     }
 
