@@ -259,7 +259,10 @@ std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {
 void SdlRenderer::EvictPictures(std::int64_t before) {
     // As for texts: pictures asked for since the frame before the last drawn one may be in a
     // draw list still. Erasing an entry leaves the iterators to the others valid.
-    m_evictable.reserve(m_pictures.size());
+    if (m_evictable.capacity() < m_pictures.size()) {
+        // Ahead of the cache, so that a cache growing by a picture at a time rarely grows this.
+        m_evictable.reserve(2 * m_pictures.size());
+    }
     for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
         if (it->second.lastUse < m_drawCount - 1 && it->second.bytes > 0) {
             m_evictable.push_back(it);

@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/MeshSpares.h"
 
 namespace engine {
 
@@ -166,7 +167,7 @@ int ParticleSystem::verticesPerParticle() const {
 void ParticleSystem::setMaxParticles(int count) {
     m_maxParticles = std::max(count, 0);
     if (isPlaying()) {
-        m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
+        Reserve();
     }
     if (particleCount() > m_maxParticles) {
         m_particles.erase(m_particles.begin() + m_maxParticles, m_particles.end());
@@ -203,7 +204,7 @@ void ParticleSystem::Emit(int count) {
     if (!isActiveAndEnabled() || count <= 0) {
         return;
     }
-    m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
+    Reserve();
     for (int i = 0; i < count; ++i) {
         if (!Spawn(0)) {
             break;
@@ -213,11 +214,26 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::PlaySelf() {
-    m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
+    Reserve();
     m_emitting = true;
     m_time = 0;
     m_rateCarry = 0;
     RequestFrame();
+}
+
+void ParticleSystem::Reserve() {
+    const auto wanted = static_cast<std::size_t>(m_maxParticles);
+    if (m_particles.empty() && m_particles.capacity() < wanted) {
+        GiveBackStorage();
+        m_particles = MeshSpares<Particle>::Take(wanted);
+    } else {
+        m_particles.reserve(wanted);
+    }
+}
+
+void ParticleSystem::GiveBackStorage() {
+    MeshSpares<Particle>::Give(std::move(m_particles));
+    m_particles = {};
 }
 
 void ParticleSystem::StopSelf(bool clear) {
@@ -242,6 +258,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     // A hidden effect must not come back half-finished when its screen shows again.
     StopSelf(true);
+    GiveBackStorage();
     m_time = 0;
     Graphic::OnDisable();
 }
@@ -253,6 +270,8 @@ void ParticleSystem::OnUpdate() {
     Simulate(world().time().deltaTime());
     if (m_emitting || !m_particles.empty()) {
         RequestFrame();
+    } else {
+        GiveBackStorage();
     }
 }
 

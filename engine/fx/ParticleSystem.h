@@ -11,10 +11,12 @@
 // frame rate. A system lives only while active: disabling stops it and clears its particles;
 // Play on an inactive system arms it, and it starts when it becomes active; with playOnEnable it
 // restarts, with its children, every time it is enabled. Particle storage is sized to
-// maxParticles when playing starts, so a playing system allocates nothing in a steady frame; an
-// idle, empty system neither rebuilds its mesh nor draws. Chance comes from the system's own
-// generator: the same seed and the same frames give the same particles. Particles never catch
-// pointers (not a raycast target).
+// maxParticles when playing starts, so a playing system allocates nothing in a steady frame, and
+// given back to storage shared by all systems when the system ends (its last particle gone, or
+// disabled), so that the next burst to play (another silhouette's, another board's) takes it
+// rather than allocating; an idle, empty system neither rebuilds its mesh nor draws. Chance comes
+// from the system's own generator: the same seed and the same frames give the same particles.
+// Particles never catch pointers (not a raycast target).
 #pragma once
 
 #include <cstdint>
@@ -197,6 +199,10 @@ private:
 
     void PlaySelf();
     void StopSelf(bool clear);
+    // Room for maxParticles, from the shared storage when this system holds none.
+    void Reserve();
+    // Gives the storage of a system that has ended back to the shared storage.
+    void GiveBackStorage();
     void Simulate(float deltaTime);
     // Emission over [from, to) of the cycle, `to` being `frameEnd` seconds before the frame's end.
     void EmitInterval(float from, float to, float frameEnd);

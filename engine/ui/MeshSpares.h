@@ -4,6 +4,8 @@
 // own while hidden: a board that opens takes the lists the board or the map it replaces gave
 // up, and the frame that changes screens allocates nothing once the biggest screen was shown.
 //
+// Particle systems share their particle storage the same way, given back when an effect ends.
+//
 // A list is taken by the smallest capacity that holds what is asked, so a big list is not used
 // up by a small mesh. Main thread only: meshes are filled by the canvas walk.
 #pragma once

@@ -17,104 +17,12 @@
 #include <functional>
 #include <string>
 
-#include "app/LaunchOptions.h"
-#include "app/SceneController.h"
-#include "backends/headless/HeadlessRenderer.h"
 #include "bench/AllocationCounter.h"
-#include "engine/core/Activity.h"
-#include "game/GameFinishController.h"
-#include "play/OpenBoard.h"
-#include "support/HeadlessGame.h"
+#include "play/DrawnGame.h"
 
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
-
-// The game on a phone screen with a finger and the mouse whose every frame is stepped and drawn.
-class Play {
-public:
-    Play() {
-        m_game.game().engine().setScreen(*LaunchOptions::DeviceScreen("phone"));
-        // The record is the tests' own (the window's audio device keeps nothing).
-        m_game.audio().SetRecording(false);
-        m_game.StartMainScene();
-    }
-
-    test::HeadlessGame& game() { return m_game; }
-    test::OpenBoard& board() { return m_board; }
-    test::ScriptedPointer& finger() { return m_finger; }
-    test::ScriptedPointer& mouse() { return m_mouse; }
-    SceneController& navigator() { return m_game.navigator(); }
-    double now() { return m_game.world().time().time(); }
-
-    void Step(float deltaTime = Frame) {
-        m_game.Step(deltaTime);
-        m_game.game().engine().Render(m_renderer);
-    }
-    // Frames until nothing asks for the next one (or `limit` seconds).
-    void Settle(double limit = 10) {
-        const double start = now();
-        while (now() - start < limit) {
-            Step();
-            if (m_game.game().engine().NextFrameTime() > now()) {
-                return;
-            }
-        }
-    }
-    // Frames until `done`, at most `limit` seconds.
-    void StepUntil(const std::function<bool()>& done, double limit = 10) {
-        const double start = now();
-        while (!done() && now() - start < limit) {
-            Step();
-        }
-    }
-    // Level 1 opened afresh, its deal over.
-    void FreshLevel() {
-        if (navigator().currentLevel() == 0) {
-            navigator().RestartLevel();
-        } else {
-            navigator().OpenLevel(0);
-        }
-        Settle();
-    }
-    // A picture resting in a slot, ready to be dragged, or nullptr when the board is done.
-    GameImage* RestingPicture() {
-        for (const auto& ref : m_board.controller().gameImages()) {
-            GameImage* image = ref.get();
-            if (image != nullptr && image->isActiveAndEnabled() && image->interactable() &&
-                !image->isDragging()) {
-                return image;
-            }
-        }
-        return nullptr;
-    }
-    // A resting picture on a board that still has one (a fresh level 1 when this one is done).
-    GameImage& NextPicture() {
-        if (navigator().currentLevel() != 0 || RestingPicture() == nullptr) {
-            FreshLevel();
-        }
-        StepUntil([&] { return RestingPicture() != nullptr; });
-        return *RestingPicture();
-    }
-    // Where an event taps, found while it is prepared.
-    engine::Vec2 tapAt{0, 0};
-
-    // Presses on the picture and moves it past the drag threshold: the finger stays down.
-    void Grab(GameImage& picture) {
-        const engine::Vec2 at = m_board.WindowCenter(picture.object());
-        m_finger.Press(at);
-        m_finger.MoveTo(at + engine::Vec2{30, -30});
-    }
-
-private:
-    test::HeadlessGame m_game;
-    headless::HeadlessRenderer m_renderer{{1920, 1080}, test::AssetDirectory() / "pictures"};
-    test::OpenBoard m_board{m_game};
-    test::ScriptedPointer m_finger{m_game.game().engine(), [this](float dt) { Step(dt); },
-                                   engine::PointerInput::FirstFingerId};
-    test::ScriptedPointer m_mouse{m_game.game().engine(), [this](float dt) { Step(dt); },
-                                  engine::PointerInput::MouseId};
-};
+using Play = test::DrawnGame;
 
 // ---- Settled screens ------------------------------------------------------------------------
 
@@ -226,10 +134,8 @@ const Event DragStart{
     },
 };
 
-// The finger lets go of the picture it holds, and the screen settles.
 void LetGo(Play& play) {
-    play.finger().Release();
-    play.Settle();
+    play.LetGo();
 }
 
 // Let go where no silhouette takes it: the picture flies back and wobbles.
@@ -242,30 +148,15 @@ const Event WrongDrop{
     LetGo,
 };
 
-// Brings a resting picture over its own silhouette, the finger down.
-void HoldOverItsSilhouette(Play& play, GameImage& picture) {
-    const std::string name = picture.sprite().name;
-    play.Grab(picture);
-    play.finger().MoveTo(play.board().Silhouette(name).object(), 4);
-    play.Settle(1);
-}
-
-// The board's last picture is the one left to place.
-bool LastPictureLeft(Play& play) {
-    GameController& board = play.board().controller();
-    return board.gameImages().size() == 1 &&
-           board.currentSpriteID() >= static_cast<int>(play.board().layout().sprites().size());
-}
-
 // Let go on its own silhouette: the flight home, the burst, the sound, the collection's gain
 // saved, the slot refilled (never the level's last picture: that is LastDrop).
 const Event Drop{
     [](Play& play) {
         play.NextPicture();
-        if (LastPictureLeft(play)) {
+        if (play.LastPictureLeft()) {
             play.FreshLevel();
         }
-        HoldOverItsSilhouette(play, play.NextPicture());
+        play.HoldOverItsSilhouette(play.NextPicture());
     },
     LetGo,
 };
@@ -275,23 +166,22 @@ const Event Drop{
 const Event LastDrop{
     [](Play& play) {
         play.NextPicture();
-        while (!LastPictureLeft(play)) {
-            HoldOverItsSilhouette(play, play.NextPicture());
+        while (!play.LastPictureLeft()) {
+            play.HoldOverItsSilhouette(play.NextPicture());
             play.finger().Release();
             play.Settle();
         }
-        HoldOverItsSilhouette(play, play.NextPicture());
+        play.HoldOverItsSilhouette(play.NextPicture());
     },
     LetGo,
 };
 
 // A tap on level 1's button on the map, the marker's growth and the board's opening and deal.
-// (Where to tap is found before: looking an object up by its path is the test's own work.)
 const Event MapTap{
     [](Play& play) {
         play.navigator().GoToMenu();
         play.Settle();
-        play.tapAt = play.mouse().Resolve(std::string_view(test::HeadlessGame::MapButton(0)));
+        play.AimAt(test::HeadlessGame::MapButton(0));
     },
     [](Play& play) {
         play.mouse().Click(play.tapAt);
@@ -307,10 +197,43 @@ const Event BackToMap{
             play.FreshLevel();
         }
         play.Settle();
-        play.tapAt = play.mouse().Resolve("Canvas/level-01/Return");
+        play.AimAt("Canvas/level-01/Return");
     },
     [](Play& play) {
         play.mouse().Click(play.tapAt);
+        play.Settle();
+    },
+};
+
+// Level 1 played to its end, the overlay's buttons in, and where `button` of it is.
+void FinishedLevel(Play& play, const char* button) {
+    LastDrop.prepare(play);
+    play.LetGo();
+    play.AimAt(std::string("Canvas/LevelFinished/Menu/") + button);
+}
+
+// The overlay's Replay: the board closes and opens again, dealing afresh.
+const Event Replay{
+    [](Play& play) { FinishedLevel(play, "Replay"); },
+    [](Play& play) {
+        play.mouse().Click(play.tapAt);
+        play.Settle();
+    },
+};
+
+// The overlay's Next: level 1's board closes and level 2's opens.
+const Event NextLevel{
+    [](Play& play) {
+        if (play.navigator().currentLevel() != 0) {
+            // Level 1 is opened from the map again, as a child would.
+            play.navigator().GoToMenu();
+            play.Settle();
+        }
+        FinishedLevel(play, "Next");
+    },
+    [](Play& play) {
+        play.mouse().Click(play.tapAt);
+        play.StepUntil([&] { return play.navigator().currentLevel() == 1; });
         play.Settle();
     },
 };
@@ -321,5 +244,7 @@ BENCHMARK_CAPTURE(Events, Drop, Drop)->Iterations(3);
 BENCHMARK_CAPTURE(Events, LastDrop, LastDrop)->Iterations(1);
 BENCHMARK_CAPTURE(Events, MapTap, MapTap)->Iterations(2);
 BENCHMARK_CAPTURE(Events, BackToMap, BackToMap)->Iterations(2);
+BENCHMARK_CAPTURE(Events, Replay, Replay)->Iterations(1);
+BENCHMARK_CAPTURE(Events, NextLevel, NextLevel)->Iterations(1);
 
 }  // namespace

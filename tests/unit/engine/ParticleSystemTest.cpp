@@ -166,6 +166,44 @@ TEST_F(ParticleSystemTest, ParticlesDieAfterTheirLifetimeAndThenTheSystemRests) 
     EXPECT_FALSE(system.verticesDirty()) << "an idle, empty system rebuilds nothing";
 }
 
+// Systems that end give their storage to the next one to play: a burst that plays again, or
+// another that plays meanwhile, must each keep all of its own particles.
+TEST_F(ParticleSystemTest, BurstsPlayedInTurnsAndAtOnceEachKeepTheirParticles) {
+    ParticleSystem& first = MakeBurst("first", 30);
+    ParticleSystem& second = MakeBurst("second", 20);
+    first.setStartLifetime(0.5f);
+    second.setStartLifetime(1.0f);
+
+    first.Play();
+    game.Steps(2);
+    EXPECT_EQ(first.particleCount(), 30);
+    game.Steps(70);  // past its one-second cycle and its particles' lives
+    ASSERT_FALSE(first.isPlaying());
+
+    second.Play();  // takes what the first gave back
+    game.Steps(2);
+    first.Play();  // while the second still plays
+    game.Steps(2);
+    EXPECT_EQ(second.particleCount(), 20);
+    EXPECT_EQ(first.particleCount(), 30);
+    EXPECT_EQ(second.mesh().vertexCount(), 20 * second.verticesPerParticle());
+    EXPECT_EQ(first.mesh().vertexCount(), 30 * first.verticesPerParticle());
+
+    // Hidden mid-play, the second gives its storage back and comes back empty; played again,
+    // it bursts in full while the first dies out.
+    second.object().SetActive(false);
+    second.object().SetActive(true);
+    EXPECT_EQ(second.particleCount(), 0);
+    second.Play();
+    game.Steps(2);
+    EXPECT_EQ(second.particleCount(), 20);
+    game.Steps(30);
+    EXPECT_EQ(first.particleCount(), 0);
+    EXPECT_EQ(second.particleCount(), 20);
+    game.Steps(40);
+    EXPECT_FALSE(second.isPlaying());
+}
+
 TEST_F(ParticleSystemTest, GravityAndDragShapeTheFlight) {
     struct Case {
         const char* name;

@@ -95,6 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"smallPicture", {9, 9}, {3, 3}, {3, 3}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
+// The renderer blurs every shadow into the same kept storage: what an earlier, bigger or
+// smaller shadow left there must never show through.
+TEST(SoftShadowTest, BlurringIntoKeptStorageGivesWhatAFreshBlurGives) {
+    const AlphaMask shapes[] = {
+        Picture({100, 100}, {30, 30}, {40, 40}), Picture({9, 9}, {3, 3}, {3, 3}),
+        Picture({160, 90}, {10, 0}, {120, 20}),  Picture({80, 80}, {0, 0}, {80, 80}),
+        Picture({100, 100}, {30, 30}, {40, 40}),
+    };
+    AlphaMask into;
+    SoftShadow::Scratch scratch;
+    for (std::size_t i = 0; i < std::size(shapes); ++i) {
+        SoftShadow::Blur(shapes[i], into, scratch);
+        const AlphaMask fresh = SoftShadow::Blur(shapes[i]);
+        EXPECT_EQ(into.size, fresh.size) << "shape " << i;
+        EXPECT_TRUE(into.alpha == fresh.alpha) << "shape " << i;
+    }
+}
+
 TEST(SoftShadowTest, TheBlurGrowsWithThePictureAndNeverVanishes) {
     EXPECT_EQ(SoftShadow::BlurRadius({4, 4}), 1);
     EXPECT_EQ(SoftShadow::BlurRadius({200, 100}), 10);

@@ -109,6 +109,34 @@ TEST_F(CoroutinesTest, TheProgressDriverRisesOncePerFrameAndEndsOnExactlyOneThen
     }
 }
 
+// A routine's frame comes from the pool, the frame an ended routine of its size left: a
+// driver started in it must call its own callbacks with its own captures, and one still
+// running beside it must never be handed the same frame.
+TEST_F(CoroutinesTest, DriversInReusedFramesCallOnlyTheirOwnCallbacks) {
+    Runner& runner = NewRunner();
+    Record first;
+    Record beside;
+    Record again;
+    runner.StartRoutine(Coroutines::Update(first.update(), 0.04f, first.complete()));
+    ASSERT_EQ(FramesUntil([&] { return first.completions == 1; }, 1.0f / 60.0f), 3);
+
+    runner.StartRoutine(Coroutines::Update(beside.update(), 0.09f, beside.complete()));
+    testEngine.Step(1.0f / 60.0f);
+    // Same size as the ended one's: it takes its frame; the driver beside it keeps its own.
+    runner.StartRoutine(Coroutines::Update(again.update(), 0.04f, again.complete()));
+    ASSERT_EQ(FramesUntil([&] { return beside.completions == 1; }, 1.0f / 60.0f), 5);
+
+    EXPECT_EQ(first.phases.size(), 4u) << "the ended driver is called no more";
+    EXPECT_EQ(first.completions, 1);
+    EXPECT_EQ(again.completions, 1);
+    EXPECT_EQ(again.phases.front(), 0.0f) << "a reused frame starts from its own first step";
+    EXPECT_EQ(again.phases.back(), 1.0f);
+    EXPECT_EQ(again.phases.size(), 4u);
+    EXPECT_EQ(beside.phases.front(), 0.0f);
+    EXPECT_EQ(beside.phases.back(), 1.0f);
+    EXPECT_EQ(beside.phases.size(), 7u);
+}
+
 TEST_F(CoroutinesTest, TheProgressDriverFollowsUnevenFramesWithoutLeavingZeroToOne) {
     Record record;
     NewRunner().StartRoutine(Coroutines::Update(record.update(), 1.0f, record.complete()));
