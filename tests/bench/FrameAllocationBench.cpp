@@ -1,15 +1,17 @@
 // What the game allocates on the heap, frame by frame, on each settled screen and for each kind
 // of event a child makes happen: the whole game headless (a finger and the mouse through the
-// event system, every frame stepped and its draw list handed to the headless renderer). A
-// settled screen is measured per frame; an event over every frame it takes, from its input to
-// the screen settling again, per event. The first event of each kind is played once before
-// measuring and reported on its own (first_time): what it allocates is paid once a run (a
-// picture's first raster, pools and lists growing to their working size). Figures are printed,
-// never judged. What is left, and why: the headless audio recorder logs every sound it is asked
-// to play (a test's record; the window's audio device keeps nothing), a board's first opening
-// builds its dealt pictures from their template (objects and components; later openings deal
-// the ones put away, and meshes fill from the storage hidden screens gave back), a picture's
-// first raster (or its next after the cache evicted it), and a picture gained for the first
+// event system, every frame stepped and its draw list handed to the headless renderer; see
+// test::DrawnGame). A settled screen is measured per frame; an event over every frame it takes,
+// from its input to the screen settling again, per event. The first event of each kind is
+// played once before measuring and reported on its own (first_time): what it allocates is paid
+// once a run (a picture's first raster, pools and lists growing to their working size). Counted
+// on every thread. Figures are printed, never judged (the event allocation test checks the
+// repeated events that must allocate nothing). What is left, and why: the picture cache drops a
+// picture not drawn for two seconds and reads it again when it shows (the celebration's
+// pictures at every level's end, a board's after a visit to the map, the lift's light and shadow
+// after a pause: about a dozen allocations a picture), a board's first opening builds its dealt
+// pictures from their template (objects and components; later openings deal the ones put away,
+// and meshes fill from the storage hidden screens gave back), and a picture gained for the first
 // time adds its key to the store.
 #include <benchmark/benchmark.h>
 
