@@ -306,12 +306,11 @@ void SdlRenderer::FrameHandedOver() {
 SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize) {
     PictureEntry entry;
     const bool hasExtension = EndsWith(name, ".svg") || EndsWith(name, ".png");
-    const std::filesystem::path base = m_assetRoot / name;
-    std::filesystem::path svg = base;
-    std::filesystem::path png = base;
+    // The PNG's path is made only for a picture that is no SVG: a picture the cache dropped is
+    // looked for again when it shows.
+    std::filesystem::path svg = m_assetRoot / name;
     if (!hasExtension) {
         svg += ".svg";
-        png += ".png";
     }
     const bool isSvg = hasExtension ? EndsWith(name, ".svg") : Exists(svg);
     if (isSvg) {
@@ -325,6 +324,10 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
             entry.svg.reset();
         }
         return entry;
+    }
+    std::filesystem::path png = m_assetRoot / name;
+    if (!hasExtension) {
+        png += ".png";
     }
     if (!Exists(png)) {
         engine::Log::Error("Picture '" + name + "' not found: there is no " +

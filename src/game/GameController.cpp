@@ -183,17 +183,43 @@ void GameController::OnDisable() {
 // ---- Dealing --------------------------------------------------------------------------------
 
 GameImage* GameController::TakePicture(engine::SceneObject& area) {
-    while (!m_putAway.empty()) {
-        const engine::Ref<GameImage> spare = m_putAway.back();
-        m_putAway.pop_back();
+    if (GameImage* picture = TakePutAway(m_putAway, area)) {
+        return picture;
+    }
+    // Then one a hidden board put away, when both boards make their pictures alike: a board
+    // shown for the first time makes none while others hold hidden ones.
+    if (SceneController* navigator = sceneController()) {
+        for (int i = 0; i < navigator->levelCount(); ++i) {
+            GameController* other = navigator->level(i);
+            if (other == nullptr || other == this || other->isActiveAndEnabled() ||
+                other->m_gameSettings != m_gameSettings) {
+                continue;
+            }
+            if (GameImage* picture = TakePutAway(other->m_putAway, area)) {
+                return picture;
+            }
+        }
+    }
+    engine::SceneObject& made = world().Instantiate(m_gameSettings->gameImageTemplate(), area);
+    return made.GetComponent<GameImage>();
+}
+
+GameImage* GameController::TakePutAway(std::vector<engine::Ref<GameImage>>& putAway,
+                                       engine::SceneObject& area) {
+    while (!putAway.empty()) {
+        const engine::Ref<GameImage> spare = putAway.back();
+        putAway.pop_back();
         if (GameImage* picture = spare.get()) {
+            if (picture->object().parent() != &area) {
+                picture->object().SetParent(&area);
+                picture->ForgetBoard();
+            }
             picture->object().SetActive(true);
             picture->Reset();
             return picture;
         }
     }
-    engine::SceneObject& made = world().Instantiate(m_gameSettings->gameImageTemplate(), area);
-    return made.GetComponent<GameImage>();
+    return nullptr;
 }
 
 void GameController::PutAway(GameImage& gameImage) {

@@ -2,7 +2,8 @@
 // shown it picks one of its three prepared layouts by the shape of the safe area (chosen once,
 // for the board's life), darkens the layout's silhouettes, deals the first pictures to the
 // slots and starts the drag demonstration; each time it is hidden it puts the pictures away
-// (hidden, to be dealt again looking fresh: a board opened again makes no pictures) and rewinds
+// (hidden, to be dealt again looking fresh by this board or the next one shown: a board opened
+// after another makes no pictures) and rewinds
 // the deal, so every showing is a fresh game. It judges every drop against the
 // dropped picture's own silhouette: a correct one flies home, marks the picture gained in the
 // collection, refills the slot with the next picture (or retires the slot) and completes the
@@ -124,8 +125,12 @@ private:
     // A world position in the play area's space.
     engine::Vec2 ToBoard(engine::Vec2 worldPosition);
 
-    // A picture for the deal: one put away earlier, looking fresh again, or a new one.
+    // A picture for the deal: one this board or a hidden board put away earlier, looking fresh
+    // again under `area`, or a new one.
     GameImage* TakePicture(engine::SceneObject& area);
+    // The last live picture of `putAway`, moved under `area` and shown; nullptr when none.
+    static GameImage* TakePutAway(std::vector<engine::Ref<GameImage>>& putAway,
+                                  engine::SceneObject& area);
     // Hides a picture done with (placed for good, or left when the board is hidden) for a
     // later deal.
     void PutAway(GameImage& gameImage);
@@ -182,8 +187,9 @@ private:
     ByName<SourcePosition> m_inGame;
     ByName<DestinationPosition> m_inGameTargets;
     std::vector<engine::Ref<GameImage>> m_gameImages;
-    // Pictures of earlier deals, hidden: dealt again before any is made from the template, so
-    // that a board opened again makes no pictures.
+    // Pictures of earlier deals, hidden: dealt again before any is made from the template, by
+    // this board or another, so that a board opened again, or for the first time after others,
+    // makes no pictures.
     std::vector<engine::Ref<GameImage>> m_putAway;
     int m_currentSpriteID = 0;
     struct Lifted {

@@ -26,6 +26,12 @@ void GameImage::Init(const engine::Sprite& spriteImage) {
 
 void GameImage::Reset() {
     SetLifted(false);
+    // At its own size at once: the board dealing it may show it in this very frame.
+    if (m_scaleRoutine) {
+        StopRoutine(m_scaleRoutine);
+        m_scaleRoutine = {};
+    }
+    setScale({1, 1});
     m_isDragging = false;
     m_liftedByPress = false;
     m_interactable = true;
@@ -33,6 +39,11 @@ void GameImage::Reset() {
     if (engine::Image* image = m_image.get()) {
         image->setColor({1, 1, 1, 1});
     }
+}
+
+void GameImage::ForgetBoard() {
+    m_gameController = {};
+    m_canvasSafeArea = {};
 }
 
 engine::Routine GameImage::Show(Utility::Coroutines::Callback onComplete) {

@@ -39,9 +39,13 @@ public:
     // Shows the picture at scale (1, 1), keeping its shape; the colour is left as it is.
     void Init(const engine::Sprite& spriteImage);
     // Back to how it was made from its template, for a picture dealt again on a later showing
-    // of its board: upright, opaque, not lifted or held, taking input. A drag still going on
-    // from the earlier showing ends without moving or dropping it.
+    // of a board: upright, at its own size, opaque, not lifted or held, taking input, in the
+    // frame it is dealt. A drag still going on from the earlier showing ends without moving or
+    // dropping it.
     void Reset();
+    // For a picture another board put away, moved to the board that deals it: the board and
+    // the canvas it finds among its parents are looked up again.
+    void ForgetBoard();
     // Turns the picture invisible at once and returns the fade back in (not started).
     [[nodiscard]] engine::Routine Show(Utility::Coroutines::Callback onComplete = {});
     const engine::Sprite& sprite() const;

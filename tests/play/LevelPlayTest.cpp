@@ -668,7 +668,21 @@ TEST_F(LevelPlayTest, ReplayDealsTheLevelAfreshWithItsRetiredSlotsBackAndChanges
     EXPECT_EQ(LevelState(FirstLevel + 1), LevelCompletion::CURRENT);
 }
 
-TEST_F(LevelPlayTest, ABoardOpenedAgainDealsThePicturesItPutAwayLookingAsFreshAsNewOnes) {
+// The board shown after one left in the middle of play deals the pictures that one put away:
+// the same board opened again from the map, or another board opened next.
+struct NextBoard {
+    const char* name;
+    int level;
+};
+
+void PrintTo(const NextBoard& next, std::ostream* out) {
+    *out << next.name;
+}
+
+class PutAwayPicturesTest : public LevelPlayTest,
+                            public ::testing::WithParamInterface<NextBoard> {};
+
+TEST_P(PutAwayPicturesTest, TheNextBoardDealsThePicturesPutAwayLookingAsFreshAsNewOnes) {
     TapLevelOnMap(FirstLevel);
     StepUntil([&] { return board.Picture("rooster") != nullptr; });
     std::set<const GameImage*> dealt;
@@ -687,15 +701,24 @@ TEST_F(LevelPlayTest, ABoardOpenedAgainDealsThePicturesItPutAwayLookingAsFreshAs
     Tap("Canvas/level-01/Return");
     ASSERT_EQ(navigator().currentLevel(), -1);
 
-    TapLevelOnMap(FirstLevel);
+    if (GetParam().level == FirstLevel) {
+        TapLevelOnMap(FirstLevel);
+    } else {
+        OpenLevel(GetParam().level);
+        StepUntil([&] { return board.controller().gameImages().size() == dealt.size(); });
+    }
+    ASSERT_EQ(navigator().currentLevel(), GetParam().level);
     std::set<const GameImage*> again;
     for (const auto& picture : board.controller().gameImages()) {
         again.insert(picture.get());
     }
     EXPECT_EQ(again, dealt) << "the same pictures, none made anew";
-    for (const char* name : {"cow", "pig", "rooster"}) {
-        GameImage* picture = board.Picture(name);
-        ASSERT_NE(picture, nullptr) << name;
+    for (const auto& ref : board.controller().gameImages()) {
+        GameImage* picture = ref.get();
+        ASSERT_NE(picture, nullptr);
+        const std::string name = picture->sprite().name;
+        EXPECT_EQ(picture->object().GetComponentInParent<GameController>(), &board.controller())
+            << name;
         EXPECT_TRUE(picture->isActiveAndEnabled()) << name;
         EXPECT_TRUE(picture->interactable()) << name;
         EXPECT_FALSE(picture->isDragging()) << name;
@@ -705,6 +728,7 @@ TEST_F(LevelPlayTest, ABoardOpenedAgainDealsThePicturesItPutAwayLookingAsFreshAs
         EXPECT_EQ(picture->scale(), Vec2(1, 1)) << name;
         EXPECT_FLOAT_EQ(picture->object().rect().localEulerAngles().z, 0.0f) << name;
         EXPECT_TRUE(test::SameColor(picture->image()->color(), {1, 1, 1, 1})) << name;
+        ASSERT_NE(board.SlotOf(name), nullptr) << name;
         EXPECT_NEAR(glm::length(board.WindowCenter(picture->object()) -
                                 board.WindowCenter(board.SlotOf(name)->object())),
                     0, 0.01f)
@@ -713,18 +737,26 @@ TEST_F(LevelPlayTest, ABoardOpenedAgainDealsThePicturesItPutAwayLookingAsFreshAs
 
     // The finger still down from the earlier showing moves and lets go: nothing follows it.
     const int wrong = Sounds(WrongSound);
-    const Vec2 cowAt = board.WindowCenter(board.Picture("cow")->object());
-    finger.MoveTo(board.WindowCenter(board.Silhouette("cow").object()), 4);
+    GameImage& first = *board.controller().gameImages().front();
+    const Vec2 firstAt = board.WindowCenter(first.object());
+    finger.MoveTo(board.WindowCenter(board.Silhouette(first.sprite().name).object()), 4);
     finger.Release();
     game.Steps(30);
-    EXPECT_EQ(board.WindowCenter(board.Picture("cow")->object()), cowAt);
+    EXPECT_EQ(board.WindowCenter(first.object()), firstAt);
     EXPECT_EQ(Sounds(WrongSound), wrong);
     EXPECT_EQ(Sounds(AcceptSound), 0);
 
     // And the level plays to its end as on its first showing.
     CompleteAndWaitForButtons();
-    EXPECT_EQ(LevelState(FirstLevel), LevelCompletion::COMPLETED);
+    EXPECT_EQ(LevelState(GetParam().level), LevelCompletion::COMPLETED);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, PutAwayPicturesTest,
+                         ::testing::Values(NextBoard{"theSameBoardAgain", FirstLevel},
+                                           NextBoard{"anotherBoard", FirstLevel + 1}),
+                         [](const ::testing::TestParamInfo<NextBoard>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(LevelPlayTest, HomeReturnsToTheMapWhereTheLevelWearsItsStarAndTheNextOneOpens) {
     TapLevelOnMap(FirstLevel);
