@@ -76,7 +76,10 @@ public:
     static constexpr int MaxRasterSide = 4096;
     static constexpr std::size_t TextCacheLimit = 256;
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
-    static constexpr std::int64_t PictureKeepFrames = 120;
+    // Half a second of drawn frames: a screen change draws more than that (its transition), so
+    // the closed screen's pictures go before the next screen's peak adds to theirs, while a
+    // picture hidden for a moment (an overlay's flash) stays.
+    static constexpr std::int64_t PictureKeepFrames = 30;
     // Drawn frames in a row that asked for a picture at the same biggest size, before it is
     // rasterised at exactly that size (a lifted picture carried about).
     static constexpr int PictureSettleFrames = 3;
