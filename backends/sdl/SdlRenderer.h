@@ -96,8 +96,10 @@ public:
     // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
     // from the system.
     static constexpr std::size_t OwnMappingBytes = 32u << 10;
-    // The rasters finished on workers and not yet taken by the main thread, at most.
-    static constexpr std::size_t FinishedBytesLimit = 2u << 20;
+    // The rasters finished on workers and not yet taken by the main thread, at most: they are
+    // held twice until then (raster and texture), and the main thread takes them every frame,
+    // so a few pictures' worth keeps the workers busy (a scrolled collection held 2 MB more).
+    static constexpr std::size_t FinishedBytesLimit = 512u << 10;
 
     SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot,
                 Fonts fonts = Fonts::Default());
