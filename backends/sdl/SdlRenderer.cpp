@@ -73,15 +73,14 @@ std::pair<engine::Vec2, engine::Vec2> CornerBounds(const engine::DrawList& list,
     return {lo, hi};
 }
 
-// The part two rectangles (x, y, width, height) share; no width or height when none.
-glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+}  // namespace
+
+glm::ivec4 SdlRenderer::Overlap(const glm::ivec4& a, const glm::ivec4& b) {
     const glm::ivec2 low = glm::max(glm::ivec2(a), glm::ivec2(b));
     const glm::ivec2 high =
         glm::min(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
     return {low, high - low};
 }
-
-}  // namespace
 
 SdlRenderer::Fonts SdlRenderer::Fonts::Default(const std::filesystem::path& dataFolder) {
     const std::filesystem::path system = "/usr/share/fonts/truetype";
@@ -910,6 +909,7 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
         }
         TintShadows(list);
         DrawMovingMeshesAsPictures(list);
+        NoteMovingLayer(list);
     }
 }
 
@@ -1104,6 +1104,10 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
     SDL_Renderer* renderer = m_renderer.get();
     const int vertexCount = static_cast<int>(m_vertices.size());
     for (std::size_t b = first; b < end && b < list.batches.size(); ++b) {
+        if (b == m_layer.first && m_layer.shown && m_layer.end <= end && BlendLayer(region)) {
+            b = m_layer.end - 1;
+            continue;
+        }
         const engine::DrawBatch& batch = list.batches[b];
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
@@ -1200,11 +1204,7 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     if (!m_software || m_stripCount < 2 || shapes == 0) {
         return 0;
     }
-    SDL_Surface* pixels = m_stripPixels;
-    if (pixels == nullptr) {
-        SDL_Window* window = SDL_RenderGetWindow(m_renderer.get());
-        pixels = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    }
+    SDL_Surface* pixels = SurfaceDrawnTo();
     if (pixels == nullptr || pixels->h < 2 * m_stripCount || SDL_MUSTLOCK(pixels)) {
         return 0;
     }

@@ -158,8 +158,15 @@ public:
     // renderer's window's surface. A count of 1 paints them on the main thread alone.
     void setStrips(int count, SDL_Surface* pixels = nullptr) {
         m_stripCount = count;
-        m_stripPixels = pixels;
+        if (pixels != nullptr) {
+            m_surface = pixels;
+        }
     }
+    // The surface SDL's software renderer draws on, when it is not a window's (the renderer
+    // then blends its moving layer straight onto it, see NoteMovingLayer).
+    void setSurface(SDL_Surface* pixels) { m_surface = pixels; }
+    // How many times a moving layer was blended from its composed picture so far, for tests.
+    std::uint64_t layerBlends() const { return m_layerBlends; }
 
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
@@ -268,6 +275,20 @@ private:
     void DrawMovingMeshesAsPictures(const engine::DrawList& list);
     // The mesh picture's texture: `shape` drawn with its top-left corner at `low`.
     TexturePtr MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low, glm::ivec2 size);
+    // ---- The moving layer (SdlRendererLayer.cpp), on SDL's software renderer: the first run
+    // of two or more batches that moved alike since the last drawn frame, keeping their look (a
+    // lifted picture with its light and shadows), is composed once into one picture with
+    // premultiplied alpha after MeshSettleFrames frames, and then blended from it straight onto
+    // the surface while it moves by whole pixels; it blends over anything as its batches would,
+    // to within a few levels of rounding. Whole and partial frames alike, so they agree.
+    void NoteMovingLayer(const engine::DrawList& list);
+    bool ComposeLayer(const engine::DrawList& list);
+    // Blends the composed layer where it is now, within `region` when there is one; false (its
+    // batches are then drawn) when the pixels drawn to cannot be reached.
+    bool BlendLayer(const glm::ivec4* region);
+    SDL_Surface* SurfaceDrawnTo() const;
+    // The part two rectangles (x, y, width, height) share; no width or height when none.
+    static glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
     // Clears and paints the list's leading untextured batches in strips (see setStrips) and
     // returns how many batches that was: 0 when they are drawn the usual way.
@@ -372,10 +393,39 @@ private:
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
     int m_stripCount = 1;
-    SDL_Surface* m_stripPixels = nullptr;
+    SDL_Surface* m_surface = nullptr;  // none: the window's
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};
+
+    // ---- The moving layer (see NoteMovingLayer): what each batch of the last two drawn frames
+    // drew, the corners of its small ones relative to their first corner
+    struct LayerBatch {
+        engine::TextureHandle texture;
+        SDL_Texture* drawn = nullptr;  // what it drew instead, if anything
+        int count = 0;
+        bool clipped = false;
+        engine::Vec2 origin{0, 0};
+        std::size_t corners = 0;  // where its corners start in the frame's list of them
+        bool small = false;       // its corners are noted
+    };
+    std::vector<LayerBatch> m_layerBatches;
+    std::vector<LayerBatch> m_layerBatchesBefore;
+    std::vector<engine::DrawVertex> m_layerCorners;
+    std::vector<engine::DrawVertex> m_layerCornersBefore;
+    struct MovingLayer {
+        std::size_t first = 0;
+        std::size_t end = 0;                // 0: none
+        int steadyFrames = 0;               // below 0: it cannot be composed
+        SurfacePtr pixels;                  // composed, premultiplied
+        glm::ivec2 low{0, 0};               // where it was composed
+        engine::Vec2 composedOrigin{0, 0};  // its first batch's first corner then
+        glm::ivec2 at{0, 0};                // where this frame blends it
+        bool shown = false;                 // this frame blends it
+    };
+    MovingLayer m_layer;
+    std::vector<SDL_Vertex> m_layerVertices;
+    std::uint64_t m_layerBlends = 0;
 
     // ---- The backdrop: the frame's first batches, while they stay as they are (a still scene
     // under a dragged picture), kept drawn in a texture of the window's size, so that a partial
