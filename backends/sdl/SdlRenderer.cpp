@@ -773,6 +773,13 @@ TexturePtr SdlRenderer::MakeLayer(glm::ivec2 size, const char* what) {
     return texture;
 }
 
+void SdlRenderer::Rest() {
+    ForgetBackdrop();
+    m_backdrop.reset();
+    m_backdropSize = {0, 0};
+    m_layer = {};
+}
+
 void SdlRenderer::ForgetBackdrop() {
     m_backdropBatches = 0;
     m_settledFrames = 0;

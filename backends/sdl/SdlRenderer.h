@@ -121,6 +121,11 @@ public:
                     std::size_t unchangedBatches) override;
     // Shows what was drawn: the kept target copied to the window, when there is one.
     void Present();
+    // Nothing was drawn for a while (a settled scene): the backdrop and the moving layer are
+    // freed, to be made again once frames move over a still scene.
+    void Rest();
+    // Whether a backdrop is kept (see DrawRegion), for tests and figures.
+    bool hasBackdrop() const { return m_backdrop != nullptr; }
 
     // ---- Partial redraws
     // Whether what is drawn to keeps its pixels between frames: the window's surface under

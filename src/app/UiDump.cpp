@@ -191,6 +191,12 @@ void UiDump::Update(Game& game) {
     if (text == m_written) {
         return;
     }
+    engine::World& world = game.world();
+    const double now = world.time().time();
+    if (now < m_writtenAt + WriteInterval && now >= m_writtenAt) {
+        world.activity().RequestFrameAt(m_writtenAt + WriteInterval);
+        return;
+    }
     if (const auto error = engine::AtomicFile::Write(m_file, text + "\n")) {
         // A test driver reading the view needs to hear once, not on every change.
         if (!m_failed) {
@@ -200,4 +206,5 @@ void UiDump::Update(Game& game) {
         return;
     }
     m_written = text;
+    m_writtenAt = now;
 }
