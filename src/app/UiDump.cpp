@@ -187,14 +187,15 @@ std::string UiDump::Describe(Game& game) {
 }
 
 void UiDump::Update(Game& game) {
-    const std::string text = Describe(game);
-    if (text == m_written) {
-        return;
-    }
     engine::World& world = game.world();
     const double now = world.time().time();
-    if (now < m_writtenAt + WriteInterval && now >= m_writtenAt) {
+    // Just written: looked at again once the interval is over, in a frame asked for then.
+    if (now >= m_writtenAt && now < m_writtenAt + WriteInterval) {
         world.activity().RequestFrameAt(m_writtenAt + WriteInterval);
+        return;
+    }
+    const std::string text = Describe(game);
+    if (text == m_written) {
         return;
     }
     if (const auto error = engine::AtomicFile::Write(m_file, text + "\n")) {
