@@ -787,7 +787,8 @@ void SdlRenderer::ForgetBackdrop() {
 
 std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged) {
     if (m_backdropBatches > 0 && unchanged < m_backdropBatches) {
-        m_backdropBatches = 0;  // what it holds changed
+        // What it holds changed: it keeps what did not, or is made anew.
+        m_backdropBatches = unchanged > 0 && ShrinkBackdrop(list, unchanged) ? unchanged : 0;
     }
     // Made, or made again to hold more of the frame, only once more of the first batches than
     // it holds stayed unchanged for a few frames running: a look that changes low in the frame
@@ -861,8 +862,47 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
     return static_cast<int>(out.size());
 }
 
+bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep) {
+    if (!m_software || m_layerBatchesBefore.size() < m_backdropBatches) {
+        return false;
+    }
+    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
+        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
+            return false;  // a big mesh: drawn anew whole
+        }
+    }
+    SDL_Renderer* renderer = m_renderer.get();
+    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    const glm::ivec2 size = outputSize();
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
+        const LayerBatch& drawn = m_layerBatchesBefore[b];
+        if (drawn.count <= 0) {
+            continue;
+        }
+        // Where it was drawn, with a margin for filtering and for drawing on whole pixels.
+        const glm::ivec2 low =
+            glm::clamp(glm::ivec2(glm::floor(drawn.low)) - 3, glm::ivec2(0), size);
+        const glm::ivec2 high =
+            glm::clamp(glm::ivec2(glm::ceil(drawn.high)) + 3, glm::ivec2(0), size);
+        if (high.x <= low.x || high.y <= low.y) {
+            continue;
+        }
+        const glm::ivec4 area = WholePictures(list, 0, {low, high - low}, keep);
+        const SDL_Rect rect{area.x, area.y, area.z, area.w};
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &rect);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        DrawBatches(list, 0, keep, &area);
+    }
+    SDL_SetRenderTarget(renderer, m_target.get());
+    return true;
+}
+
 glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
-                                      glm::ivec4 region) const {
+                                      glm::ivec4 region, std::size_t end) const {
     const glm::ivec2 size = outputSize();
     glm::ivec2 low{region.x, region.y};
     glm::ivec2 high = low + glm::ivec2{region.z, region.w};
@@ -872,13 +912,13 @@ glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t 
     // Growing the region over one picture may reach another: until nothing is cut.
     for (bool grown = true; grown;) {
         grown = false;
-        for (std::size_t b = first; b < list.batches.size(); ++b) {
+        for (std::size_t b = first; b < list.batches.size() && b < end; ++b) {
             const engine::DrawBatch& batch = list.batches[b];
             if (!batch.texture) {
                 continue;
             }
-            const int end = batch.firstIndex + batch.indexCount;
-            for (int i = batch.firstIndex; i + 2 < end; i += 3) {
+            const int last = batch.firstIndex + batch.indexCount;
+            for (int i = batch.firstIndex; i + 2 < last; i += 3) {
                 const auto [lo, hi] = CornerBounds(list, list.indices.data() + i, 3);
                 const glm::ivec2 pictureLow =
                     glm::clamp(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0), size);

@@ -319,8 +319,8 @@ private:
     // `region` grown until it cuts no picture drawn from `first` on: SDL's software renderer
     // draws a picture as a scaled copy, and a copy cut by a clip samples its picture a little
     // differently from a whole one, which would leave seams where a region ends.
-    glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first,
-                             glm::ivec4 region) const;
+    glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first, glm::ivec4 region,
+                             std::size_t end = SIZE_MAX) const;
     // Whether the kept target is there at the output's size, as the last frame left it; when
     // it is not, it is made (drawing goes to it) and the frame must be drawn whole.
     bool TargetReady();
@@ -329,6 +329,11 @@ private:
     // How many of the list's first batches the backdrop holds drawn for this frame (0: none),
     // making it anew once they have settled.
     std::size_t UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged);
+    // On SDL's software renderer, makes the backdrop hold only its first `keep` batches, which
+    // stayed as they were, by drawing them again where the batches after them were drawn in the
+    // last frame (the scene need not be drawn again whole when a picture in it changes); false
+    // when those places are not known.
+    bool ShrinkBackdrop(const engine::DrawList& list, std::size_t keep);
     void ForgetBackdrop();
     void EvictTexts();
     // Drops pictures last used before `before`, then the oldest while over the budget.
@@ -412,7 +417,9 @@ private:
         bool clipped = false;
         engine::Vec2 origin{0, 0};
         std::size_t corners = 0;  // where its corners start in the frame's list of them
-        bool small = false;       // its corners are noted
+        bool small = false;       // its corners and its box are noted
+        engine::Vec2 low{0, 0};
+        engine::Vec2 high{0, 0};
     };
     std::vector<LayerBatch> m_layerBatches;
     std::vector<LayerBatch> m_layerBatchesBefore;

@@ -95,8 +95,12 @@ void SdlRenderer::NoteMovingLayer(const engine::DrawList& list) {
         if (batch.indexCount > 0 && batch.indexCount <= 3 * MeshPictureMostTriangles) {
             const int* indices = list.indices.data() + batch.firstIndex;
             noted.origin = list.vertices[static_cast<std::size_t>(indices[0])].position;
+            noted.low = noted.origin;
+            noted.high = noted.origin;
             for (int i = 0; i < batch.indexCount; ++i) {
                 engine::DrawVertex v = list.vertices[static_cast<std::size_t>(indices[i])];
+                noted.low = glm::min(noted.low, v.position);
+                noted.high = glm::max(noted.high, v.position);
                 v.position -= noted.origin;
                 m_layerCorners.push_back(v);
             }
