@@ -1111,23 +1111,14 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
 TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low,
                                     glm::ivec2 size) {
     SDL_Renderer* renderer = m_renderer.get();
-    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    TexturePtr texture = ClearPicture(size);
     if (!texture) {
         return nullptr;
     }
     std::vector<SDL_Vertex> corners = shape;
-    for (SDL_Vertex& v : corners) {
-        v.position = {v.position.x - static_cast<float>(low.x),
-                      v.position.y - static_cast<float>(low.y)};
-    }
+    MoveBack(corners, low);
     // Its triangles' own colours and coverage, blended later in one copy; they share edges
     // without overlapping, so each pixel is written by one of them.
-    SDL_SetRenderTarget(renderer, texture.get());
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(renderer);
     SDL_RenderGeometry(renderer, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr,
                        0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -1135,6 +1126,28 @@ TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::i
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     return texture;
+}
+
+TexturePtr SdlRenderer::ClearPicture(glm::ivec2 size) {
+    SDL_Renderer* renderer = m_renderer.get();
+    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetRenderTarget(renderer, texture.get());
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer);
+    return texture;
+}
+
+void SdlRenderer::MoveBack(std::vector<SDL_Vertex>& vertices, glm::ivec2 low) {
+    for (SDL_Vertex& v : vertices) {
+        v.position = {v.position.x - static_cast<float>(low.x),
+                      v.position.y - static_cast<float>(low.y)};
+    }
 }
 
 void SdlRenderer::ClearAndDraw(const engine::DrawList& list, std::size_t batchCount) {

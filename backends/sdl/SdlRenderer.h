@@ -280,6 +280,11 @@ private:
     void DrawMovingMeshesAsPictures(const engine::DrawList& list);
     // The mesh picture's texture: `shape` drawn with its top-left corner at `low`.
     TexturePtr MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low, glm::ivec2 size);
+    // A transparent texture to draw a picture of some triangles into, made the render target;
+    // empty when there is no memory for it.
+    TexturePtr ClearPicture(glm::ivec2 size);
+    // The vertices moved so that `low` is their picture's top-left corner.
+    static void MoveBack(std::vector<SDL_Vertex>& vertices, glm::ivec2 low);
     // ---- The moving layer (SdlRendererLayer.cpp), on SDL's software renderer: the first run
     // of two or more batches that moved alike since the last drawn frame, keeping their look (a
     // lifted picture with its light and shadows), is composed once into one picture with

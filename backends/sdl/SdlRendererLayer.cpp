@@ -198,35 +198,23 @@ bool SdlRenderer::ComposeLayer(const engine::DrawList& list) {
     }
     const glm::ivec2 low = glm::ivec2(glm::floor(lo)) - 1;
     const glm::ivec2 size = glm::ivec2(glm::ceil(hi)) + 1 - low;
-    SDL_Renderer* renderer = m_renderer.get();
-    TexturePtr texture;
+    SurfacePtr pixels;
     if (SurfaceDrawnTo() != nullptr && size.x > 0 && size.y > 0 && size.x <= MeshPictureSide &&
         size.y <= MeshPictureSide) {
-        texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, size.x, size.y));
-    }
-    SurfacePtr pixels;
-    if (texture) {
         pixels.reset(
             SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
     }
-    if (!pixels) {
+    const TexturePtr texture = pixels ? ClearPicture(size) : nullptr;
+    if (!texture) {
         layer.steadyFrames = INT_MIN;  // drawn batch by batch while it lasts
         return false;
     }
     // Drawn with SDL's blending over a clear picture, each colour comes out times its coverage:
     // the layer with its alpha premultiplied, which blends over anything as its batches would.
-    m_layerVertices.assign(m_vertices.begin(), m_vertices.end());
-    for (SDL_Vertex& v : m_vertices) {
-        v.position = {v.position.x - static_cast<float>(low.x),
-                      v.position.y - static_cast<float>(low.y)};
-    }
-    SDL_SetRenderTarget(renderer, texture.get());
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(renderer);
+    SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    m_layerVertices.assign(m_vertices.begin(), m_vertices.end());
+    MoveBack(m_vertices, low);
     DrawBatches(list, layer.first, layer.end, nullptr);
     const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            pixels->pixels, pixels->pitch) == 0;
