@@ -29,12 +29,15 @@
 // its pixels between frames (the software renderer's window surface, the back buffer of Mesa's
 // software rasterisers, or a kept target texture on a GPU), a frame that changed only in a region
 // is redrawn there alone, and the first batches that stayed unchanged for a few frames (a still
-// scene under a dragged picture) are kept drawn in a backdrop texture and copied from it; either
-// way the pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
-// white soft mask of the picture's shape at the size of the picture's raster
-// (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures; on
-// SDL's software renderer it is drawn from a copy of it tinted once (see TintShadows).
-// The renderer is used from the main thread only; destroy it before the window it draws to.
+// scene under a dragged picture) are kept drawn in a backdrop texture and copied from it, until
+// the scene rests (Rest); either way the pixels are those a whole redraw would give. On SDL's
+// software renderer a few batches carried about together (a lifted picture with its light and
+// shadows) are blended from one picture of them composed once (see NoteMovingLayer). A sprite
+// asking for a picture's shadow gets a white soft mask of the picture's shape at the size of the
+// picture's raster (engine::SoftShadow), made once per raster size and cached, and dropped, like
+// the pictures; on SDL's software renderer it is drawn from a copy of it tinted once (see
+// TintShadows). The renderer is used from the main thread only; destroy it before the window it
+// draws to.
 #pragma once
 
 #include <condition_variable>
