@@ -84,6 +84,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
                            " (run with --headless where there is no display)");
         return nullptr;
     }
+    // The game draws in two dimensions, back to front: a GL window needs no depth or stencil
+    // buffer (SDL asks for a depth buffer by default, a window-sized one that a software
+    // rasteriser keeps in memory).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Rect usable{0, 0, 1280, 720};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, 1280, 720};
@@ -151,12 +156,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     // in a texture instead.
     drawing->setKeepsPixels(software || softwareGl);
     drawing->setKeepsTarget(!software && !softwareGl);
-    return std::unique_ptr<SdlWindow>(
-        new SdlWindow(std::move(window), std::move(drawing), options.device));
+    std::unique_ptr<GlRegionPresent> regionPresent =
+        softwareGl ? GlRegionPresent::Make(*window) : nullptr;
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(drawing),
+                                                    std::move(regionPresent), options.device));
 }
 
-SdlWindow::SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device)
-    : m_window(std::move(window)), m_renderer(std::move(renderer)), m_device(device) {}
+SdlWindow::SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer,
+                     std::unique_ptr<GlRegionPresent> regionPresent, engine::Screen device)
+    : m_window(std::move(window)),
+      m_renderer(std::move(renderer)),
+      m_regionPresent(std::move(regionPresent)),
+      m_device(device) {}
 
 SdlWindow::~SdlWindow() {
     // Textures and the renderer belong to the window, which goes before SDL's video.
@@ -278,8 +289,8 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
 }
 
 void SdlWindow::Present() {
-    // On the software renderer the window's surface keeps its pixels: only what changed is
-    // sent to the display.
+    // On the software renderer the window's surface keeps its pixels, and so does the back
+    // buffer of a software GL: only what changed is sent to the display.
     if (const auto& region = m_renderer->drawnRegion(); region && m_renderer->software()) {
         SDL_RenderFlush(&m_renderer->native());
         const SDL_Rect rect{region->x, region->y, region->z, region->w};
@@ -287,6 +298,9 @@ void SdlWindow::Present() {
             SDL_UpdateWindowSurfaceRects(m_window.get(), &rect, 1) == 0) {
             return;
         }
+    } else if (region && m_regionPresent &&
+               m_regionPresent->Present(m_renderer->native(), *region)) {
+        return;
     }
     m_renderer->Present();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/GlRegionPresent.h"
 #include "backends/sdl/RendererChoice.h"
 #include "backends/sdl/SdlEventTranslator.h"
 #include "backends/sdl/SdlPtr.h"
@@ -106,7 +107,8 @@ public:
     static engine::Screen ScreenFor(const engine::Screen& device, glm::ivec2 drawable);
 
 private:
-    SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device);
+    SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer,
+              std::unique_ptr<GlRegionPresent> regionPresent, engine::Screen device);
     void UpdateScreen(engine::Engine& engine);
     static double Period(int targetFrameRate);
     void Present();
@@ -119,6 +121,8 @@ private:
 
     WindowPtr m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
+    // Where a GL back buffer keeps its pixels: sends a partly redrawn frame's region alone.
+    std::unique_ptr<GlRegionPresent> m_regionPresent;
     engine::Screen m_device;
     SdlEventTranslator m_translator;
     glm::ivec2 m_drawable{0, 0};
