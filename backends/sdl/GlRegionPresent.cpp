@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <string_view>
@@ -33,16 +34,27 @@ std::unique_ptr<GlRegionPresent> GlRegionPresent::Make(SDL_Window& window) {
     if (SDL_GetWindowWMInfo(&window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return nullptr;
     }
-    // Through SDL's own GL library, the one the renderer draws with: the game links no GL.
+    // GLX's own functions, from the GL library SDL loaded for the window: a window drawn
+    // through EGL has no GLX context, and SDL_GL_GetProcAddress would give EGL's stubs.
+    void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    using GetProcAddress = void* (*)(const unsigned char*);
     using QueryExtensions = const char* (*)(Display*, int);
     using CurrentContext = void* (*)();
+    const auto find = reinterpret_cast<GetProcAddress>(dlsym(library, "glXGetProcAddressARB"));
     const auto query =
-        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-    const auto current =
-        reinterpret_cast<CurrentContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
-    const auto copy =
-        reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-    if (query == nullptr || current == nullptr || copy == nullptr || current() == nullptr) {
+        reinterpret_cast<QueryExtensions>(dlsym(library, "glXQueryExtensionsString"));
+    const auto current = reinterpret_cast<CurrentContext>(dlsym(library, "glXGetCurrentContext"));
+    // SDL keeps the library loaded for as long as the window has GL.
+    dlclose(library);
+    if (find == nullptr || query == nullptr || current == nullptr || current() == nullptr) {
+        return nullptr;
+    }
+    const auto copy = reinterpret_cast<CopySubBuffer>(
+        find(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+    if (copy == nullptr) {
         return nullptr;
     }
     Display* display = info.info.x11.display;

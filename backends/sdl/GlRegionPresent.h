@@ -7,7 +7,8 @@
 // back buffer as it was, which is what the next partly redrawn frame draws on.
 //
 // Make it once the window's GL renderer exists, on the thread that draws; Make gives nothing
-// where the window is not on X or its GLX lacks the copy (the whole present is used then).
+// where the window is not on X, draws through EGL, or its GLX lacks the copy (the whole
+// present is used then).
 // Present flushes the renderer's queued drawing first. The window must outlive it.
 #pragma once
 

@@ -269,7 +269,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         // A redraw asked for before the scene had anything to show waits for a frame that has.
         m_redraw = m_redraw && !drew && !engine.hasDrawn();
         if (drew) {
-            Present();
+            info.presentedInPart = Present();
             m_lastDrawn = now;
         }
         info.deltaTime = deltaTime;
@@ -288,7 +288,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
     }
 }
 
-void SdlWindow::Present() {
+bool SdlWindow::Present() {
     // On the software renderer the window's surface keeps its pixels, and so does the back
     // buffer of a software GL: only what changed is sent to the display.
     if (const auto& region = m_renderer->drawnRegion(); region && m_renderer->software()) {
@@ -296,13 +296,14 @@ void SdlWindow::Present() {
         const SDL_Rect rect{region->x, region->y, region->z, region->w};
         if (rect.w > 0 && rect.h > 0 &&
             SDL_UpdateWindowSurfaceRects(m_window.get(), &rect, 1) == 0) {
-            return;
+            return true;
         }
     } else if (region && m_regionPresent &&
                m_regionPresent->Present(m_renderer->native(), *region)) {
-        return;
+        return true;
     }
     m_renderer->Present();
+    return false;
 }
 
 double SdlWindow::Period(int targetFrameRate) {

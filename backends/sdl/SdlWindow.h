@@ -54,6 +54,8 @@ public:
         int frame = 0;
         float deltaTime = 0;
         bool drew = false;
+        // Whether only the frame's changed region was sent to the display.
+        bool presentedInPart = false;
         // What the frame cost on the wall clock, in seconds: the sleep before it, the engine's
         // step (input, updates, routines, layout), building the draw list (the canvas walk),
         // rasterising it, and presenting.
@@ -111,7 +113,8 @@ private:
               std::unique_ptr<GlRegionPresent> regionPresent, engine::Screen device);
     void UpdateScreen(engine::Engine& engine);
     static double Period(int targetFrameRate);
-    void Present();
+    // Whether only the drawn region was sent to the display.
+    bool Present();
     // When the next frame is due on the wall clock: at once, the next paced frame while things
     // move, the engine's next wanted frame otherwise (infinity: only input wakes).
     double WakeTime(engine::Engine& engine, double lastFrame, bool moving) const;
