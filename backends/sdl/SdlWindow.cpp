@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "backends/sdl/EnvironmentDefault.h"
 #include "backends/sdl/RendererChoice.h"
@@ -32,11 +33,13 @@ constexpr const char* ComposeTable = "XCOMPOSEFILE";
 
 // Mesa's llvmpipe starts a rasteriser thread per core and wakes every one of them for each
 // batch of drawing it flushes, several times a frame. The game redraws only the small region
-// that changed, so waking them costs more than the drawing they share: a dragged picture on
-// level 1 took about a third more CPU with the default, and the region's pixels reach the
-// screen no later with fewer threads. A real GPU's driver ignores the setting.
+// that changed, so waking many costs more than the drawing they share (a dragged picture on
+// level 1 took about a third more CPU with one per core); the first frame, though, is the whole
+// window, and four threads draw it about 20 ms sooner than two and bring a dragged picture's
+// pixels sooner, for a few points more of CPU while dragging. Never more than the cores. A
+// real GPU's driver ignores the setting.
 constexpr const char* RasteriserThreads = "LP_NUM_THREADS";
-constexpr const char* RasteriserThreadCount = "2";
+constexpr int RasteriserThreadCount = 4;
 
 }  // namespace
 
@@ -122,7 +125,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     RendererPtr renderer;
     bool softwareGl = false;
     if (!software) {
-        const EnvironmentDefault threads(RasteriserThreads, RasteriserThreadCount);
+        const std::string threadCount =
+            std::to_string(std::clamp(SDL_GetCPUCount(), 1, RasteriserThreadCount));
+        const EnvironmentDefault threads(RasteriserThreads, threadCount.c_str());
         renderer.reset(SDL_CreateRenderer(window.get(), -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         softwareGl = renderer && RendererChoice::IsSoftwareGl(*renderer);
