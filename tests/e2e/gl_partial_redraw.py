@@ -67,35 +67,47 @@ def same_after_whole_redraw(x, name, moving):
     print(f"{name}: the window drawn in parts equals a whole redraw")
 
 
-# The window shapes: the device's screen each run simulates, the window scaled to fit.
-SHAPES = [("map", "1280x800"), ("portrait-map", "720x1280")]
+def check_presented_in_part(stats, name):
+    """The run's figures (--stats, written when the game closed) show frames presented in
+    part: the region's own present was used, not only whole presents."""
+    with open(stats) as written:
+        frames = json.load(written)["frames"]
+    check(frames["presentedInPart"] > 0,
+          f"at {name} no frame of {frames['presented']} was presented in part")
+    print(f"{name}: {frames['presentedInPart']} of {frames['presented']} frames presented in "
+          "part")
+
+
+# The window shapes, as prefixes of the screenshots' names and the device's screen each run
+# simulates (the window is scaled to fit the display).
+SHAPES = [("", "1280x800"), ("portrait-", "720x1280")]
+
+
+def each_shape(binary, out_dir, scene, *args):
+    """Runs the game with `args` once per window shape, yielding the session and the scene's
+    name in that shape while the game runs; then closes it and checks its figures."""
+    renderer = os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
+    for prefix, size in SHAPES:
+        name = prefix + scene
+        with XSession(binary, out_dir) as x:
+            stats = os.path.join(x.work, "stats.json")
+            x.start_game("--renderer", renderer, "--size", size, "--stats", stats, *args)
+            yield x, name
+            x.close_game()
+            check_presented_in_part(stats, name)
 
 
 def test(binary, out_dir):
-    renderer = os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
-    for name, size in SHAPES:
-        with XSession(binary, out_dir) as x:
-            stats = os.path.join(x.work, "stats.json")
-            x.start_game("--renderer", renderer, "--size", size, "--stats", stats)
-            view = x.wait_for("the map with its current level",
-                              lambda v: v["screen"] == "map" and
-                              element(v, "level", state="current") and v)
-            # The current level breathes for as long as the map shows: it and its rim are left
-            # out.
-            lx, ly, lw, lh = element(view, "level", state="current")["rect"]
-            breathing = (int(lx - 0.2 * lw), int(ly - 0.2 * lh), int(1.4 * lw) + 1,
-                         int(1.4 * lh) + 1)
-            # The map's looks and the hand's demonstration play first, each frame redrawn in
-            # part.
-            time.sleep(4)
-            same_after_whole_redraw(x, name, breathing)
-            x.close_game()
-            with open(stats) as written:
-                frames = json.load(written)["frames"]
-            check(frames["presentedInPart"] > 0,
-                  f"at {name} no frame of {frames['presented']} was presented in part")
-            print(f"{name}: {frames['presentedInPart']} of {frames['presented']} frames "
-                  "presented in part")
+    for x, name in each_shape(binary, out_dir, "map"):
+        view = x.wait_for("the map with its current level",
+                          lambda v: v["screen"] == "map" and element(v, "level", state="current")
+                          and v)
+        # The current level breathes for as long as the map shows: it and its rim are left out.
+        lx, ly, lw, lh = element(view, "level", state="current")["rect"]
+        breathing = (int(lx - 0.2 * lw), int(ly - 0.2 * lh), int(1.4 * lw) + 1, int(1.4 * lh) + 1)
+        # The map's looks and the hand's demonstration play first, each frame redrawn in part.
+        time.sleep(4)
+        same_after_whole_redraw(x, name, breathing)
 
 
 if __name__ == "__main__":
