@@ -81,6 +81,76 @@ IndexRun RunOf(const DrawBatch& batch, std::size_t indexCount) {
             std::min(indexCount, first + static_cast<std::size_t>(std::max(0, batch.indexCount)))};
 }
 
+// Whether the triangles of a batch from index `from` on (those drawn after every change) paint
+// all of `region` in flat opaque colour with one upright rectangle of two triangles (a panel
+// over the scene): what changed under it is not seen.
+bool CoversRegion(const DrawList& list, const DrawBatch& batch, std::size_t from,
+                  const glm::ivec4& region) {
+    if (batch.texture) {
+        return false;
+    }
+    Vec2 low{static_cast<float>(region.x), static_cast<float>(region.y)};
+    Vec2 high = low + Vec2{static_cast<float>(region.z), static_cast<float>(region.w)};
+    if (batch.clipped && (region.x < batch.clip.x || region.y < batch.clip.y ||
+                          region.x + region.z > batch.clip.x + batch.clip.z ||
+                          region.y + region.w > batch.clip.y + batch.clip.w)) {
+        return false;
+    }
+    const IndexRun run = RunOf(batch, list.indices.size());
+    const auto at = [&](std::size_t k) {
+        return list.vertices[static_cast<std::size_t>(list.indices[k])].position;
+    };
+    for (std::size_t i = std::max(run.first, from); i + 5 < run.end; i += 3) {
+        Bounds box;
+        bool opaque = true;
+        bool inside = true;
+        for (std::size_t k = i; k < i + 6; ++k) {
+            const auto v = static_cast<std::size_t>(list.indices[k]);
+            if (v >= list.vertices.size()) {
+                inside = false;
+                break;
+            }
+            box.Add(list.vertices[v].position);
+            opaque = opaque && list.vertices[v].color.a == 255;
+        }
+        if (!inside || !opaque || box.min.x > low.x || box.min.y > low.y || box.max.x < high.x ||
+            box.max.y < high.y) {
+            continue;
+        }
+        // The six corners are the box's four: each lies on two of its sides.
+        bool upright = true;
+        for (std::size_t k = i; k < i + 6 && upright; ++k) {
+            const Vec2 p = at(k);
+            upright =
+                (p.x == box.min.x || p.x == box.max.x) && (p.y == box.min.y || p.y == box.max.y);
+        }
+        if (!upright) {
+            continue;
+        }
+        // Two halves of the box, each of three of its corners, fill it when the corners they
+        // share are opposite ones: they meet along a diagonal.
+        const Vec2 first[] = {at(i), at(i + 1), at(i + 2)};
+        const Vec2 second[] = {at(i + 3), at(i + 4), at(i + 5)};
+        const auto distinct = [](const Vec2(&t)[3]) {
+            return t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
+        };
+        if (!distinct(first) || !distinct(second)) {
+            continue;
+        }
+        Vec2 shared[3];
+        int sharedCount = 0;
+        for (const Vec2& p : first) {
+            if (std::find(std::begin(second), std::end(second), p) != std::end(second)) {
+                shared[sharedCount++] = p;
+            }
+        }
+        if (sharedCount == 2 && shared[0].x != shared[1].x && shared[0].y != shared[1].y) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
@@ -90,6 +160,9 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
         return std::nullopt;
     }
     Bounds changed;
+    // Where the last changed triangle ends in the drawing order.
+    std::size_t lastChanged = 0;
+    std::size_t lastChangedEnd = 0;
     const auto& indices = after.indices;
     const auto& vertices = after.vertices;
     for (std::size_t n = 0; n < after.batches.size(); ++n) {
@@ -118,6 +191,8 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
                 changed.Add(before.vertices[v].position);
                 changed.Add(vertices[v].position);
             }
+            lastChanged = n;
+            lastChangedEnd = i + 3;
         }
     }
     if (changed.empty()) {
@@ -142,7 +217,14 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
     if (share > MostOfTheWindow) {
         return std::nullopt;
     }
-    return glm::ivec4{x0, y0, x1 - x0, y1 - y0};
+    const glm::ivec4 region{x0, y0, x1 - x0, y1 - y0};
+    // A look that goes on under a screen laid over it changes nothing on the window.
+    for (std::size_t n = lastChanged; n < after.batches.size(); ++n) {
+        if (CoversRegion(after, after.batches[n], lastChangedEnd, region)) {
+            return glm::ivec4{0, 0, 0, 0};
+        }
+    }
+    return region;
 }
 
 std::size_t UnchangedBatches(const DrawList& before, const DrawList& after) {
