@@ -82,69 +82,56 @@ IndexRun RunOf(const DrawBatch& batch, std::size_t indexCount) {
 }
 
 // Whether the triangles of a batch from index `from` on (those drawn after every change) paint
-// all of `region` in flat opaque colour with one upright rectangle of two triangles (a panel
-// over the scene): what changed under it is not seen.
+// all of `region` in flat opaque colour with one upright quad (a panel over the scene): what
+// changed under it is not seen. A quad is two triangles (a, b, c), (c, d, a), as the canvas
+// emits a rectangle, meeting along the diagonal from a to c.
 bool CoversRegion(const DrawList& list, const DrawBatch& batch, std::size_t from,
                   const glm::ivec4& region) {
     if (batch.texture) {
         return false;
     }
-    Vec2 low{static_cast<float>(region.x), static_cast<float>(region.y)};
-    Vec2 high = low + Vec2{static_cast<float>(region.z), static_cast<float>(region.w)};
     if (batch.clipped && (region.x < batch.clip.x || region.y < batch.clip.y ||
                           region.x + region.z > batch.clip.x + batch.clip.z ||
                           region.y + region.w > batch.clip.y + batch.clip.w)) {
         return false;
     }
+    const Vec2 low{static_cast<float>(region.x), static_cast<float>(region.y)};
+    const Vec2 high = low + Vec2{static_cast<float>(region.z), static_cast<float>(region.w)};
     const IndexRun run = RunOf(batch, list.indices.size());
-    const auto at = [&](std::size_t k) {
-        return list.vertices[static_cast<std::size_t>(list.indices[k])].position;
-    };
+    const int* indices = list.indices.data();
     for (std::size_t i = std::max(run.first, from); i + 5 < run.end; i += 3) {
+        const int* t = indices + i;
+        if (t[3] != t[2] || t[5] != t[0]) {
+            continue;
+        }
+        const std::size_t corners[4] = {
+            static_cast<std::size_t>(t[0]), static_cast<std::size_t>(t[1]),
+            static_cast<std::size_t>(t[2]), static_cast<std::size_t>(t[4])};
         Bounds box;
         bool opaque = true;
-        bool inside = true;
-        for (std::size_t k = i; k < i + 6; ++k) {
-            const auto v = static_cast<std::size_t>(list.indices[k]);
+        for (const std::size_t v : corners) {
             if (v >= list.vertices.size()) {
-                inside = false;
-                break;
+                return false;
             }
             box.Add(list.vertices[v].position);
             opaque = opaque && list.vertices[v].color.a == 255;
         }
-        if (!inside || !opaque || box.min.x > low.x || box.min.y > low.y || box.max.x < high.x ||
+        if (!opaque || box.min.x > low.x || box.min.y > low.y || box.max.x < high.x ||
             box.max.y < high.y) {
             continue;
         }
-        // The six corners are the box's four: each lies on two of its sides.
+        // Upright: every corner on two of the box's sides, a and c opposite each other.
         bool upright = true;
-        for (std::size_t k = i; k < i + 6 && upright; ++k) {
-            const Vec2 p = at(k);
-            upright =
-                (p.x == box.min.x || p.x == box.max.x) && (p.y == box.min.y || p.y == box.max.y);
+        for (const std::size_t v : corners) {
+            const Vec2 p = list.vertices[v].position;
+            upright = upright && (p.x == box.min.x || p.x == box.max.x) &&
+                      (p.y == box.min.y || p.y == box.max.y);
         }
-        if (!upright) {
-            continue;
-        }
-        // Two halves of the box, each of three of its corners, fill it when the corners they
-        // share are opposite ones: they meet along a diagonal.
-        const Vec2 first[] = {at(i), at(i + 1), at(i + 2)};
-        const Vec2 second[] = {at(i + 3), at(i + 4), at(i + 5)};
-        const auto distinct = [](const Vec2(&t)[3]) {
-            return t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
-        };
-        if (!distinct(first) || !distinct(second)) {
-            continue;
-        }
-        Vec2 shared[3];
-        int sharedCount = 0;
-        for (const Vec2& p : first) {
-            if (std::find(std::begin(second), std::end(second), p) != std::end(second)) {
-                shared[sharedCount++] = p;
-            }
-        }
-        if (sharedCount == 2 && shared[0].x != shared[1].x && shared[0].y != shared[1].y) {
+        const Vec2 a = list.vertices[corners[0]].position;
+        const Vec2 b = list.vertices[corners[1]].position;
+        const Vec2 c = list.vertices[corners[2]].position;
+        const Vec2 d = list.vertices[corners[3]].position;
+        if (upright && a.x != c.x && a.y != c.y && b != d && b != a && b != c && d != a && d != c) {
             return true;
         }
     }
