@@ -123,4 +123,21 @@ TEST_F(IdleScreensTest, TheMapsLooksGoOnUnderTheCollectionWithoutDrawingAnything
     }
 }
 
+TEST_F(IdleScreensTest, TheMapsPulsingLevelIsNotRasterisedAnewInEveryRound) {
+    engine().setScreen({1280, 800, engine::Rect{0, 0, 1280, 800}});
+    // Past the pointer demonstration, the current level's look goes on alone.
+    for (int i = 0; i < 9 * 60; ++i) {
+        WindowFrame(Frame);
+    }
+    const auto replaced = renderer.replacedTextures();
+    const auto drawn = engine().counts().drawn;
+    // Four rounds of the look (2.4 s each).
+    for (int i = 0; i < 4 * 144; ++i) {
+        WindowFrame(Frame);
+    }
+    EXPECT_GT(engine().counts().drawn - drawn, 100u) << "the look stopped";
+    // Growing past its raster, and its exact size once it rests: twice a round at most.
+    EXPECT_LE(renderer.replacedTextures() - replaced, 8u);
+}
+
 }  // namespace
