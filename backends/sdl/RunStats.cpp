@@ -44,6 +44,7 @@ void RunStats::Frame(const SdlWindow::FrameInfo& info) {
     ++m_frames;
     if (info.drew) {
         ++m_drawn;
+        m_presentedInPart += info.presentedInPart ? 1 : 0;
         if (m_firstDrawn < 0) {
             m_firstDrawn = Seconds() - m_started;
         }
@@ -85,7 +86,8 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
           {"built", counts.built},
           {"drawn", counts.drawn},
           {"skipped", counts.stepped - counts.drawn},
-          {"presented", m_drawn}}},
+          {"presented", m_drawn},
+          {"presentedInPart", m_presentedInPart}}},
         {"frameCost",
          {{"sleep", cost(m_slept)},
           {"step", cost(m_step)},

@@ -1,5 +1,6 @@
 // The figures of a run in a window, kept frame by frame and written as JSON when the run ends
-// (the command line's --stats FILE): frames stepped, drawn and skipped, what each cost on the
+// (the command line's --stats FILE): frames stepped, drawn, skipped and presented (and how many
+// of those sent only their changed region to the display), what each cost on the
 // wall clock (sleep, step, building the draw list, rasterising, presenting), the pixels
 // redrawn, heap allocations, and the process's CPU time and peak memory. The entry point feeds
 // every frame from the window's frame hook and calls Write once after the loop.
@@ -49,6 +50,7 @@ private:
     double m_firstDrawn = -1;
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0;
+    std::uint64_t m_presentedInPart = 0;
     Cost m_slept;
     Cost m_step;
     Cost m_build;

@@ -925,6 +925,17 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
         }
         TintShadows(list);
         DrawMovingMeshesAsPictures(list);
+    } else {
+        MoveOffPixelCentres();
+    }
+}
+
+void SdlRenderer::MoveOffPixelCentres() {
+    // Far more than GL's rounding of positions in the window (a 256th of a pixel in Mesa),
+    // far less than anything the eye sees.
+    constexpr float Offset = 1.0f / 64.0f;
+    for (SDL_Vertex& vertex : m_vertices) {
+        vertex.position.y += Offset;
     }
 }
 

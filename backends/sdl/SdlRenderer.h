@@ -267,6 +267,13 @@ private:
     TTF_Font* Font(bool bold);
     // ---- Drawing
     void ConvertVertices(const engine::DrawList& list);
+    // On GL, every vertex moves down by a sixty-fourth of a pixel, so that no edge lies on a
+    // row of pixel centres. SDL draws to the window with rows counted from the bottom and to
+    // a texture (the kept backdrop) from the top, and GL gives a pixel centre on an edge to
+    // one side only, by the edge's direction: an edge on a centre (text centred on a half
+    // pixel) covered a row in one and not in the other, so a region filled from the backdrop
+    // differed from the same scene drawn straight to the window.
+    void MoveOffPixelCentres();
     // On SDL's software renderer, a picture drawn upright within a pixel of its raster's size
     // is drawn at exactly that size on whole pixels: SDL then copies it without scaling (a
     // scaled copy is stretched into a temporary surface first, every time). It moves by less

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "backends/sdl/EnvironmentDefault.h"
 #include "backends/sdl/RendererChoice.h"
@@ -32,11 +33,13 @@ constexpr const char* ComposeTable = "XCOMPOSEFILE";
 
 // Mesa's llvmpipe starts a rasteriser thread per core and wakes every one of them for each
 // batch of drawing it flushes, several times a frame. The game redraws only the small region
-// that changed, so waking them costs more than the drawing they share: a dragged picture on
-// level 1 took about a third more CPU with the default, and the region's pixels reach the
-// screen no later with fewer threads. A real GPU's driver ignores the setting.
+// that changed, so waking many costs more than the drawing they share (a dragged picture on
+// level 1 took about a third more CPU with one per core); the first frame, though, is the whole
+// window, and four threads draw it about 20 ms sooner than two and bring a dragged picture's
+// pixels sooner, for a few points more of CPU while dragging. Never more than the cores. A
+// real GPU's driver ignores the setting.
 constexpr const char* RasteriserThreads = "LP_NUM_THREADS";
-constexpr const char* RasteriserThreadCount = "2";
+constexpr int RasteriserThreadCount = 4;
 
 }  // namespace
 
@@ -84,6 +87,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
                            " (run with --headless where there is no display)");
         return nullptr;
     }
+    // The game draws in two dimensions, back to front: a GL window needs no depth or stencil
+    // buffer (SDL asks for a depth buffer by default, a window-sized one that a software
+    // rasteriser keeps in memory).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Rect usable{0, 0, 1280, 720};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         usable = {0, 0, 1280, 720};
@@ -117,7 +125,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     RendererPtr renderer;
     bool softwareGl = false;
     if (!software) {
-        const EnvironmentDefault threads(RasteriserThreads, RasteriserThreadCount);
+        const std::string threadCount =
+            std::to_string(std::clamp(SDL_GetCPUCount(), 1, RasteriserThreadCount));
+        const EnvironmentDefault threads(RasteriserThreads, threadCount.c_str());
         renderer.reset(SDL_CreateRenderer(window.get(), -1,
                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         softwareGl = renderer && RendererChoice::IsSoftwareGl(*renderer);
@@ -151,12 +161,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     // in a texture instead.
     drawing->setKeepsPixels(software || softwareGl);
     drawing->setKeepsTarget(!software && !softwareGl);
-    return std::unique_ptr<SdlWindow>(
-        new SdlWindow(std::move(window), std::move(drawing), options.device));
+    std::unique_ptr<GlRegionPresent> regionPresent =
+        softwareGl ? GlRegionPresent::Make(*window) : nullptr;
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(drawing),
+                                                    std::move(regionPresent), options.device));
 }
 
-SdlWindow::SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device)
-    : m_window(std::move(window)), m_renderer(std::move(renderer)), m_device(device) {}
+SdlWindow::SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer,
+                     std::unique_ptr<GlRegionPresent> regionPresent, engine::Screen device)
+    : m_window(std::move(window)),
+      m_renderer(std::move(renderer)),
+      m_regionPresent(std::move(regionPresent)),
+      m_device(device) {}
 
 SdlWindow::~SdlWindow() {
     // Textures and the renderer belong to the window, which goes before SDL's video.
@@ -258,7 +274,7 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         // A redraw asked for before the scene had anything to show waits for a frame that has.
         m_redraw = m_redraw && !drew && !engine.hasDrawn();
         if (drew) {
-            Present();
+            info.presentedInPart = Present();
             m_lastDrawn = now;
         }
         info.deltaTime = deltaTime;
@@ -277,18 +293,22 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
     }
 }
 
-void SdlWindow::Present() {
-    // On the software renderer the window's surface keeps its pixels: only what changed is
-    // sent to the display.
+bool SdlWindow::Present() {
+    // On the software renderer the window's surface keeps its pixels, and so does the back
+    // buffer of a software GL: only what changed is sent to the display.
     if (const auto& region = m_renderer->drawnRegion(); region && m_renderer->software()) {
         SDL_RenderFlush(&m_renderer->native());
         const SDL_Rect rect{region->x, region->y, region->z, region->w};
         if (rect.w > 0 && rect.h > 0 &&
             SDL_UpdateWindowSurfaceRects(m_window.get(), &rect, 1) == 0) {
-            return;
+            return true;
         }
+    } else if (region && m_regionPresent &&
+               m_regionPresent->Present(m_renderer->native(), *region)) {
+        return true;
     }
     m_renderer->Present();
+    return false;
 }
 
 double SdlWindow::Period(int targetFrameRate) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/GlRegionPresent.h"
 #include "backends/sdl/RendererChoice.h"
 #include "backends/sdl/SdlEventTranslator.h"
 #include "backends/sdl/SdlPtr.h"
@@ -53,6 +54,8 @@ public:
         int frame = 0;
         float deltaTime = 0;
         bool drew = false;
+        // Whether only the frame's changed region was sent to the display.
+        bool presentedInPart = false;
         // What the frame cost on the wall clock, in seconds: the sleep before it, the engine's
         // step (input, updates, routines, layout), building the draw list (the canvas walk),
         // rasterising it, and presenting.
@@ -106,10 +109,12 @@ public:
     static engine::Screen ScreenFor(const engine::Screen& device, glm::ivec2 drawable);
 
 private:
-    SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer, engine::Screen device);
+    SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer,
+              std::unique_ptr<GlRegionPresent> regionPresent, engine::Screen device);
     void UpdateScreen(engine::Engine& engine);
     static double Period(int targetFrameRate);
-    void Present();
+    // Whether only the drawn region was sent to the display.
+    bool Present();
     // When the next frame is due on the wall clock: at once, the next paced frame while things
     // move, the engine's next wanted frame otherwise (infinity: only input wakes).
     double WakeTime(engine::Engine& engine, double lastFrame, bool moving) const;
@@ -119,6 +124,8 @@ private:
 
     WindowPtr m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
+    // Where a GL back buffer keeps its pixels: sends a partly redrawn frame's region alone.
+    std::unique_ptr<GlRegionPresent> m_regionPresent;
     engine::Screen m_device;
     SdlEventTranslator m_translator;
     glm::ivec2 m_drawable{0, 0};

@@ -1,8 +1,15 @@
 #include "backends/sdl/SystemStartUp.h"
 
 #include <dlfcn.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "backends/sdl/SvgLibrary.h"
@@ -35,6 +42,7 @@ int SystemStartUp::Open(void* startUp) {
 
 void SystemStartUp::LoadGl() {
 #if defined(__linux__) && !defined(__ANDROID__)
+    const int loadedBefore = LoadedObjects();
     // The flags SDL opens them with, so that its own opening finds them as they are.
     constexpr int Flags = RTLD_NOW | RTLD_LOCAL;
     dlopen("libGL.so.1", Flags);
@@ -43,13 +51,65 @@ void SystemStartUp::LoadGl() {
     // software rasteriser's one file under several names; a folder named for Mesa to look in
     // instead is left to Mesa.
     char folder[PATH_MAX] = {};
-    if (mesa == nullptr || std::getenv("LIBGL_DRIVERS_PATH") != nullptr ||
-        dlinfo(mesa, RTLD_DI_ORIGIN, folder) != 0) {
-        return;
+    if (mesa != nullptr && std::getenv("LIBGL_DRIVERS_PATH") == nullptr &&
+        dlinfo(mesa, RTLD_DI_ORIGIN, folder) == 0) {
+        dlopen((std::filesystem::path(folder) / "dri" / "swrast_dri.so").c_str(), Flags);
     }
-    dlopen((std::filesystem::path(folder) / "dri" / "swrast_dri.so").c_str(), Flags);
+    ForgetCodeTouchedWhileLoading(loadedBefore);
 #endif
 }
+
+#if defined(__linux__) && !defined(__ANDROID__)
+int SystemStartUp::LoadedObjects() {
+    int count = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info*, std::size_t, void* counted) {
+            ++*static_cast<int*>(counted);
+            return 0;
+        },
+        &count);
+    return count;
+}
+
+void SystemStartUp::ForgetCodeTouchedWhileLoading(int loadedBefore) {
+    // Loading LLVM (beneath Mesa's software rasteriser) runs its thousands of static
+    // constructors, spread over its whole 100 MB of code, and the kernel maps the pages around
+    // every one it runs: about 20 MB of the process's memory holds code that never runs again.
+    // Unmapping the code pages of what was just loaded hands them back (the file keeps them; a
+    // page that runs again is mapped again from it). Only code that nothing ever writes:
+    // writable and relocated segments keep what loading wrote there.
+    struct Objects {
+        int index = 0;
+        int loadedBefore = 0;
+        long page = 0;
+    } objects{0, loadedBefore, sysconf(_SC_PAGESIZE)};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& seen = *static_cast<Objects*>(data);
+            if (seen.index++ < seen.loadedBefore || seen.page <= 0) {
+                return 0;
+            }
+            const auto page = static_cast<std::uintptr_t>(seen.page);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0 ||
+                    (segment.p_flags & PF_W) != 0) {
+                    continue;
+                }
+                // Whole pages inside the segment only: its first and last may share a page with
+                // data.
+                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+                const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+                const std::uintptr_t end = (begin + segment.p_filesz) & ~(page - 1);
+                if (end > first) {
+                    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+                }
+            }
+            return 0;
+        },
+        &objects);
+}
+#endif
 
 std::unique_ptr<SdlAudioDevice> SystemStartUp::TakeAudio() {
     return m_audio.valid() ? m_audio.get() : nullptr;

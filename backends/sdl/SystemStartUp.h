@@ -45,6 +45,13 @@ private:
     static int Open(void* startUp);
     // Loads the GL libraries SDL's GL renderer would; those not found are left to SDL.
     static void LoadGl();
+#if defined(__linux__) && !defined(__ANDROID__)
+    // How many shared objects the process has loaded.
+    static int LoadedObjects();
+    // Gives back the memory of the code pages the loading of the objects after the first
+    // `loadedBefore` touched.
+    static void ForgetCodeTouchedWhileLoading(int loadedBefore);
+#endif
 
     std::filesystem::path m_assetRoot;
     bool m_loadGl = false;

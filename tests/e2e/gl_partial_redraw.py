@@ -1,11 +1,14 @@
 """On the GL path (--renderer accelerated; TANDORA_E2E_RENDERER names another) the window
-redraws only what changed, into what the driver keeps between frames; what it shows must be
-what a whole redraw shows. The map is left alone while its looks and the hand's demonstration
-play, each frame drawn in part; once the window stands still it is captured, hidden and shown
-again (which makes the game draw the whole window), and captured again: the two must be the
-same, pixel for pixel (within two levels of colour), but for the current level, which breathes
-all the time."""
+redraws only what changed, into what the driver keeps between frames, and sends only that part
+to the X server; what it shows must be what a whole redraw shows. The map is left alone while
+its looks and the hand's demonstration play, each frame drawn and presented in part; once the
+window stands still it is captured, hidden and shown again (which makes the game draw and
+present the whole window), and captured again: the two must be the same, pixel for pixel
+(within two levels of colour), but for the current level, which breathes all the time. A
+landscape and a portrait window (rows are counted from the bottom in GL, so a region sent to
+the wrong rows shows in either), and the run's figures must show frames presented in part."""
 
+import json
 import os
 import subprocess
 import time
@@ -64,10 +67,38 @@ def same_after_whole_redraw(x, name, moving):
     print(f"{name}: the window drawn in parts equals a whole redraw")
 
 
-def test(binary, out_dir):
+def check_presented_in_part(stats, name):
+    """The run's figures (--stats, written when the game closed) show frames presented in
+    part: the region's own present was used, not only whole presents."""
+    with open(stats) as written:
+        frames = json.load(written)["frames"]
+    check(frames["presentedInPart"] > 0,
+          f"at {name} no frame of {frames['presented']} was presented in part")
+    print(f"{name}: {frames['presentedInPart']} of {frames['presented']} frames presented in "
+          "part")
+
+
+# The window shapes, as prefixes of the screenshots' names and the device's screen each run
+# simulates (the window is scaled to fit the display).
+SHAPES = [("", "1280x800"), ("portrait-", "720x1280")]
+
+
+def each_shape(binary, out_dir, scene, *args):
+    """Runs the game with `args` once per window shape, yielding the session and the scene's
+    name in that shape while the game runs; then closes it and checks its figures."""
     renderer = os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
-    with XSession(binary, out_dir) as x:
-        x.start_game("--renderer", renderer)
+    for prefix, size in SHAPES:
+        name = prefix + scene
+        with XSession(binary, out_dir) as x:
+            stats = os.path.join(x.work, "stats.json")
+            x.start_game("--renderer", renderer, "--size", size, "--stats", stats, *args)
+            yield x, name
+            x.close_game()
+            check_presented_in_part(stats, name)
+
+
+def test(binary, out_dir):
+    for x, name in each_shape(binary, out_dir, "map"):
         view = x.wait_for("the map with its current level",
                           lambda v: v["screen"] == "map" and element(v, "level", state="current")
                           and v)
@@ -76,8 +107,7 @@ def test(binary, out_dir):
         breathing = (int(lx - 0.2 * lw), int(ly - 0.2 * lh), int(1.4 * lw) + 1, int(1.4 * lh) + 1)
         # The map's looks and the hand's demonstration play first, each frame redrawn in part.
         time.sleep(4)
-        same_after_whole_redraw(x, "map", breathing)
-        x.close_game()
+        same_after_whole_redraw(x, name, breathing)
 
 
 if __name__ == "__main__":

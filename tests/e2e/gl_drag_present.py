@@ -1,0 +1,26 @@
+"""On the GL path (--renderer accelerated; TANDORA_E2E_RENDERER names another) a picture
+dragged on level 1 is drawn and sent to the X server in part, frame by frame, while it is
+lifted, carried over the scene and back, and let go in its place: once it has settled it must
+show what a whole redraw shows, pixel for pixel (within two levels of colour), in a landscape
+and a portrait window, and the run's figures must show frames presented in part."""
+
+from gl_partial_redraw import each_shape, same_after_whole_redraw
+from xsession import centre, check, main
+
+
+def test(binary, out_dir):
+    for x, name in each_shape(binary, out_dir, "level", "--level", "1"):
+        picture, _ = x.next_picture()
+        check(picture is not None, f"level 1 shows no resting picture at {name}")
+        start = centre(picture["rect"])
+        # Up and aside over the scene, and back to its place, where it is let go.
+        aside = (start[0] + 80, start[1] - 100)
+        x.press(start)
+        x.move(start, aside, steps=15)
+        x.move(aside, start, steps=15)
+        x.release()
+        same_after_whole_redraw(x, name, (0, 0, 0, 0))
+
+
+if __name__ == "__main__":
+    main(test)
