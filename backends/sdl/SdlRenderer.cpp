@@ -73,15 +73,14 @@ std::pair<engine::Vec2, engine::Vec2> CornerBounds(const engine::DrawList& list,
     return {lo, hi};
 }
 
-// The part two rectangles (x, y, width, height) share; no width or height when none.
-glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+}  // namespace
+
+glm::ivec4 SdlRenderer::Overlap(const glm::ivec4& a, const glm::ivec4& b) {
     const glm::ivec2 low = glm::max(glm::ivec2(a), glm::ivec2(b));
     const glm::ivec2 high =
         glm::min(glm::ivec2(a.x + a.z, a.y + a.w), glm::ivec2(b.x + b.z, b.y + b.w));
     return {low, high - low};
 }
-
-}  // namespace
 
 SdlRenderer::Fonts SdlRenderer::Fonts::Default(const std::filesystem::path& dataFolder) {
     const std::filesystem::path system = "/usr/share/fonts/truetype";
@@ -789,6 +788,13 @@ TexturePtr SdlRenderer::MakeLayer(glm::ivec2 size, const char* what) {
     return texture;
 }
 
+void SdlRenderer::Rest() {
+    ForgetBackdrop();
+    m_backdrop.reset();
+    m_backdropSize = {0, 0};
+    m_layer = {};
+}
+
 void SdlRenderer::ForgetBackdrop() {
     m_backdropBatches = 0;
     m_settledFrames = 0;
@@ -796,7 +802,8 @@ void SdlRenderer::ForgetBackdrop() {
 
 std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged) {
     if (m_backdropBatches > 0 && unchanged < m_backdropBatches) {
-        m_backdropBatches = 0;  // what it holds changed
+        // What it holds changed: it keeps what did not, or is made anew.
+        m_backdropBatches = unchanged > 0 && ShrinkBackdrop(list, unchanged) ? unchanged : 0;
     }
     // Made, or made again to hold more of the frame, only once more of the first batches than
     // it holds stayed unchanged for a few frames running: a look that changes low in the frame
@@ -870,8 +877,47 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
     return static_cast<int>(out.size());
 }
 
+bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep) {
+    if (!m_software || m_layerBatchesBefore.size() < m_backdropBatches) {
+        return false;
+    }
+    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
+        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
+            return false;  // a big mesh: drawn anew whole
+        }
+    }
+    SDL_Renderer* renderer = m_renderer.get();
+    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    const glm::ivec2 size = outputSize();
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
+        const LayerBatch& drawn = m_layerBatchesBefore[b];
+        if (drawn.count <= 0) {
+            continue;
+        }
+        // Where it was drawn, with a margin for filtering and for drawing on whole pixels.
+        const glm::ivec2 low =
+            glm::clamp(glm::ivec2(glm::floor(drawn.low)) - 3, glm::ivec2(0), size);
+        const glm::ivec2 high =
+            glm::clamp(glm::ivec2(glm::ceil(drawn.high)) + 3, glm::ivec2(0), size);
+        if (high.x <= low.x || high.y <= low.y) {
+            continue;
+        }
+        const glm::ivec4 area = WholePictures(list, 0, {low, high - low}, keep);
+        const SDL_Rect rect{area.x, area.y, area.z, area.w};
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &rect);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        DrawBatches(list, 0, keep, &area);
+    }
+    SDL_SetRenderTarget(renderer, m_target.get());
+    return true;
+}
+
 glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
-                                      glm::ivec4 region) const {
+                                      glm::ivec4 region, std::size_t end) const {
     const glm::ivec2 size = outputSize();
     glm::ivec2 low{region.x, region.y};
     glm::ivec2 high = low + glm::ivec2{region.z, region.w};
@@ -881,13 +927,13 @@ glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t 
     // Growing the region over one picture may reach another: until nothing is cut.
     for (bool grown = true; grown;) {
         grown = false;
-        for (std::size_t b = first; b < list.batches.size(); ++b) {
+        for (std::size_t b = first; b < list.batches.size() && b < end; ++b) {
             const engine::DrawBatch& batch = list.batches[b];
             if (!batch.texture) {
                 continue;
             }
-            const int end = batch.firstIndex + batch.indexCount;
-            for (int i = batch.firstIndex; i + 2 < end; i += 3) {
+            const int last = batch.firstIndex + batch.indexCount;
+            for (int i = batch.firstIndex; i + 2 < last; i += 3) {
                 const auto [lo, hi] = CornerBounds(list, list.indices.data() + i, 3);
                 const glm::ivec2 pictureLow =
                     glm::clamp(glm::ivec2(glm::floor(lo)) - 1, glm::ivec2(0), size);
@@ -925,6 +971,7 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
         }
         TintShadows(list);
         DrawMovingMeshesAsPictures(list);
+        NoteMovingLayer(list);
     } else {
         MoveOffPixelCentres();
     }
@@ -1090,23 +1137,14 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
 TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low,
                                     glm::ivec2 size) {
     SDL_Renderer* renderer = m_renderer.get();
-    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    TexturePtr texture = ClearPicture(size);
     if (!texture) {
         return nullptr;
     }
     std::vector<SDL_Vertex> corners = shape;
-    for (SDL_Vertex& v : corners) {
-        v.position = {v.position.x - static_cast<float>(low.x),
-                      v.position.y - static_cast<float>(low.y)};
-    }
+    MoveBack(corners, low);
     // Its triangles' own colours and coverage, blended later in one copy; they share edges
     // without overlapping, so each pixel is written by one of them.
-    SDL_SetRenderTarget(renderer, texture.get());
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(renderer);
     SDL_RenderGeometry(renderer, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr,
                        0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -1114,6 +1152,28 @@ TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::i
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     return texture;
+}
+
+TexturePtr SdlRenderer::ClearPicture(glm::ivec2 size) {
+    SDL_Renderer* renderer = m_renderer.get();
+    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetRenderTarget(renderer, texture.get());
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer);
+    return texture;
+}
+
+void SdlRenderer::MoveBack(std::vector<SDL_Vertex>& vertices, glm::ivec2 low) {
+    for (SDL_Vertex& v : vertices) {
+        v.position = {v.position.x - static_cast<float>(low.x),
+                      v.position.y - static_cast<float>(low.y)};
+    }
 }
 
 void SdlRenderer::ClearAndDraw(const engine::DrawList& list, std::size_t batchCount) {
@@ -1130,6 +1190,10 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
     SDL_Renderer* renderer = m_renderer.get();
     const int vertexCount = static_cast<int>(m_vertices.size());
     for (std::size_t b = first; b < end && b < list.batches.size(); ++b) {
+        if (b == m_layer.first && m_layer.shown && m_layer.end <= end && BlendLayer(region)) {
+            b = m_layer.end - 1;
+            continue;
+        }
         const engine::DrawBatch& batch = list.batches[b];
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
@@ -1226,11 +1290,7 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     if (!m_software || m_stripCount < 2 || shapes == 0) {
         return 0;
     }
-    SDL_Surface* pixels = m_stripPixels;
-    if (pixels == nullptr) {
-        SDL_Window* window = SDL_RenderGetWindow(m_renderer.get());
-        pixels = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    }
+    SDL_Surface* pixels = SurfaceDrawnTo();
     if (pixels == nullptr || pixels->h < 2 * m_stripCount || SDL_MUSTLOCK(pixels)) {
         return 0;
     }

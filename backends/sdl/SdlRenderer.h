@@ -29,12 +29,15 @@
 // its pixels between frames (the software renderer's window surface, the back buffer of Mesa's
 // software rasterisers, or a kept target texture on a GPU), a frame that changed only in a region
 // is redrawn there alone, and the first batches that stayed unchanged for a few frames (a still
-// scene under a dragged picture) are kept drawn in a backdrop texture and copied from it; either
-// way the pixels are those a whole redraw would give. A sprite asking for a picture's shadow gets a
-// white soft mask of the picture's shape at the size of the picture's raster
-// (engine::SoftShadow), made once per raster size and cached, and dropped, like the pictures; on
-// SDL's software renderer it is drawn from a copy of it tinted once (see TintShadows).
-// The renderer is used from the main thread only; destroy it before the window it draws to.
+// scene under a dragged picture) are kept drawn in a backdrop texture and copied from it, until
+// the scene rests (Rest); either way the pixels are those a whole redraw would give. On SDL's
+// software renderer a few batches carried about together (a lifted picture with its light and
+// shadows) are blended from one picture of them composed once (see NoteMovingLayer). A sprite
+// asking for a picture's shadow gets a white soft mask of the picture's shape at the size of the
+// picture's raster (engine::SoftShadow), made once per raster size and cached, and dropped, like
+// the pictures; on SDL's software renderer it is drawn from a copy of it tinted once (see
+// TintShadows). The renderer is used from the main thread only; destroy it before the window it
+// draws to.
 #pragma once
 
 #include <array>
@@ -128,6 +131,11 @@ public:
                     std::size_t unchangedBatches) override;
     // Shows what was drawn: the kept target copied to the window, when there is one.
     void Present();
+    // Nothing was drawn for a while (a settled scene): the backdrop and the moving layer are
+    // freed, to be made again once frames move over a still scene.
+    void Rest();
+    // Whether a backdrop is kept (see DrawRegion), for tests and figures.
+    bool hasBackdrop() const { return m_backdrop != nullptr; }
 
     // ---- Partial redraws
     // Whether what is drawn to keeps its pixels between frames: the window's surface under
@@ -165,8 +173,15 @@ public:
     // renderer's window's surface. A count of 1 paints them on the main thread alone.
     void setStrips(int count, SDL_Surface* pixels = nullptr) {
         m_stripCount = count;
-        m_stripPixels = pixels;
+        if (pixels != nullptr) {
+            m_surface = pixels;
+        }
     }
+    // The surface SDL's software renderer draws on, when it is not a window's (the renderer
+    // then blends its moving layer straight onto it, see NoteMovingLayer).
+    void setSurface(SDL_Surface* pixels) { m_surface = pixels; }
+    // How many times a moving layer was blended from its composed picture so far, for tests.
+    std::uint64_t layerBlends() const { return m_layerBlends; }
 
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
@@ -286,6 +301,25 @@ private:
     void DrawMovingMeshesAsPictures(const engine::DrawList& list);
     // The mesh picture's texture: `shape` drawn with its top-left corner at `low`.
     TexturePtr MeshTexture(const std::vector<SDL_Vertex>& shape, glm::ivec2 low, glm::ivec2 size);
+    // A transparent texture to draw a picture of some triangles into, made the render target;
+    // empty when there is no memory for it.
+    TexturePtr ClearPicture(glm::ivec2 size);
+    // The vertices moved so that `low` is their picture's top-left corner.
+    static void MoveBack(std::vector<SDL_Vertex>& vertices, glm::ivec2 low);
+    // ---- The moving layer (SdlRendererLayer.cpp), on SDL's software renderer: the first run
+    // of two or more batches that moved alike since the last drawn frame, keeping their look (a
+    // lifted picture with its light and shadows), is composed once into one picture with
+    // premultiplied alpha after MeshSettleFrames frames, and then blended from it straight onto
+    // the surface while it moves by whole pixels; it blends over anything as its batches would,
+    // to within a few levels of rounding. Whole and partial frames alike, so they agree.
+    void NoteMovingLayer(const engine::DrawList& list);
+    bool ComposeLayer(const engine::DrawList& list);
+    // Blends the composed layer where it is now, within `region` when there is one; false (its
+    // batches are then drawn) when the pixels drawn to cannot be reached.
+    bool BlendLayer(const glm::ivec4* region);
+    SDL_Surface* SurfaceDrawnTo() const;
+    // The part two rectangles (x, y, width, height) share; no width or height when none.
+    static glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
     // Clears and paints the list's leading untextured batches in strips (see setStrips) and
     // returns how many batches that was: 0 when they are drawn the usual way.
@@ -311,8 +345,8 @@ private:
     // `region` grown until it cuts no picture drawn from `first` on: SDL's software renderer
     // draws a picture as a scaled copy, and a copy cut by a clip samples its picture a little
     // differently from a whole one, which would leave seams where a region ends.
-    glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first,
-                             glm::ivec4 region) const;
+    glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first, glm::ivec4 region,
+                             std::size_t end = SIZE_MAX) const;
     // Whether the kept target is there at the output's size, as the last frame left it; when
     // it is not, it is made (drawing goes to it) and the frame must be drawn whole.
     bool TargetReady();
@@ -321,6 +355,11 @@ private:
     // How many of the list's first batches the backdrop holds drawn for this frame (0: none),
     // making it anew once they have settled.
     std::size_t UpdateBackdrop(const engine::DrawList& list, std::size_t unchanged);
+    // On SDL's software renderer, makes the backdrop hold only its first `keep` batches, which
+    // stayed as they were, by drawing them again where the batches after them were drawn in the
+    // last frame (the scene need not be drawn again whole when a picture in it changes); false
+    // when those places are not known.
+    bool ShrinkBackdrop(const engine::DrawList& list, std::size_t keep);
     void ForgetBackdrop();
     void EvictTexts();
     // Drops pictures last used before `before`, then the oldest while over the budget.
@@ -390,10 +429,41 @@ private:
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
     int m_stripCount = 1;
-    SDL_Surface* m_stripPixels = nullptr;
+    SDL_Surface* m_surface = nullptr;  // none: the window's
     bool m_keepsTarget = false;
     TexturePtr m_target;
     glm::ivec2 m_targetSize{0, 0};
+
+    // ---- The moving layer (see NoteMovingLayer): what each batch of the last two drawn frames
+    // drew, the corners of its small ones relative to their first corner
+    struct LayerBatch {
+        engine::TextureHandle texture;
+        SDL_Texture* drawn = nullptr;  // what it drew instead, if anything
+        int count = 0;
+        bool clipped = false;
+        engine::Vec2 origin{0, 0};
+        std::size_t corners = 0;  // where its corners start in the frame's list of them
+        bool small = false;       // its corners and its box are noted
+        engine::Vec2 low{0, 0};
+        engine::Vec2 high{0, 0};
+    };
+    std::vector<LayerBatch> m_layerBatches;
+    std::vector<LayerBatch> m_layerBatchesBefore;
+    std::vector<engine::DrawVertex> m_layerCorners;
+    std::vector<engine::DrawVertex> m_layerCornersBefore;
+    struct MovingLayer {
+        std::size_t first = 0;
+        std::size_t end = 0;                // 0: none
+        int steadyFrames = 0;               // below 0: it cannot be composed
+        SurfacePtr pixels;                  // composed, premultiplied
+        glm::ivec2 low{0, 0};               // where it was composed
+        engine::Vec2 composedOrigin{0, 0};  // its first batch's first corner then
+        glm::ivec2 at{0, 0};                // where this frame blends it
+        bool shown = false;                 // this frame blends it
+    };
+    MovingLayer m_layer;
+    std::vector<SDL_Vertex> m_layerVertices;
+    std::uint64_t m_layerBlends = 0;
 
     // ---- The backdrop: the frame's first batches, while they stay as they are (a still scene
     // under a dragged picture), kept drawn in a texture of the window's size, so that a partial

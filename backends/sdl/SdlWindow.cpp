@@ -336,12 +336,18 @@ void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime) {
     bool have = SDL_PollEvent(&event) != 0;
     // Nothing pending: sleep in the event wait until input arrives or the frame is due, so
     // that input is answered at once and a still screen costs nothing.
+    const double restAt = Seconds() + RestSeconds;
+    bool rested = false;
     while (!have) {
         const double now = Seconds();
         if (wakeTime <= now) {
             return;
         }
-        const double wait = wakeTime - now;
+        if (!rested && now >= restAt) {
+            m_renderer->Rest();
+            rested = true;
+        }
+        const double wait = (rested ? wakeTime : std::min(wakeTime, restAt)) - now;
         const int milliseconds =
             wait > 86400.0 ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
         have = (milliseconds < 0 ? SDL_WaitEvent(&event)

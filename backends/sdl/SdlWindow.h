@@ -77,6 +77,9 @@ public:
     // Of a frame's period: the least time between two drawn frames that something other
     // than input (a tween) asked for; they are paced at the period.
     static constexpr double DrawSpacing = 0.75;
+    // Seconds of waiting with no frame due before the renderer is told the scene rests (it
+    // frees what it keeps for drawing moving frames).
+    static constexpr double RestSeconds = 1.0;
     // The smallest window the player can make, in window points: a portrait phone's width, and
     // enough height for every board, which shrinks its layout to fit, to keep its pictures big
     // enough to grab.

@@ -187,6 +187,13 @@ std::string UiDump::Describe(Game& game) {
 }
 
 void UiDump::Update(Game& game) {
+    engine::World& world = game.world();
+    const double now = world.time().time();
+    // Just written: looked at again once the interval is over, in a frame asked for then.
+    if (now >= m_writtenAt && now < m_writtenAt + WriteInterval) {
+        world.activity().RequestFrameAt(m_writtenAt + WriteInterval);
+        return;
+    }
     const std::string text = Describe(game);
     if (text == m_written) {
         return;
@@ -200,4 +207,5 @@ void UiDump::Update(Game& game) {
         return;
     }
     m_written = text;
+    m_writtenAt = now;
 }

@@ -4,7 +4,9 @@
 // pictures and silhouettes), its state, whether the keyboard's focus ring is on it, and its
 // rectangle in window pixels (x, y, width, height, y downwards, as a mouse sees it). A
 // silhouette says whether it glows. The file is replaced atomically, and only when its content
-// changes, so a reader never sees half a file. A view that cannot be written is logged once; the
+// changes, so a reader never sees half a file; at most once per WriteInterval of game time (a
+// picture dragged about changes it every frame), a frame being asked for when the interval is over
+// so that the last view is always written. A view that cannot be written is logged once; the
 // run goes on, keeps trying at the next change, and ends with a failing exit code (failed).
 #pragma once
 
@@ -15,6 +17,9 @@ class Game;
 
 class UiDump {
 public:
+    // Describing the view and replacing the file cost a dragged frame about as much as drawing it.
+    static constexpr double WriteInterval = 0.1;
+
     explicit UiDump(std::filesystem::path file) : m_file(std::move(file)) {}
 
     // Called once per frame after the game stepped.
@@ -27,5 +32,6 @@ public:
 private:
     std::filesystem::path m_file;
     std::string m_written;
+    double m_writtenAt = -WriteInterval;  // game time
     bool m_failed = false;
 };

@@ -420,3 +420,33 @@ TEST_F(PartialRedrawTest, APictureRasterisedAnewUnderItsHandleIsRedrawnAsIfDrawn
         }
     }
 }
+
+TEST_F(PartialRedrawTest, TheBackdropGoesWhenTheSceneRestsAndComesBackOnTheNextDrag) {
+    Target partial;
+    partial.renderer->setKeepsPixels(true);
+    Target whole;
+    DrawList last = Level(partial.ball, 80, {255, 255, 255, 255}, partial.shadow);
+    partial.renderer->Draw(last);
+    whole.renderer->Draw(Level(whole.ball, 80, {255, 255, 255, 255}, whole.shadow));
+    // Dragged, let rest, dragged again: each frame as a whole redraw shows it.
+    const auto drag = [&](float from, int frames) {
+        for (int f = 1; f <= frames; ++f) {
+            const float x = from + 3.0f * static_cast<float>(f);
+            const DrawList next = Level(partial.ball, x, {255, 255, 255, 255}, partial.shadow);
+            const glm::ivec4 region =
+                engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+            partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
+            whole.renderer->Draw(Level(whole.ball, x, {255, 255, 255, 255}, whole.shadow));
+            EXPECT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels()) << x;
+            last = next;
+        }
+    };
+    drag(80, 6);
+    EXPECT_TRUE(partial.renderer->hasBackdrop()) << "the still scene is kept under the drag";
+    partial.renderer->Rest();
+    EXPECT_FALSE(partial.renderer->hasBackdrop()) << "a resting scene keeps no backdrop";
+    drag(98, 1);
+    EXPECT_FALSE(partial.renderer->hasBackdrop()) << "made only once the scene has settled";
+    drag(101, 5);
+    EXPECT_TRUE(partial.renderer->hasBackdrop()) << "made again for the next drag";
+}
