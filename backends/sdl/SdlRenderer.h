@@ -80,7 +80,10 @@ public:
     static constexpr int MaxRasterSide = 4096;
     static constexpr std::size_t TextCacheLimit = 256;
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
-    static constexpr std::int64_t PictureKeepFrames = 120;
+    // Half a second of drawn frames: a screen change draws more than that (its transition), so
+    // the closed screen's pictures go before the next screen's peak adds to theirs, while a
+    // picture hidden for a moment (an overlay's flash) stays.
+    static constexpr std::int64_t PictureKeepFrames = 30;
     // Drawn frames in a row that asked for a picture at the same biggest size, before it is
     // rasterised at exactly that size (a lifted picture carried about).
     static constexpr int PictureSettleFrames = 3;
@@ -103,8 +106,10 @@ public:
     // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
     // from the system.
     static constexpr std::size_t OwnMappingBytes = 32u << 10;
-    // The rasters finished on workers and not yet taken by the main thread, at most.
-    static constexpr std::size_t FinishedBytesLimit = 2u << 20;
+    // The rasters finished on workers and not yet taken by the main thread, at most: they are
+    // held twice until then (raster and texture), and the main thread takes them every frame,
+    // so a few pictures' worth keeps the workers busy (a scrolled collection held 2 MB more).
+    static constexpr std::size_t FinishedBytesLimit = 512u << 10;
 
     SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot,
                 Fonts fonts = Fonts::Default());

@@ -12,10 +12,15 @@
 
 namespace sdl {
 
-struct SvgPicture::Document {
+namespace {
+
+// A parsed picture, for as long as one raster takes.
+struct Document {
     const SvgLibrary& svg;
     RsvgHandle* handle = nullptr;
     explicit Document(const SvgLibrary& library) : svg(library) {}
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
     ~Document() {
         if (handle != nullptr) {
             svg.objectUnref(handle);
@@ -23,7 +28,16 @@ struct SvgPicture::Document {
     }
 };
 
-namespace {
+// Parses `text`; without a handle, with `error` saying why, when it is no SVG picture.
+void Parse(Document& document, const std::vector<char>& text, std::string& error) {
+    GError* gerror = nullptr;
+    document.handle = document.svg.newFromData(reinterpret_cast<const guint8*>(text.data()),
+                                               text.size(), &gerror);
+    if (document.handle == nullptr && gerror != nullptr) {
+        error = gerror->message;
+        document.svg.errorFree(gerror);
+    }
+}
 
 glm::dvec2 NaturalSize(const SvgLibrary& svg, RsvgHandle* handle) {
     double width = 0;
@@ -59,12 +73,6 @@ std::uint32_t Alpha(std::uint32_t pixel) {
 
 }  // namespace
 
-SvgPicture::SvgPicture(std::unique_ptr<Document> document) : m_document(std::move(document)) {
-    m_naturalSize = NaturalSize(m_document->svg, m_document->handle);
-}
-
-SvgPicture::~SvgPicture() = default;
-
 std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
                                              std::string& error) {
     const SvgLibrary* svg = SvgLibrary::Get();
@@ -77,26 +85,29 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
         error = "cannot read " + file.string();
         return nullptr;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    GError* gerror = nullptr;
-    auto document = std::make_unique<Document>(*svg);
-    document->handle =
-        svg->newFromData(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &gerror);
-    if (document->handle == nullptr) {
-        error = file.string() + " is not a readable SVG picture";
-        if (gerror != nullptr) {
-            error += std::string(": ") + gerror->message;
-            svg->errorFree(gerror);
-        }
+    std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Document document(*svg);
+    std::string why;
+    Parse(document, text, why);
+    if (document.handle == nullptr) {
+        error = file.string() + " is not a readable SVG picture" + (why.empty() ? "" : ": " + why);
         return nullptr;
     }
-    return std::unique_ptr<SvgPicture>(new SvgPicture(std::move(document)));
+    const glm::dvec2 natural = NaturalSize(*svg, document.handle);
+    return std::unique_ptr<SvgPicture>(new SvgPicture(std::move(text), natural));
 }
 
 SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
     if (size.x <= 0 || size.y <= 0) {
         error = "an SVG picture needs a size of at least one pixel";
+        return nullptr;
+    }
+    // Load found the library and parsed the same text.
+    Document document(*SvgLibrary::Get());
+    std::string why;
+    Parse(document, m_text, why);
+    if (document.handle == nullptr) {
+        error = "the SVG picture could not be read again: " + why;
         return nullptr;
     }
     SurfacePtr surface(
@@ -107,14 +118,14 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
     }
     // Cairo draws straight into the surface's pixels: both are 32-bit native-endian ARGB.
     SDL_LockSurface(surface.get());
-    const SvgLibrary& svg = m_document->svg;
+    const SvgLibrary& svg = document.svg;
     cairo_surface_t* target =
         svg.imageSurfaceForData(static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_ARGB32,
                                 size.x, size.y, surface->pitch);
     cairo_t* cairo = svg.create(target);
     const RsvgRectangle viewport{0, 0, static_cast<double>(size.x), static_cast<double>(size.y)};
     GError* gerror = nullptr;
-    const bool drawn = svg.renderDocument(m_document->handle, cairo, &viewport, &gerror);
+    const bool drawn = svg.renderDocument(document.handle, cairo, &viewport, &gerror);
     svg.destroy(cairo);
     svg.surfaceFlush(target);
     svg.surfaceDestroy(target);

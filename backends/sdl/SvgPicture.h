@@ -1,13 +1,17 @@
-// One vector picture, parsed once from its SVG file and rasterised on request at any size. The
+// One vector picture, read from its SVG file and rasterised on request at any size. The
 // renderer keeps one per picture it has loaded and asks for a new raster only when the picture
-// appears bigger than the raster it has. Rasters come as straight-alpha ARGB surfaces whose
-// fully transparent pixels carry the colour of their opaque neighbours, so that linear
-// filtering does not darken the picture's outline.
+// appears bigger than the raster it has. It keeps the file's text, not the parsed document: a
+// picture is a kilobyte or two of text and ten times that parsed, for each of the hundred and
+// more pictures a long play keeps, and parsing again takes about half as long as the raster
+// (Load checks once that the text parses). Rasterise may run on several threads at once. Rasters
+// come as straight-alpha ARGB surfaces whose fully transparent pixels carry the colour of their
+// opaque neighbours, so that linear filtering does not darken the picture's outline.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -19,7 +23,6 @@ class SvgPicture {
 public:
     // An empty pointer, with `error` saying why, when the file cannot be read or parsed.
     static std::unique_ptr<SvgPicture> Load(const std::filesystem::path& file, std::string& error);
-    ~SvgPicture();
 
     // The picture's own size in pixels: its width and height, else its view box.
     glm::dvec2 naturalSize() const { return m_naturalSize; }
@@ -27,10 +30,10 @@ public:
     SurfacePtr Rasterise(glm::ivec2 size, std::string& error) const;
 
 private:
-    struct Document;
-    explicit SvgPicture(std::unique_ptr<Document> document);
+    SvgPicture(std::vector<char> text, glm::dvec2 naturalSize)
+        : m_text(std::move(text)), m_naturalSize(naturalSize) {}
 
-    std::unique_ptr<Document> m_document;
+    std::vector<char> m_text;
     glm::dvec2 m_naturalSize{0, 0};
 };
 

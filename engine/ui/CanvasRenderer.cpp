@@ -30,6 +30,14 @@ bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
     WalkCanvases(
         m_canvases,
         [this](Graphic& graphic, const glm::mat4& toWorld, const Clip& clip) {
+            if (clip.active) {
+                // Clipped away wholly: neither drawn nor asking for its picture, which the
+                // renderer's cache can then drop.
+                if (const auto bounds = graphic.meshBounds();
+                    bounds && !clip.Overlaps(*bounds, toWorld)) {
+                    return;
+                }
+            }
             const float pixelsPerUnit =
                 std::sqrt(toWorld[0][0] * toWorld[0][0] + toWorld[0][1] * toWorld[0][1]);
             const TextureHandle texture = graphic.PrepareTexture(*m_renderer, pixelsPerUnit);

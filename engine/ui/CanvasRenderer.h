@@ -1,6 +1,7 @@
 // Turns the canvases of the world into one frame's draw list: cleared with the camera's
 // background colour, canvases in sort order, the active graphics of each in hierarchy order
-// (later ones on top), consecutive graphics with the same texture and clip in one batch. It
+// (later ones on top), consecutive graphics with the same texture and clip in one batch; a
+// graphic whose meshBounds a mask clips away wholly is skipped before it asks for its texture. It
 // keeps its storage between frames, so building a steady frame allocates nothing.
 #pragma once
 

@@ -30,6 +30,24 @@ struct Clip {
         }
         return mask;
     }
+    // Whether any of `local`, placed on screen by `toWorld`, lies inside this clip.
+    bool Overlaps(const Rect& local, const glm::mat4& toWorld) const {
+        if (!active) {
+            return true;
+        }
+        const Vec4 corners[] = {toWorld * Vec4(local.x, local.y, 0, 1),
+                                toWorld * Vec4(local.xMax(), local.y, 0, 1),
+                                toWorld * Vec4(local.x, local.yMax(), 0, 1),
+                                toWorld * Vec4(local.xMax(), local.yMax(), 0, 1)};
+        float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+        for (const Vec4& corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        return left < xMax && right > xMin && bottom < yMax && top > yMin;
+    }
     bool Contains(Vec2 point) const {
         return !active || (point.x >= xMin && point.x < xMax && point.y >= yMin && point.y < yMax);
     }

@@ -4,10 +4,12 @@
 // multiply: a picture tinted (0, 0, 0, 0.8) is its dark silhouette.
 //
 // Each frame the canvas renderer calls PrepareTexture and then mesh() on every active graphic,
-// in hierarchy order; a graphic's mesh is filled again only after SetVerticesDirty. A hidden
-// graphic keeps no mesh: its storage goes to the spares that the shown graphics fill from, and
-// it is filled again when it shows.
+// in hierarchy order (but for graphics a mask clips away, see meshBounds); a graphic's mesh is
+// filled again only after SetVerticesDirty. A hidden graphic keeps no mesh: its storage goes to the
+// spares that the shown graphics fill from, and it is filled again when it shows.
 #pragma once
+
+#include <optional>
 
 #include "engine/backend/Renderer.h"
 #include "engine/core/Component.h"
@@ -41,6 +43,11 @@ public:
     // Whether the graphic is drawn only with a texture: a picture that is still being made
     // ready (or cannot be loaded) draws nothing rather than a flat box in its tint.
     virtual bool needsTexture() const { return false; }
+    // The local rectangle the mesh stays within, for a graphic that knows it before it is
+    // filled: the canvas walk skips a graphic that a mask clips away wholly, without asking
+    // for its texture, so a scrolled list holds only the pictures near its visible part. None
+    // (the default) for a graphic that may draw beyond its element (particles, a glow).
+    virtual std::optional<Rect> meshBounds() const { return std::nullopt; }
 
 protected:
     // The default fill: the element's rectangle as one quad in the tint colour, uv 0..1.

@@ -41,15 +41,19 @@ Rect Image::drawnRect() const {
     return {r.x, r.y + (r.height - height) * 0.5f, r.width, height};
 }
 
-void Image::OnPopulateMesh(MeshBuilder& builder) {
-    builder.Clear();
+std::optional<Rect> Image::meshBounds() const {
     Rect r = drawnRect();
     if (m_padding > 0 && m_pictureSize.x > 0) {
         // The texture's border lies around the picture's box, at the picture's own scale.
         const float border = r.width * static_cast<float>(m_padding) / m_pictureSize.x;
         r = {r.x - border, r.y - border, r.width + 2 * border, r.height + 2 * border};
     }
-    FillQuad(builder, r, Rect{0, 0, 1, 1});
+    return r;
+}
+
+void Image::OnPopulateMesh(MeshBuilder& builder) {
+    builder.Clear();
+    FillQuad(builder, *meshBounds(), Rect{0, 0, 1, 1});
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
     // The rectangle the picture covers in local space (smaller than the element's rectangle
     // when the aspect is preserved and the shapes differ); a padded effect draws beyond it.
     Rect drawnRect() const;
+    // The drawn rectangle with the texture's border around it.
+    std::optional<Rect> meshBounds() const override;
 
 protected:
     void OnPopulateMesh(MeshBuilder& builder) override;

@@ -38,6 +38,7 @@ void CollectionController::OnCreate() {
             continue;
         }
         item->Init(sprite);
+        m_cells.emplace_back(*item);
         // A second picture of the same name is a content error: the first keeps its cell.
         m_collectionItems.emplace(sprite.name, *item);
     }
@@ -58,7 +59,10 @@ void CollectionController::OnEnable() {
             m_openedItems.emplace(name, cell);
         }
     }
-    PreparePictures();
+    m_lastOffset = m_gridTransform ? m_gridTransform->rect().localPosition().y : 0;
+    m_scrollingDown = true;
+    m_preparedFirst = m_preparedLast = -1;
+    PrepareNearPictures();
     const engine::Ref<CollectionController> self(*this);
     StartRoutine(Utility::Coroutines::WaitFor(FirstPassDelay, [self] {
         if (self) {
@@ -67,22 +71,62 @@ void CollectionController::OnEnable() {
     }));
 }
 
-void CollectionController::PreparePictures() {
+void CollectionController::PrepareNearPictures() {
     engine::PicturePreparer* preparer = m_picturePreparer.get();
-    if (preparer == nullptr) {
+    engine::SceneObject* viewport = m_viewport.get();
+    engine::GridLayout* grid = m_gridLayout.get();
+    if (preparer == nullptr || viewport == nullptr || grid == nullptr) {
         return;
     }
+    // The cells are placed before the first frame of a showing is built.
+    grid->LayoutNow();
+    const engine::Rect v = viewport->rect().rect();
+    const float offset = grid->rect().localPosition().y;
+    if (offset != m_lastOffset) {
+        // The content moving up brings the cells further down into view.
+        m_scrollingDown = offset > m_lastOffset;
+        m_lastOffset = offset;
+    }
+    const float ahead = v.height * PrepareAhead;
+    const float behind = v.height * PrepareBehind;
+    const float bottom = v.yMin() - (m_scrollingDown ? ahead : behind);
+    const float top = v.yMax() + (m_scrollingDown ? behind : ahead);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(m_cells.size()); ++i) {
+        const CollectionItem* item = m_cells[i].get();
+        if (item == nullptr) {
+            continue;
+        }
+        const engine::Rect r = item->rect();
+        if (r.yMax() + offset > bottom && r.yMin() + offset < top) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first == m_preparedFirst && last == m_preparedLast) {
+        return;
+    }
+    m_preparedFirst = first;
+    m_preparedLast = last;
     preparer->Clear();
-    for (const engine::Sprite& sprite : m_sprites) {
+    for (int n = 0; first >= 0 && n <= last - first; ++n) {
+        // Nearest the way the list moves first: the cells coming into view.
+        const CollectionItem* item = m_cells[m_scrollingDown ? first + n : last - n].get();
+        if (item == nullptr) {
+            continue;
+        }
+        const engine::Sprite& sprite = item->sprite();
         const bool revealed = m_openedItems.contains(sprite.name);
         preparer->Add(sprite, revealed ? m_pictureSize * m_revealScale : m_pictureSize);
     }
-    // Asked before the first frame of the showing is built, so that no cell rasterises its
-    // picture on the main thread.
+    // Asked before the frame that shows them is built, so that no cell rasterises its picture
+    // on the main thread.
     preparer->Prepare();
 }
 
 void CollectionController::OnScroll() {
+    PrepareNearPictures();
     engine::SceneObject* viewport = m_viewport.get();
     engine::SceneObject* grid = m_gridTransform.get();
     if (viewport == nullptr || grid == nullptr) {

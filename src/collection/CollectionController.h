@@ -7,9 +7,13 @@
 // showing, and on every scroll step), which reveals each the first time its whole height lies
 // within 20 units of the viewport's top and bottom edges, stores it as SHOWED and flushes the
 // store. Closing scrolls back to the top. The pictures are made ready only while the screen
-// shows (a hidden collection takes no memory): each showing asks for them all, in display order,
-// at the size a cell draws them, and a picture about to be revealed at the size of its pop; a cell
-// whose picture is not ready yet shows its card alone for those few frames.
+// shows (a hidden collection takes no memory), and only for the cells in and near the visible
+// part: those within a screen of it in the direction of the last scroll step (downwards at a
+// showing) and a quarter screen the other way, asked again as each scroll step changes that set,
+// at the size a cell draws them, and a picture about to be revealed at the size of its pop.
+// Cells clipped away draw nothing and ask for nothing, so the renderer's cache drops their
+// pictures; a cell whose picture is not ready yet (after a fling) shows its card alone for
+// those few frames.
 #pragma once
 
 #include <map>
@@ -34,6 +38,10 @@ public:
     static constexpr float FirstPassDelay = 0.5f;
     // How far beyond the viewport's top and bottom edges a cell still counts as visible.
     static constexpr float VisibleMargin = 20;
+    // How many viewport heights beyond the visible part pictures are made ready, ahead in the
+    // scroll direction and behind it.
+    static constexpr float PrepareAhead = 1;
+    static constexpr float PrepareBehind = 0.25f;
 
     void Init(SceneController& sceneController) override;
     // The visibility pass; bound to the scroll view's movement.
@@ -72,7 +80,8 @@ protected:
 
 private:
     static PrefsController& prefs();
-    void PreparePictures();
+    // Asks for the pictures near the visible part, when the cells there changed.
+    void PrepareNearPictures();
 
     engine::Ref<engine::GridLayout> m_gridLayout;
     engine::Template m_collectionItemTemplate;
@@ -85,6 +94,12 @@ private:
     std::vector<std::string> m_itemsForRemove;
     engine::AudioClip m_revealSound;
     engine::Ref<engine::PicturePreparer> m_picturePreparer;
+    // ---- The pictures made ready
+    std::vector<engine::Ref<CollectionItem>> m_cells;  // in display order
+    float m_lastOffset = 0;
+    bool m_scrollingDown = true;
+    int m_preparedFirst = -1;  // the cells asked for, a run of m_cells
+    int m_preparedLast = -1;
     engine::Vec2 m_pictureSize{0, 0};
     float m_revealScale = 1;
 };

@@ -3,7 +3,8 @@
 // picture gained on the first level revealed once and then shown open, gained pictures far
 // down revealed by the scroll step that brings them in, cells too tall to be seen whole,
 // closing before the first pass, scrolling back to the top, drags that scroll but never tap, and
-// the pictures made ready only while the screen shows, at the size its cells draw them.
+// the pictures made ready only while the screen shows, at the size its cells draw them, only
+// near the visible part and each before it comes into view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,12 +82,22 @@ public:
     using HeadlessRenderer::HeadlessRenderer;
     void Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) override {
         prepared.push_back({sprite.name, std::max(pixelSize.x, pixelSize.y)});
+        preparedFrame.emplace(sprite.name, frame);
         HeadlessRenderer::Prepare(sprite, pixelSize);
     }
     engine::TextureInfo Picture(const engine::Sprite& sprite, glm::ivec2 pixelSize) override {
         int& biggest = drawn[sprite.name];
         biggest = std::max({biggest, pixelSize.x, pixelSize.y});
+        asked.push_back(sprite.name);
+        if (const auto found = preparedFrame.find(sprite.name);
+            found == preparedFrame.end() || found->second >= frame) {
+            late.push_back(sprite.name);
+        }
         return HeadlessRenderer::Picture(sprite, pixelSize);
+    }
+    void Draw(const engine::DrawList& list) override {
+        HeadlessRenderer::Draw(list);
+        ++frame;
     }
     int PreparedSide(const std::string& name) const {
         const auto found = std::find_if(prepared.begin(), prepared.end(),
@@ -96,6 +107,10 @@ public:
 
     std::vector<std::pair<std::string, int>> prepared;
     std::map<std::string, int> drawn;
+    std::map<std::string, int> preparedFrame;  // the drawn frame each was first asked ahead of
+    std::vector<std::string> asked;            // by the frames since this was last emptied
+    std::vector<std::string> late;             // drawn before a frame had made them ready
+    int frame = 0;
 };
 
 TEST_F(CollectionTest, AFreshStoreShowsEveryPictureClosedAndScrollingStoresNothing) {
@@ -262,10 +277,10 @@ TEST_F(CollectionTest, AFingerDragScrollsWithInertiaNeverTapsAndClosingScrollsBa
     EXPECT_FLOAT_EQ(ScrollPosition(), 1.0f);
 }
 
-// The map holds none of the collection's pictures; each showing asks for them all before its
-// first frame, in display order, at the size a cell draws them (a picture about to be revealed
-// at the size of its pop), so no cell rasterises on the main thread and none is made bigger
-// than it is ever drawn.
+// The map holds none of the collection's pictures; each showing asks for those of its first
+// cells before its first frame, in display order, at the size a cell draws them (a picture about to
+// be revealed at the size of its pop), so no cell rasterises on the main thread and none is made
+// bigger than it is ever drawn.
 TEST_F(CollectionTest, ItsPicturesAreMadeReadyOnlyWhenItShowsAtTheSizeItsCellsDrawThem) {
     Start([](engine::KeyValueStore& store) { store.SetInt("cow", 1); });
     const engine::Screen& screen = game->game().engine().screen();
@@ -291,11 +306,14 @@ TEST_F(CollectionTest, ItsPicturesAreMadeReadyOnlyWhenItShowsAtTheSizeItsCellsDr
         renderer.drawn.clear();
         game->navigator().ShowCollection();
         game->game().engine().Render(renderer);
+        // The first cells, in display order: the screenful at the top and the next one.
         std::vector<std::string> order;
         for (const auto& [name, side] : renderer.prepared) {
             order.push_back(name);
         }
-        EXPECT_EQ(order, test::ShippedContent().pictures) << "showing " << showing;
+        const auto& pictures = test::ShippedContent().pictures;
+        ASSERT_LT(order.size(), pictures.size()) << "showing " << showing;
+        EXPECT_TRUE(std::equal(order.begin(), order.end(), pictures.begin())) << showing;
         run(2.0f);
         for (const std::string& name : {std::string("pig"), std::string("cow")}) {
             const int side = renderer.PreparedSide(name);
@@ -312,5 +330,87 @@ TEST_F(CollectionTest, ItsPicturesAreMadeReadyOnlyWhenItShowsAtTheSizeItsCellsDr
     }
     EXPECT_GT(popped, 1.2f) << "a picture to be revealed is not made ready for its pop";
 }
+
+// Scrolled with the wheel, a step a frame, to the bottom and back, on several window shapes:
+// every picture a frame draws was asked for ahead of that frame, a cell wholly outside the view
+// asks for nothing, and the renderer's cache lets the pictures far away go.
+class CollectionScrollTest : public CollectionTest,
+                             public ::testing::WithParamInterface<engine::Screen> {};
+
+TEST_P(CollectionScrollTest, OnlyThePicturesNearTheViewAreAskedForEachBeforeItShows) {
+    Start([](engine::KeyValueStore& store) {
+        for (const std::string& name : test::ShippedContent().pictures) {
+            store.SetInt(name, 2);
+        }
+    });
+    const engine::Screen screen = GetParam();
+    game->game().engine().setScreen(screen);
+    PictureRecorder renderer({screen.width, screen.height}, test::AssetDirectory() / "pictures");
+    const auto frame = [&](float dt) {
+        game->Step(dt);
+        game->game().engine().Render(renderer);
+    };
+    test::ScriptedPointer mouse(game->game().engine(), frame);
+    frame(1.0f / 60.0f);
+    // The map under the dimmed collection may show some of the same pictures.
+    const std::vector<std::string> map = renderer.asked;
+    game->navigator().ShowCollection();
+    for (int i = 0; i < 60; ++i) {
+        frame(1.0f / 60.0f);
+    }
+    engine::SceneObject& viewport = *game->world().Find(ViewportPath);
+    const engine::Rect v = viewport.rect().rect();
+    const std::size_t all = test::ShippedContent().pictures.size();
+    const auto check = [&](const char* where) {
+        const engine::Vec3 at = viewport.Find("Grid")->rect().localPosition();
+        for (const auto& [name, cell] : collection().collectionItems()) {
+            const engine::Rect r = cell->rect();
+            const bool outside = r.yMin() + at.y > v.yMax() || r.yMax() + at.y < v.yMin();
+            const bool asked = std::find(renderer.asked.begin(), renderer.asked.end(), name) !=
+                               renderer.asked.end();
+            if (std::find(map.begin(), map.end(), name) != map.end()) {
+                continue;
+            }
+            if (outside) {
+                EXPECT_FALSE(asked) << name << " is asked for outside the view, " << where;
+            } else if (r.yMin() + at.y > v.yMin() && r.yMax() + at.y < v.yMax()) {
+                EXPECT_TRUE(asked) << name << " is not drawn in the view, " << where;
+            }
+        }
+        const auto& pictures = test::ShippedContent().pictures;
+        for (const std::string& name : renderer.late) {
+            EXPECT_EQ(std::find(pictures.begin(), pictures.end(), name), pictures.end())
+                << name << " is drawn before it was made ready, " << where;
+        }
+        renderer.asked.clear();
+        renderer.late.clear();
+    };
+    renderer.asked.clear();
+    renderer.late.clear();
+    auto* scroll = collection().scrollView();
+    for (int steps = 0; steps < 2000 && scroll->normalizedPosition().y > 1e-4f; ++steps) {
+        mouse.Wheel(ViewportPath, -0.5f);
+        check("scrolling down");
+    }
+    ASSERT_LE(scroll->normalizedPosition().y, 1e-4f) << "the wheel never reached the bottom";
+    // Frames drawn at the bottom, long enough for the cache to drop what they do not use.
+    for (int i = 0; i < 300; ++i) {
+        game->Step(1.0f / 60.0f);
+        game->game().engine().Render(renderer, true);
+    }
+    renderer.asked.clear();
+    EXPECT_LT(renderer.sdlRenderer().cachedPictureCount(), all * 2 / 3)
+        << "the pictures scrolled far away stay cached";
+    for (int step = 0; step < 2000 && scroll->normalizedPosition().y < 1 - 1e-4f; ++step) {
+        mouse.Wheel(ViewportPath, 0.5f);
+        check("scrolling up");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CollectionScrollTest,
+                         ::testing::Values(engine::Screen{1280, 800, {0, 0, 1280, 800}},
+                                           engine::Screen{720, 1280, {0, 0, 720, 1280}},
+                                           engine::Screen{1125, 2436, {0, 102, 1125, 2202}},
+                                           engine::Screen{2000, 600, {0, 0, 2000, 600}}));
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What a child sees of the collection and the settings over the map, on every device shape
 // and in a portrait window, rasterised by the headless renderer and written to screenshots/ in
 // the build folder: the collection fresh (every picture a dark silhouette on its card), with
-// some pictures gained (those in colour) and with all gained, and the settings' two volume rows
+// some pictures gained (those in colour) and with all gained, scrolled with the wheel from the
+// top to the middle and the bottom (each frame drawn, so that only the cells near the view hold
+// pictures), and the settings' two volume rows
 // with their pictures and buttons, and the parental gate.
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "app/LaunchOptions.h"
 #include "backends/headless/HeadlessRenderer.h"
+#include "collection/CollectionController.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/HeadlessGame.h"
 #include "support/ScriptedPointer.h"
@@ -86,6 +89,28 @@ TEST_P(OverlayScreenshotTest, TheCollectionFreshSomeGainedAndAllGained) {
     game->navigator().ShowCollection();
     game->Run(1.0f);
     Shoot("collection-all");
+}
+
+TEST_P(OverlayScreenshotTest, TheCollectionAtTheTopMidScrollAndAtTheBottom) {
+    StorePictures(data.path(), 2, 1);
+    Open(data.path());
+    game->navigator().ShowCollection();
+    game->Run(1.0f);
+    Shoot("collection-top");
+    auto* scroll = game->Get<CollectionController>().scrollView();
+    test::ScriptedPointer mouse(game->game().engine(), [this](float dt) {
+        game->Step(dt);
+        game->game().engine().Render(*renderer);
+    });
+    const char* viewport = "Canvas/Collection/Area/Sheet/Viewport";
+    for (int step = 0; step < 400 && scroll->normalizedPosition().y > 0.5f; ++step) {
+        mouse.Wheel(viewport, -0.5f);
+    }
+    Shoot("collection-middle");
+    for (int step = 0; step < 400 && scroll->normalizedPosition().y > 1e-4f; ++step) {
+        mouse.Wheel(viewport, -0.5f);
+    }
+    Shoot("collection-bottom");
 }
 
 TEST_P(OverlayScreenshotTest, TheSettingsAndTheParentalGate) {

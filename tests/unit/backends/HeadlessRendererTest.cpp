@@ -548,6 +548,30 @@ TEST_F(HeadlessRendererTest, PicturesOfScreensNoLongerShownLeaveTheCacheWithinIt
     EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
 }
 
+TEST_F(HeadlessRendererTest, APictureNoFrameDrewForHalfASecondOfFramesLeavesTheCacheWithinBudget) {
+    sdl::SdlRenderer& cache = renderer.sdlRenderer();
+    Write("pictures/closed-screen.svg", RedSquare);
+    DrawList closed = Frame();
+    AddQuad(closed, 0, 0, 32, 32,
+            renderer.Picture(Sprite{"pictures/closed-screen"}, {32, 32}).handle);
+    renderer.Draw(closed);
+    ASSERT_EQ(cache.cachedPictureCount(), 1u);
+    // The next screen draws its own picture every frame; the closed one's is asked for no more.
+    std::int64_t frames = 0;
+    while (cache.cachedPictureCount() == 2 || frames == 0) {
+        DrawList shown = Frame();
+        AddQuad(shown, 0, 0, 32, 32,
+                renderer.Picture(Sprite{"pictures/red-square"}, {32, 32}).handle);
+        renderer.Draw(shown);
+        ++frames;
+        ASSERT_LE(frames, 2 * sdl::SdlRenderer::PictureKeepFrames)
+            << "the closed screen's picture is still kept";
+    }
+    EXPECT_GE(frames, sdl::SdlRenderer::PictureKeepFrames) << "kept for a moment's flash";
+    EXPECT_EQ(cache.cachedPictureCount(), 1u) << "the shown picture stays";
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
+}
+
 // ---- Through the engine
 
 class HeadlessRendererEngineTest : public HeadlessRendererTest {
