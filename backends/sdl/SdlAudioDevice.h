@@ -5,7 +5,8 @@
 // one-shots still sounding. The first looping clip (the music) is streamed from its file as
 // it plays (MusicStream), so starting it decodes nothing whole; a second loop while it plays
 // is loaded whole. When no audio device can be opened the device runs silent, logging exactly
-// one warning, and reports a looping clip as playing until it is stopped. Main thread only;
+// one warning, and reports a looping clip as playing until it is stopped; SDL's sound system
+// is then shut again, so that nothing of it wakes the process. Main thread only;
 // the sound thread is held out by the device's lock while a call changes what plays.
 #pragma once
 

@@ -209,6 +209,9 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
                          std::min(RasterSide(natural, pixelSize), m_maxRasterSide));
         } else if (settled > 0 && settled != entry.rasterSide) {
             RasteriseSvg(sprite.name, entry, settled);
+            entry.settledSides[entry.nextSettled] = settled;
+            entry.settledFrames[entry.nextSettled] = m_drawCount;
+            entry.nextSettled = (entry.nextSettled + 1) % entry.settledSides.size();
         }
     }
     return Use(found->second);
@@ -248,7 +251,19 @@ int SdlRenderer::SettledSide(PictureEntry& entry, glm::ivec2 pixelSize) const {
     }
     const glm::dvec2 natural = entry.svg->naturalSize();
     const int side = std::min(RasterSide(natural, entry.askedBefore, 1), m_maxRasterSide);
-    return RasterSide(natural, entry.asked, 1) > side ? 0 : side;
+    if (RasterSide(natural, entry.asked, 1) > side) {
+        return 0;
+    }
+    // A size this picture rested at a moment ago comes round again (within a few pixels, as a
+    // loop's frames fall on other moments of it each round): a loop's rest.
+    for (std::size_t i = 0; i < entry.settledSides.size(); ++i) {
+        if (std::abs(entry.settledSides[i] - side) <= LoopSideSlack &&
+            m_drawCount - entry.settledFrames[i] < LoopFrames &&
+            entry.steadyFrames < LoopSettleFrames) {
+            return 0;
+        }
+    }
+    return side;
 }
 
 std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {

@@ -40,6 +40,7 @@
 // draws to.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -86,6 +87,12 @@ public:
     // Drawn frames in a row that asked for a picture at the same biggest size, before it is
     // rasterised at exactly that size (a lifted picture carried about).
     static constexpr int PictureSettleFrames = 3;
+    // A picture settling at a size it was rasterised at exactly within the last LoopFrames (a
+    // looping look: a breathing button, a pulsing level) waits LoopSettleFrames, so that the
+    // short rests of its loop are not rasterised anew in every round.
+    static constexpr std::int64_t LoopFrames = 300;
+    static constexpr int LoopSettleFrames = 30;
+    static constexpr int LoopSideSlack = 3;
     // Partly redrawn frames in a row whose first batches stayed as they were, before those are
     // kept drawn as a backdrop.
     static constexpr int BackdropSettleFrames = 3;
@@ -214,6 +221,10 @@ private:
         std::size_t bytes = 0;
         // Rasterised ahead of the first frame at a size guessed before the frame was built.
         bool madeAhead = false;
+        // Its last rasters at a settled size: their sides and the drawn frames that made them.
+        std::array<int, 4> settledSides{};
+        std::array<std::int64_t, 4> settledFrames{};
+        std::size_t nextSettled = 0;
     };
     struct TextKey {
         std::string text;

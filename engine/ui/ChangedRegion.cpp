@@ -81,6 +81,63 @@ IndexRun RunOf(const DrawBatch& batch, std::size_t indexCount) {
             std::min(indexCount, first + static_cast<std::size_t>(std::max(0, batch.indexCount)))};
 }
 
+// Whether the triangles of a batch from index `from` on (those drawn after every change) paint
+// all of `region` in flat opaque colour with one upright quad (a panel over the scene): what
+// changed under it is not seen. A quad is two triangles (a, b, c), (c, d, a), as the canvas
+// emits a rectangle, meeting along the diagonal from a to c.
+bool CoversRegion(const DrawList& list, const DrawBatch& batch, std::size_t from,
+                  const glm::ivec4& region) {
+    if (batch.texture) {
+        return false;
+    }
+    if (batch.clipped && (region.x < batch.clip.x || region.y < batch.clip.y ||
+                          region.x + region.z > batch.clip.x + batch.clip.z ||
+                          region.y + region.w > batch.clip.y + batch.clip.w)) {
+        return false;
+    }
+    const Vec2 low{static_cast<float>(region.x), static_cast<float>(region.y)};
+    const Vec2 high = low + Vec2{static_cast<float>(region.z), static_cast<float>(region.w)};
+    const IndexRun run = RunOf(batch, list.indices.size());
+    const int* indices = list.indices.data();
+    for (std::size_t i = std::max(run.first, from); i + 5 < run.end; i += 3) {
+        const int* t = indices + i;
+        if (t[3] != t[2] || t[5] != t[0]) {
+            continue;
+        }
+        const std::size_t corners[4] = {
+            static_cast<std::size_t>(t[0]), static_cast<std::size_t>(t[1]),
+            static_cast<std::size_t>(t[2]), static_cast<std::size_t>(t[4])};
+        Bounds box;
+        bool opaque = true;
+        for (const std::size_t v : corners) {
+            if (v >= list.vertices.size()) {
+                return false;
+            }
+            box.Add(list.vertices[v].position);
+            opaque = opaque && list.vertices[v].color.a == 255;
+        }
+        if (!opaque || box.min.x > low.x || box.min.y > low.y || box.max.x < high.x ||
+            box.max.y < high.y) {
+            continue;
+        }
+        // Upright: every corner on two of the box's sides, a and c opposite each other.
+        bool upright = true;
+        for (const std::size_t v : corners) {
+            const Vec2 p = list.vertices[v].position;
+            upright = upright && (p.x == box.min.x || p.x == box.max.x) &&
+                      (p.y == box.min.y || p.y == box.max.y);
+        }
+        const Vec2 a = list.vertices[corners[0]].position;
+        const Vec2 b = list.vertices[corners[1]].position;
+        const Vec2 c = list.vertices[corners[2]].position;
+        const Vec2 d = list.vertices[corners[3]].position;
+        if (upright && a.x != c.x && a.y != c.y && b != d && b != a && b != c && d != a && d != c) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
@@ -90,6 +147,9 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
         return std::nullopt;
     }
     Bounds changed;
+    // Where the last changed triangle ends in the drawing order.
+    std::size_t lastChanged = 0;
+    std::size_t lastChangedEnd = 0;
     const auto& indices = after.indices;
     const auto& vertices = after.vertices;
     for (std::size_t n = 0; n < after.batches.size(); ++n) {
@@ -118,6 +178,8 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
                 changed.Add(before.vertices[v].position);
                 changed.Add(vertices[v].position);
             }
+            lastChanged = n;
+            lastChangedEnd = i + 3;
         }
     }
     if (changed.empty()) {
@@ -142,7 +204,14 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
     if (share > MostOfTheWindow) {
         return std::nullopt;
     }
-    return glm::ivec4{x0, y0, x1 - x0, y1 - y0};
+    const glm::ivec4 region{x0, y0, x1 - x0, y1 - y0};
+    // A look that goes on under a screen laid over it changes nothing on the window.
+    for (std::size_t n = lastChanged; n < after.batches.size(); ++n) {
+        if (CoversRegion(after, after.batches[n], lastChangedEnd, region)) {
+            return glm::ivec4{0, 0, 0, 0};
+        }
+    }
+    return region;
 }
 
 std::size_t UnchangedBatches(const DrawList& before, const DrawList& after) {

@@ -3,7 +3,9 @@
 // that moved or changed colour or picture, and all of a batch whose picture was rasterised
 // anew (a handle's new generation), widened by a pixel or two for filtering. A frame
 // laid out differently (other batches, another vertex count, another background) changes
-// everywhere, and so does one whose changes cover most of the window. The first batches that
+// everywhere, and so does one whose changes cover most of the window. Changes that all lie
+// under an opaque upright rectangle of flat colour drawn after them (a panel over a screen
+// whose looks go on beneath it) change nothing: the region is empty. The first batches that
 // are drawn exactly as before also tell a backend what it may keep drawn in a picture of its
 // own (a still scene under a dragged picture) instead of drawing them again.
 #pragma once

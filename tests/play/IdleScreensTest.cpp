@@ -96,4 +96,48 @@ TEST_F(IdleScreensTest, AfterADropTheBoardSettlesAgain) {
     ExpectFramesCostNothing();
 }
 
+TEST_F(IdleScreensTest, TheMapsLooksGoOnUnderTheCollectionWithoutDrawingAnything) {
+    // Window shapes whose collection sheet lies over every level button of the map.
+    const glm::ivec2 shapes[] = {{1280, 800}, {800, 1280}, {720, 1560}, {1920, 1080}, {1024, 768}};
+    for (const glm::ivec2 shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y);
+        engine().setScreen(
+            {shape.x, shape.y,
+             engine::Rect{0, 0, static_cast<float>(shape.x), static_cast<float>(shape.y)}});
+        ASSERT_GE(Settle(), 0);
+        test::ScriptedPointer finger = board.Finger();
+        finger.Click("Canvas/MainMenu/SafeArea/MenuButtons/Collection");
+        ASSERT_TRUE(game.world().Find("Canvas/Collection")->activeInHierarchy());
+        ASSERT_GE(Settle(), 0) << "the collection keeps moving as it opens";
+        const auto before = engine().counts();
+        int moving = 0;
+        for (int i = 0; i < 300; ++i) {
+            moving += engine().NextFrameTime() <= now() ? 1 : 0;
+            WindowFrame(Frame);
+        }
+        EXPECT_GT(moving, 0) << "the current level's look has stopped";
+        EXPECT_GT(engine().counts().built, before.built);
+        EXPECT_EQ(engine().counts().drawn, before.drawn) << "a hidden look was drawn";
+        finger.Click("Canvas/Collection/Area/Close");
+        ASSERT_GE(Settle(), 0);
+    }
+}
+
+TEST_F(IdleScreensTest, TheMapsPulsingLevelIsNotRasterisedAnewInEveryRound) {
+    engine().setScreen({1280, 800, engine::Rect{0, 0, 1280, 800}});
+    // Past the pointer demonstration, the current level's look goes on alone.
+    for (int i = 0; i < 9 * 60; ++i) {
+        WindowFrame(Frame);
+    }
+    const auto replaced = renderer.replacedTextures();
+    const auto drawn = engine().counts().drawn;
+    // Four rounds of the look (2.4 s each).
+    for (int i = 0; i < 4 * 144; ++i) {
+        WindowFrame(Frame);
+    }
+    EXPECT_GT(engine().counts().drawn - drawn, 100u) << "the look stopped";
+    // Growing past its raster, and its exact size once it rests: twice a round at most.
+    EXPECT_LE(renderer.replacedTextures() - replaced, 8u);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -133,6 +134,93 @@ TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     const std::optional<glm::ivec4> flung = engine::ChangedRegion(Boxes(10), Boxes(-3e29f), Size);
     ASSERT_TRUE(flung);
     EXPECT_EQ(*flung, (glm::ivec4{0, 18, 43, 62 - 18}));
+}
+
+// The two boxes under a panel from (x0, y0) to (x1, y1) drawn after them; `over` changes the
+// panel before it is added to the list.
+DrawList UnderPanel(float redX, float x0, float y0, float x1, float y1,
+                    const std::function<void(DrawList&)>& over = {}) {
+    DrawList list = Boxes(redX);
+    test::AddQuad(list, x0, y0, x1, y1, {}, {250, 245, 230, 255});
+    if (over) {
+        over(list);
+    }
+    return list;
+}
+
+TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingShown) {
+    // The red box moves from x 10 to 40 (region x 8..73, y 18..62).
+    const glm::ivec4 nothing{0, 0, 0, 0};
+    EXPECT_EQ(
+        engine::ChangedRegion(UnderPanel(10, 0, 0, 120, 80), UnderPanel(40, 0, 0, 120, 80), Size),
+        nothing);
+
+    struct Case {
+        const char* what;
+        DrawList before;
+        DrawList after;
+    };
+    const auto panelColour = [](Color32 colour) {
+        return [colour](DrawList& list) {
+            for (std::size_t v = list.vertices.size() - 4; v < list.vertices.size(); ++v) {
+                list.vertices[v].color = colour;
+            }
+        };
+    };
+    const auto textured = [](DrawList& list) { list.batches.back().texture = {3, 1}; };
+    const auto clipped = [](DrawList& list) {
+        list.batches.back().clipped = true;
+        list.batches.back().clip = {0, 0, 50, 100};
+    };
+    // The same four corners, the second half on the same side of the first's long edge: a
+    // part of the box stays open.
+    const auto halfOpen = [](DrawList& list) {
+        const int base = static_cast<int>(list.vertices.size()) - 4;
+        const std::size_t first = list.indices.size() - 6;
+        const int corners[] = {0, 1, 2, 0, 1, 3};
+        for (std::size_t i = 0; i < 6; ++i) {
+            list.indices[first + i] = base + corners[i];
+        }
+    };
+    const Case shown[] = {
+        {"a translucent panel", UnderPanel(10, 0, 0, 120, 80, panelColour({250, 245, 230, 200})),
+         UnderPanel(40, 0, 0, 120, 80, panelColour({250, 245, 230, 200}))},
+        {"a panel over a part of the change", UnderPanel(10, 0, 0, 60, 80),
+         UnderPanel(40, 0, 0, 60, 80)},
+        {"a panel of a picture", UnderPanel(10, 0, 0, 120, 80, textured),
+         UnderPanel(40, 0, 0, 120, 80, textured)},
+        {"a panel clipped short of the change", UnderPanel(10, 0, 0, 120, 80, clipped),
+         UnderPanel(40, 0, 0, 120, 80, clipped)},
+        {"two triangles that leave a part open", UnderPanel(10, 0, 0, 120, 80, halfOpen),
+         UnderPanel(40, 0, 0, 120, 80, halfOpen)},
+        {"a panel that moves too", UnderPanel(10, 0, 0, 120, 80), UnderPanel(40, 0, 0, 121, 80)},
+    };
+    for (const Case& c : shown) {
+        // Drawn in a region, or whole.
+        const std::optional<glm::ivec4> region = engine::ChangedRegion(c.before, c.after, Size);
+        EXPECT_TRUE(!region || region->z * region->w > 0) << c.what;
+    }
+    // A panel drawn before the change lies under it.
+    DrawList before = Boxes(10);
+    DrawList after = Boxes(40);
+    for (DrawList* list : {&before, &after}) {
+        DrawList panel;
+        test::AddQuad(panel, 0, 0, 120, 80, {}, {250, 245, 230, 255});
+        for (const engine::DrawBatch& batch : list->batches) {
+            const int first = static_cast<int>(panel.indices.size());
+            const int base = static_cast<int>(panel.vertices.size());
+            for (int i = 0; i < batch.indexCount; ++i) {
+                panel.vertices.push_back(list->vertices[list->indices[batch.firstIndex + i]]);
+                panel.indices.push_back(base + i);
+            }
+            panel.batches.push_back({batch.texture, first, batch.indexCount, false, {0, 0, 0, 0}});
+        }
+        panel.clearColor = list->clearColor;
+        *list = panel;
+    }
+    const std::optional<glm::ivec4> under = engine::ChangedRegion(before, after, Size);
+    ASSERT_TRUE(under);
+    EXPECT_GT(under->z * under->w, 0) << "a panel under the change";
 }
 
 TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {

@@ -237,4 +237,51 @@ TEST_F(SdlAudioDeviceTest, WithoutAnAudioDeviceTheGameRunsSilentWithOneWarning) 
     EXPECT_NE(log.lines[0].message.find("silent"), std::string::npos);
 }
 
+// The names of this process's threads, as the system lists them.
+std::vector<std::string> ThreadNames() {
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(SdlAudioDeviceTest, ASilentRunLeavesNoSoundThreadWaking) {
+    // ALSA with a device that does not exist: SDL's sound system starts, with its thread that
+    // looks for new devices ten times a second, and the device cannot be opened.
+    ScopedAudioDriver driver("alsa");
+    ScopedEnvironment device("AUDIODEV", "tandora-no-such-device");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        GTEST_SKIP() << "this SDL cannot start ALSA: " << SDL_GetError();
+    }
+    const auto running = ThreadNames().size();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    LogCapture log;
+    {
+        sdl::SdlAudioDevice audio(assets.path());
+        ASSERT_TRUE(audio.silent());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's sound system is left running";
+        EXPECT_LT(ThreadNames().size(), running) << "a sound thread still runs";
+        const auto music = audio.CreateVoice();
+        audio.Play(music, AudioClip{"sounds/music.wav"}, true);
+        EXPECT_TRUE(audio.IsPlaying(music));
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(SdlAudioDeviceTest, AnOpenDeviceKeepsSdlsSoundSystemUntilItCloses) {
+    ScopedAudioDriver driver("dummy");
+    {
+        sdl::SdlAudioDevice audio(assets.path());
+        ASSERT_FALSE(audio.silent());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 }  // namespace

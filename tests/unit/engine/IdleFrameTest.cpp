@@ -89,6 +89,16 @@ Routine MoveAfter(engine::ElementRect& rect, float seconds, Vec2 to) {
     rect.setAnchoredPosition(to);
 }
 
+// Moves its object one unit to the right every frame for `frames` frames, as a looping look
+// does.
+Routine Wander(engine::ElementRect& rect, int frames) {
+    const Vec2 start = rect.anchoredPosition();
+    for (int i = 1; i <= frames; ++i) {
+        rect.setAnchoredPosition({start.x + static_cast<float>(i), start.y});
+        co_await engine::NextFrame{};
+    }
+}
+
 class IdleFrameTest : public ::testing::Test {
 protected:
     IdleFrameTest() {
@@ -213,6 +223,42 @@ TEST_F(IdleFrameTest, ATapsTweenShowsItsStartValueInTheNextDrawnFrame) {
     }
     EXPECT_NEAR(DrawnLeft(), left + 50.0f, 0.01f);
     Settle();
+}
+
+TEST_F(IdleFrameTest, ALookUnderAnOpaquePanelIsDrawnOnlyOnceThePanelGoes) {
+    struct Case {
+        const char* what;
+        float panelAlpha;
+        bool drawnUnder;
+    };
+    const Case cases[] = {
+        {"an opaque panel", 1.0f, false},
+        {"a translucent panel", 0.5f, true},
+    };
+    auto& owner = box.AddComponent<engine::Component>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& panel = canvas.Box("Panel", Rect{20, 20, 360, 260}, {1, 1, 1, c.panelAlpha});
+        Settle();
+        const float left = DrawnLeft();
+        const int draws = renderer.draws;
+        owner.StartRoutine(Wander(box.rect(), 20));
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_TRUE(WantsFrameNow()) << "the look goes on";
+            EXPECT_EQ(Frame(), c.drawnUnder);
+        }
+        EXPECT_EQ(renderer.draws, draws + (c.drawnUnder ? 10 : 0));
+        // The frame the panel goes in shows the box where the look has taken it: a unit for
+        // the routine's start and one for each of the 11 frames since.
+        panel.SetActive(false);
+        EXPECT_TRUE(Frame());
+        EXPECT_FLOAT_EQ(DrawnLeft(), left + 12.0f);
+        for (int i = 0; i < 30 && WantsFrameNow(); ++i) {
+            Frame();
+        }
+        fixture.world().Destroy(panel);
+        Settle();
+    }
 }
 
 TEST_F(IdleFrameTest, ATimedWaitEndsOnTimeAfterABlockingWait) {
