@@ -36,7 +36,11 @@ int SystemStartUp::Open(void* startUp) {
     if (self.m_loadGl) {
         LoadGl();
     }
+    // The SVG library and what it pulls in (GLib, cairo, pango) run their start-up code once
+    // too.
+    const int loadedBefore = LoadedObjects();
     SvgLibrary::Get();
+    ForgetCodeTouchedWhileLoading(loadedBefore);
     return 0;
 }
 
@@ -59,19 +63,21 @@ void SystemStartUp::LoadGl() {
 #endif
 }
 
-#if defined(__linux__) && !defined(__ANDROID__)
 int SystemStartUp::LoadedObjects() {
     int count = 0;
+#if defined(__linux__) && !defined(__ANDROID__)
     dl_iterate_phdr(
         [](dl_phdr_info*, std::size_t, void* counted) {
             ++*static_cast<int*>(counted);
             return 0;
         },
         &count);
+#endif
     return count;
 }
 
-void SystemStartUp::ForgetCodeTouchedWhileLoading(int loadedBefore) {
+void SystemStartUp::ForgetCodeTouchedWhileLoading([[maybe_unused]] int loadedBefore) {
+#if defined(__linux__) && !defined(__ANDROID__)
     // Loading LLVM (beneath Mesa's software rasteriser) runs its thousands of static
     // constructors, spread over its whole 100 MB of code, and the kernel maps the pages around
     // every one it runs: about 20 MB of the process's memory holds code that never runs again.
@@ -108,8 +114,8 @@ void SystemStartUp::ForgetCodeTouchedWhileLoading(int loadedBefore) {
             return 0;
         },
         &objects);
-}
 #endif
+}
 
 std::unique_ptr<SdlAudioDevice> SystemStartUp::TakeAudio() {
     return m_audio.valid() ? m_audio.get() : nullptr;

@@ -45,13 +45,11 @@ private:
     static int Open(void* startUp);
     // Loads the GL libraries SDL's GL renderer would; those not found are left to SDL.
     static void LoadGl();
-#if defined(__linux__) && !defined(__ANDROID__)
-    // How many shared objects the process has loaded.
+    // How many shared objects the process has loaded (0 where that cannot be known).
     static int LoadedObjects();
     // Gives back the memory of the code pages the loading of the objects after the first
-    // `loadedBefore` touched.
+    // `loadedBefore` touched (where the system lets it).
     static void ForgetCodeTouchedWhileLoading(int loadedBefore);
-#endif
 
     std::filesystem::path m_assetRoot;
     bool m_loadGl = false;
