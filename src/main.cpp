@@ -136,6 +136,7 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     if (!window) {
         return 1;
     }
+    window->OnRest([&] { audio->LetGoIfSilent(); });
     std::unique_ptr<sdl::RunStats> stats;
     if (!options.stats.empty()) {
         stats = std::make_unique<sdl::RunStats>(options.stats, &ThreadAllocationCount);

@@ -29,9 +29,10 @@ SdlAudioDevice::SdlAudioDevice(std::filesystem::path assetRoot)
     }
     engine::Log::Warning(std::string("No audio device could be opened (") + SDL_GetError() +
                          "): the game runs silent");
-    // A silent run never opens a device later, so SDL's sound system goes now: on ALSA it
-    // keeps a thread that wakes ten times a second to look for new devices.
-    if (m_audioStarted) {
+}
+
+void SdlAudioDevice::LetGoIfSilent() {
+    if (m_device == 0 && m_audioStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_audioStarted = false;
     }

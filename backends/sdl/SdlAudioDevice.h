@@ -45,6 +45,11 @@ public:
     bool IsPlaying(Voice voice) const override;
 
     bool silent() const { return m_device == 0; }
+    // A silent run never opens a device later, so SDL's sound system can go: on ALSA it keeps
+    // a thread that wakes ten times a second to look for new devices. Its going waits for that
+    // thread's next wake (up to a tenth of a second), so a window calls this once it rests, not
+    // on the way to its first frame. Nothing happens while a device is open.
+    void LetGoIfSilent();
     // Whether the voice's main clip is streamed from its file as it plays.
     bool IsStreaming(Voice voice) const;
 

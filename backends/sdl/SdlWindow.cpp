@@ -345,7 +345,12 @@ void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime) {
         }
         if (!rested && now >= restAt) {
             m_renderer->Rest();
+            if (m_onRest) {
+                m_onRest();
+            }
             rested = true;
+            // What rest did may have taken a moment: the clock is read again.
+            continue;
         }
         const double wait = (rested ? wakeTime : std::min(wakeTime, restAt)) - now;
         const int milliseconds =

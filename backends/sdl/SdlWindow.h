@@ -92,6 +92,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SdlRenderer& renderer() { return *m_renderer; }
+    // Called each time the window has waited RestSeconds with no frame due (after the
+    // renderer is told), for work that may take a moment but must not delay a frame.
+    void OnRest(std::function<void()> rest) { m_onRest = std::move(rest); }
     // SDL's name of the renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
     glm::ivec2 drawableSize() const;
@@ -127,6 +130,7 @@ private:
 
     WindowPtr m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
+    std::function<void()> m_onRest;
     // Where a GL back buffer keeps its pixels: sends a partly redrawn frame's region alone.
     std::unique_ptr<GlRegionPresent> m_regionPresent;
     engine::Screen m_device;

@@ -264,6 +264,7 @@ TEST_F(SdlAudioDeviceTest, ASilentRunLeavesNoSoundThreadWaking) {
     {
         sdl::SdlAudioDevice audio(assets.path());
         ASSERT_TRUE(audio.silent());
+        audio.LetGoIfSilent();
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's sound system is left running";
         EXPECT_LT(ThreadNames().size(), running) << "a sound thread still runs";
         const auto music = audio.CreateVoice();
@@ -279,6 +280,7 @@ TEST_F(SdlAudioDeviceTest, AnOpenDeviceKeepsSdlsSoundSystemUntilItCloses) {
     {
         sdl::SdlAudioDevice audio(assets.path());
         ASSERT_FALSE(audio.silent());
+        audio.LetGoIfSilent();
         EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
