@@ -7,6 +7,11 @@
 
 namespace test {
 
+// A translucent orange ball, a picture small enough to rasterise in any test.
+constexpr const char* BallSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
+    R"(<circle cx="8" cy="8" r="7" fill="#f0a020" opacity="0.8"/></svg>)";
+
 // A quad from (x0, y0) to (x1, y1) in pixels, y downwards, uv 0..1 over it, top-left corner
 // first as the engine emits its quads, in a batch of its own.
 inline void AddQuad(engine::DrawList& list, float x0, float y0, float x1, float y1,

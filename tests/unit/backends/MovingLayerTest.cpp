@@ -22,9 +22,6 @@ using engine::TextureHandle;
 
 namespace {
 
-constexpr const char* Ball = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
-                             R"(<circle cx="8" cy="8" r="7" fill="#f0a020" opacity="0.8"/></svg>)";
-
 // A renderer over a surface of its own, as a window's software renderer draws; `composes`
 // tells it where its pixels are, so that it can blend a composed layer onto them (without it,
 // it draws every layer itself).
@@ -39,7 +36,7 @@ struct Screen {
         }
         renderer->setKeepsPixels(true);
         std::filesystem::create_directories(assets.path() / "pictures");
-        std::ofstream(assets.path() / "pictures/ball.svg") << Ball;
+        std::ofstream(assets.path() / "pictures/ball.svg") << test::BallSvg;
         const int side = std::min(size.x, size.y) / 3;
         ball = renderer->Picture(engine::Sprite{"pictures/ball"}, {side, side}).handle;
         shadow = renderer->Picture(engine::Sprite{"pictures/ball"}.Shadow(), {side, side}).handle;

@@ -34,9 +34,6 @@ DrawList Boxes(float x, Color32 red = {230, 40, 40, 255}, float greenX = 150) {
 
 // A soft round picture: scaled and blended when drawn, so its edges show any sampling that
 // differs between a clipped and a whole drawing.
-constexpr const char* Ball = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
-                             R"(<circle cx="8" cy="8" r="7" fill="#f0a020" opacity="0.8"/></svg>)";
-
 // A scene like a level's: a sky of shaded triangles, a hill, a picture resting in the tray
 // (with a change of tint, `restingTint`), and a picture dragged on top at `x` with its shadow
 // (a dark box, or the picture's soft shadow tinted dark and a soft spot of shaded triangles
@@ -75,7 +72,7 @@ protected:
             renderer = std::make_unique<sdl::SdlRenderer>(
                 sdl::RendererPtr(SDL_CreateSoftwareRenderer(surface.get())), assets.path());
             std::filesystem::create_directories(assets.path() / "pictures");
-            std::ofstream(assets.path() / "pictures/ball.svg") << Ball;
+            std::ofstream(assets.path() / "pictures/ball.svg") << test::BallSvg;
             ball = renderer->Picture(engine::Sprite{"pictures/ball"}, {45, 45}).handle;
             shadow = renderer->Picture(engine::Sprite{"pictures/ball"}.Shadow(), {45, 45}).handle;
         }

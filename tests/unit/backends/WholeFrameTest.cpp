@@ -82,9 +82,6 @@ DrawList Scene(glm::ivec2 size, engine::TextureHandle picture) {
     return list;
 }
 
-constexpr const char* Ball = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">)"
-                             R"(<circle cx="8" cy="8" r="7" fill="#f0a020" opacity="0.8"/></svg>)";
-
 // A software renderer on a surface of its own, painting whole frames in `strips` bands.
 struct Target {
     Target(glm::ivec2 size, int strips) {
@@ -94,7 +91,7 @@ struct Target {
             sdl::RendererPtr(SDL_CreateSoftwareRenderer(surface.get())), assets.path());
         renderer->setStrips(strips, surface.get());
         std::filesystem::create_directories(assets.path() / "pictures");
-        std::ofstream(assets.path() / "pictures/ball.svg") << Ball;
+        std::ofstream(assets.path() / "pictures/ball.svg") << test::BallSvg;
         ball = renderer->Picture(engine::Sprite{"pictures/ball"}, size / 2).handle;
     }
     std::vector<Uint32> Pixels() const {
