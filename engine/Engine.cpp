@@ -138,6 +138,8 @@ bool Engine::Render(Renderer& renderer, bool force) {
         m_canvasRenderer.Build(m_world, gatherer, m_screen.height, ahead);
     }
     const bool showsScene = m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
+    // After the build, so that the pictures it loaded are among those held.
+    m_shownPictures.Update(m_world, renderer);
     // One replaced while the frame was built may be drawn with its old generation by graphics
     // that asked for it first: the next frame draws them again.
     NoteReplacedTextures(renderer);

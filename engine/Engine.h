@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ShownPictures.h"
 
 namespace engine {
 
@@ -111,6 +112,7 @@ private:
     Event<> m_onSuspend;
     EventSystem m_eventSystem;
     CanvasRenderer m_canvasRenderer;
+    ShownPictures m_shownPictures;
     struct PictureRequest {
         Sprite sprite;
         glm::ivec2 pixelSize{0, 0};

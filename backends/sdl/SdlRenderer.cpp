@@ -180,86 +180,149 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
             // Still on a worker: what the cache has now, rather than a stall.
             m_preparing[sprite.name].awaited = true;
             const auto cached = m_pictures.find(sprite.name);
-            if (cached == m_pictures.end()) {
+            if (cached == m_pictures.end() || !cached->second.svg) {
                 return {};
             }
-            cached->second.lastUse = m_drawCount;
-            return cached->second.info;
+            return Use(RasterFor(cached->second, pixelSize));
         }
     }
     auto found = m_pictures.find(sprite.name);
     if (found == m_pictures.end()) {
-        found = m_pictures.emplace(sprite.name, LoadPicture(sprite.name, pixelSize)).first;
-    } else if (PictureEntry& entry = found->second; entry.svg && entry.madeAhead) {
+        found = m_pictures.try_emplace(sprite.name).first;
+        LoadPicture(sprite.name, pixelSize, found->second);
+        return Use(found->second.rasters[0]);
+    }
+    PictureEntry& entry = found->second;
+    if (entry.broken) {
+        return {};
+    }
+    if (!entry.svg) {
+        // A PNG, read again when it was let go.
+        if (!entry.rasters[0].info.handle) {
+            LoadPicture(sprite.name, pixelSize, entry);
+        }
+        return Use(entry.rasters[0]);
+    }
+    const glm::dvec2 natural = entry.svg->naturalSize();
+    if (!entry.rasterised()) {
+        // Shown again after its rasters were let go: as when it was first loaded.
+        RasteriseSvg(sprite.name, entry, entry.rasters[0], FirstSide(natural, pixelSize));
+        return Use(entry.rasters[0]);
+    }
+    if (entry.madeAhead) {
         // Its first use is drawn exactly as a picture loaded then would be: a guess that
         // differs (an image that keeps its picture's shape asks for less once it knows it) is
         // made again at the side this request makes.
         entry.madeAhead = false;
-        const int side = FirstSide(entry.svg->naturalSize(), pixelSize);
-        if (side != entry.rasterSide) {
-            RasteriseSvg(sprite.name, entry, side);
+        const int side = FirstSide(natural, pixelSize);
+        Raster& first = entry.rasters[0];
+        if (side != first.side) {
+            RasteriseSvg(sprite.name, entry, first, side);
         }
-    } else if (entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)) {
-        // Bigger is what the current raster cannot show without scaling it up, even when it
-        // is of an exact size that is no whole step.
-        const glm::dvec2 natural = entry.svg->naturalSize();
-        const int settled = m_software ? SettledSide(entry, pixelSize) : 0;
-        if (std::min(RasterSide(natural, pixelSize, 1), m_maxRasterSide) > entry.rasterSide) {
-            RasteriseSvg(sprite.name, entry,
-                         std::min(RasterSide(natural, pixelSize), m_maxRasterSide));
-        } else if (settled > 0 && settled != entry.rasterSide) {
-            RasteriseSvg(sprite.name, entry, settled);
-            entry.settledSides[entry.nextSettled] = settled;
-            entry.settledFrames[entry.nextSettled] = m_drawCount;
-            entry.nextSettled = (entry.nextSettled + 1) % entry.settledSides.size();
-        }
+        return Use(first);
     }
-    return Use(found->second);
+    if (pixelSize.x <= 0 && pixelSize.y <= 0) {
+        return Use(RasterFor(entry, pixelSize));
+    }
+    Raster& raster = RasterFor(entry, pixelSize);
+    // Bigger is what the raster cannot show without scaling it up, even when it is of an exact
+    // size that is no whole step.
+    const int settled = m_software ? SettledSide(raster, natural, pixelSize) : 0;
+    if (std::min(RasterSide(natural, pixelSize, 1), m_maxRasterSide) > raster.side) {
+        RasteriseSvg(sprite.name, entry, raster,
+                     std::min(RasterSide(natural, pixelSize), m_maxRasterSide));
+    } else if (settled > 0 && settled != raster.side) {
+        RasteriseSvg(sprite.name, entry, raster, settled);
+        raster.settledSides[raster.nextSettled] = settled;
+        raster.settledFrames[raster.nextSettled] = m_drawCount;
+        raster.nextSettled = (raster.nextSettled + 1) % raster.settledSides.size();
+    }
+    return Use(raster);
 }
 
-engine::TextureInfo SdlRenderer::Use(PictureEntry& entry) {
-    entry.lastUse = m_drawCount;
-    const std::size_t bytes = Bytes(entry.info);
-    if (bytes != entry.bytes) {
+SdlRenderer::Raster& SdlRenderer::RasterFor(PictureEntry& entry, glm::ivec2 pixelSize) {
+    Raster* fits = nullptr;
+    Raster* biggest = nullptr;
+    Raster* spare = nullptr;
+    const int need =
+        entry.svg && (pixelSize.x > 0 || pixelSize.y > 0)
+            ? std::min(RasterSide(entry.svg->naturalSize(), pixelSize, 1), m_maxRasterSide)
+            : 0;
+    for (Raster& raster : entry.rasters) {
+        if (!raster.info.handle) {
+            spare = spare != nullptr ? spare : &raster;
+            continue;
+        }
+        if (raster.side >= need && (fits == nullptr || raster.side < fits->side)) {
+            fits = &raster;
+        }
+        if (biggest == nullptr || raster.side > biggest->side) {
+            biggest = &raster;
+        }
+    }
+    Raster& chosen = fits != nullptr                        ? *fits
+                     : biggest == nullptr                   ? entry.rasters[0]
+                     : spare != nullptr && Shared(*biggest) ? *spare
+                                                            : *biggest;
+    if (chosen.servedFrame != m_drawCount) {
+        chosen.servedBefore = chosen.servedFrame == m_drawCount - 1 ? chosen.served : 0;
+        chosen.served = 0;
+        chosen.servedFrame = m_drawCount;
+    }
+    ++chosen.served;
+    return chosen;
+}
+
+bool SdlRenderer::Shared(const Raster& raster) const {
+    // Two asks in the last drawn frame: the asker itself was one of them.
+    if (raster.servedFrame == m_drawCount) {
+        return raster.servedBefore >= 2;
+    }
+    return raster.servedFrame == m_drawCount - 1 && raster.served >= 2;
+}
+
+engine::TextureInfo SdlRenderer::Use(Raster& raster) {
+    raster.lastUse = m_drawCount;
+    const std::size_t bytes = Bytes(raster.info);
+    if (bytes != raster.bytes) {
         m_pictureBytes += bytes;
-        m_pictureBytes -= entry.bytes;
-        entry.bytes = bytes;
+        m_pictureBytes -= raster.bytes;
+        raster.bytes = bytes;
         if (m_pictureBytes > m_pictureCacheBytes) {
-            const engine::TextureInfo info = entry.info;
+            const engine::TextureInfo info = raster.info;
             EvictPictures(m_drawCount - PictureKeepFrames);
             return info;
         }
     }
-    return entry.info;
+    return raster.info;
 }
 
-int SdlRenderer::SettledSide(PictureEntry& entry, glm::ivec2 pixelSize) const {
-    if (entry.askedFrame != m_drawCount) {
+int SdlRenderer::SettledSide(Raster& raster, glm::dvec2 natural, glm::ivec2 pixelSize) const {
+    if (raster.askedFrame != m_drawCount) {
         // The first ask of a frame closes the last frame that asked.
-        entry.steadyFrames = entry.asked == entry.askedBefore ? entry.steadyFrames + 1 : 1;
-        entry.askedBefore = entry.asked;
-        entry.asked = pixelSize;
-        entry.askedFrame = m_drawCount;
+        raster.steadyFrames = raster.asked == raster.askedBefore ? raster.steadyFrames + 1 : 1;
+        raster.askedBefore = raster.asked;
+        raster.asked = pixelSize;
+        raster.askedFrame = m_drawCount;
     } else {
-        entry.asked = glm::max(entry.asked, pixelSize);
+        raster.asked = glm::max(raster.asked, pixelSize);
     }
     // Only once settled, so that a picture growing or shrinking is not rasterised every frame,
     // and never smaller than this frame asks for so far.
-    if (entry.steadyFrames < PictureSettleFrames || entry.askedBefore.x <= 0 ||
-        entry.askedBefore.y <= 0) {
+    if (raster.steadyFrames < PictureSettleFrames || raster.askedBefore.x <= 0 ||
+        raster.askedBefore.y <= 0) {
         return 0;
     }
-    const glm::dvec2 natural = entry.svg->naturalSize();
-    const int side = std::min(RasterSide(natural, entry.askedBefore, 1), m_maxRasterSide);
-    if (RasterSide(natural, entry.asked, 1) > side) {
+    const int side = std::min(RasterSide(natural, raster.askedBefore, 1), m_maxRasterSide);
+    if (RasterSide(natural, raster.asked, 1) > side) {
         return 0;
     }
     // A size this picture rested at a moment ago comes round again (within a few pixels, as a
     // loop's frames fall on other moments of it each round): a loop's rest.
-    for (std::size_t i = 0; i < entry.settledSides.size(); ++i) {
-        if (std::abs(entry.settledSides[i] - side) <= LoopSideSlack &&
-            m_drawCount - entry.settledFrames[i] < LoopFrames &&
-            entry.steadyFrames < LoopSettleFrames) {
+    for (std::size_t i = 0; i < raster.settledSides.size(); ++i) {
+        if (std::abs(raster.settledSides[i] - side) <= LoopSideSlack &&
+            m_drawCount - raster.settledFrames[i] < LoopFrames &&
+            raster.steadyFrames < LoopSettleFrames) {
             return 0;
         }
     }
@@ -270,36 +333,120 @@ std::size_t SdlRenderer::Bytes(const engine::TextureInfo& info) {
     return info.handle ? static_cast<std::size_t>(info.size.x) * info.size.y * 4 : 0;
 }
 
+void SdlRenderer::Release(Raster& raster) {
+    const engine::TextureHandle handle = raster.info.handle;
+    if (!handle) {
+        return;
+    }
+    m_pictureBytes -= raster.bytes;
+    // The slots stay, empty: drawing a stale handle draws nothing, and the next raster of this
+    // picture takes them again.
+    if (const auto texture = m_textures.find(handle.id); texture != m_textures.end()) {
+        texture->second.reset();
+    }
+    if (const auto tinted = m_tintedShadows.find(handle.id); tinted != m_tintedShadows.end()) {
+        tinted->second.texture.reset();
+        tinted->second.mask = {};
+    }
+    const std::array<int, 4> settledSides = raster.settledSides;
+    const std::array<std::int64_t, 4> settledFrames = raster.settledFrames;
+    raster = {};
+    raster.released = handle;
+    raster.settledSides = settledSides;
+    raster.settledFrames = settledFrames;
+}
+
 void SdlRenderer::EvictPictures(std::int64_t before) {
     // As for texts: pictures asked for since the frame before the last drawn one may be in a
-    // draw list still. Erasing an entry leaves the iterators to the others valid.
-    if (m_evictable.capacity() < m_pictures.size()) {
+    // draw list still.
+    if (m_evictable.capacity() < RastersPerPicture * m_pictures.size()) {
         // Ahead of the cache, so that a cache growing by a picture at a time rarely grows this.
-        m_evictable.reserve(2 * m_pictures.size());
+        m_evictable.reserve(2 * RastersPerPicture * m_pictures.size());
     }
     for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
-        if (it->second.lastUse < m_drawCount - 1 && it->second.bytes > 0) {
-            m_evictable.push_back(it);
+        PictureEntry& entry = it->second;
+        // A held picture keeps the raster it was last drawn with.
+        const Raster* kept = nullptr;
+        if (entry.heldMark == m_holdMark) {
+            for (const Raster& raster : entry.rasters) {
+                if (raster.bytes > 0 && (kept == nullptr || raster.lastUse > kept->lastUse)) {
+                    kept = &raster;
+                }
+            }
+        }
+        for (Raster& raster : entry.rasters) {
+            if (raster.lastUse < m_drawCount - 1 && raster.bytes > 0 && &raster != kept) {
+                m_evictable.push_back({it, &raster});
+            }
         }
     }
     std::sort(m_evictable.begin(), m_evictable.end(), [](const auto& a, const auto& b) {
-        return std::tie(a->second.lastUse, a->first) < std::tie(b->second.lastUse, b->first);
+        return std::tie(a.raster->lastUse, a.entry->first, a.raster) <
+               std::tie(b.raster->lastUse, b.entry->first, b.raster);
     });
     bool dropped = false;
-    for (const auto& found : m_evictable) {
-        if (found->second.lastUse >= before && m_pictureBytes <= m_pictureCacheBytes) {
+    for (const Evictable& found : m_evictable) {
+        if (found.raster->lastUse >= before && m_pictureBytes <= m_pictureCacheBytes) {
             break;
         }
-        m_pictureBytes -= found->second.bytes;
-        m_textures.erase(found->second.info.handle.id);
-        m_tintedShadows.erase(found->second.info.handle.id);
-        m_pictures.erase(found);
+        Release(*found.raster);
         dropped = true;
     }
     m_evictable.clear();
     if (dropped) {
         ReleaseFreedMemory();
     }
+}
+
+void SdlRenderer::HoldPictures(std::span<const engine::Sprite* const> pictures) {
+    const std::uint64_t wasHeld = m_holdMark++;
+    for (const engine::Sprite* sprite : pictures) {
+        const std::string& key =
+            sprite->effect == engine::SpriteEffect::SHADOW ? ShadowKey(sprite->name) : sprite->name;
+        if (const auto found = m_pictures.find(key); found != m_pictures.end()) {
+            found->second.heldMark = m_holdMark;
+        }
+    }
+    // The pictures of screens that just went, unless the last frames drew them (a screen's
+    // last frame shows them still; they go by PictureKeepFrames).
+    bool dropped = false;
+    for (auto& [name, entry] : m_pictures) {
+        if (entry.heldMark != wasHeld) {
+            continue;
+        }
+        for (Raster& raster : entry.rasters) {
+            if (raster.bytes > 0 && raster.lastUse < m_drawCount - 1) {
+                Release(raster);
+                dropped = true;
+            }
+        }
+    }
+    if (dropped) {
+        ReleaseFreedMemory();
+    }
+}
+
+std::size_t SdlRenderer::cachedPictureCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_pictures.begin(), m_pictures.end(),
+                      [](const auto& picture) { return picture.second.rasterised(); }));
+}
+
+std::size_t SdlRenderer::heldPictureCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_pictures.begin(), m_pictures.end(), [this](const auto& picture) {
+            return picture.second.rasterised() && picture.second.heldMark == m_holdMark;
+        }));
+}
+
+std::size_t SdlRenderer::cachedRasterCount() const {
+    std::size_t count = 0;
+    for (const auto& [name, entry] : m_pictures) {
+        for (const Raster& raster : entry.rasters) {
+            count += raster.info.handle ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 void SdlRenderer::ReleaseFreedMemory() {
@@ -317,11 +464,11 @@ void SdlRenderer::FrameHandedOver() {
     }
 }
 
-SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize) {
-    PictureEntry entry;
+void SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize, PictureEntry& entry) {
+    entry.broken = true;  // until it is drawn
+    Raster& raster = entry.rasters[0];
     const bool hasExtension = EndsWith(name, ".svg") || EndsWith(name, ".png");
-    // The PNG's path is made only for a picture that is no SVG: a picture the cache dropped is
-    // looked for again when it shows.
+    // The PNG's path is made only for a picture that is no SVG.
     std::filesystem::path svg = m_assetRoot / name;
     if (!hasExtension) {
         svg += ".svg";
@@ -332,12 +479,14 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
         entry.svg = SvgPicture::Load(svg, error);
         if (!entry.svg) {
             engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
-            return entry;
+            return;
         }
-        if (!RasteriseSvg(name, entry, FirstSide(entry.svg->naturalSize(), pixelSize))) {
+        if (!RasteriseSvg(name, entry, raster, FirstSide(entry.svg->naturalSize(), pixelSize))) {
             entry.svg.reset();
+            return;
         }
-        return entry;
+        entry.broken = false;
+        return;
     }
     std::filesystem::path png = m_assetRoot / name;
     if (!hasExtension) {
@@ -346,19 +495,19 @@ SdlRenderer::PictureEntry SdlRenderer::LoadPicture(const std::string& name, glm:
     if (!Exists(png)) {
         engine::Log::Error("Picture '" + name + "' not found: there is no " +
                            (hasExtension ? png.string() : svg.string() + " nor " + png.string()));
-        return entry;
+        return;
     }
     SurfacePtr surface = ReadPng(png);
     if (!surface) {
         engine::Log::Error("Picture '" + name + "' cannot be drawn: " + png.string() +
                            " is not a readable PNG picture: " + IMG_GetError());
-        return entry;
+        return;
     }
     PrepareForFiltering(*surface, false);
     if (TexturePtr texture = MakeTexture(*surface, "picture", name)) {
-        entry.info = {Keep(std::move(texture)), {surface->w, surface->h}};
+        raster.info = {Keep(std::move(texture), raster.released), {surface->w, surface->h}};
+        entry.broken = false;
     }
-    return entry;
 }
 
 int SdlRenderer::FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const {
@@ -376,7 +525,8 @@ SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, int side) {
+bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, Raster& raster,
+                               int side) {
     std::string error;
     const glm::ivec2 size = RasterSize(entry.svg->naturalSize(), side);
     SurfacePtr surface = entry.svg->Rasterise(size, error);
@@ -389,8 +539,9 @@ bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, int
     if (!texture) {
         return false;
     }
-    entry.info = {Keep(std::move(texture), entry.info.handle), size};
-    entry.rasterSide = side;
+    raster.info = {
+        Keep(std::move(texture), raster.info.handle ? raster.info.handle : raster.released), size};
+    raster.side = side;
     return true;
 }
 
@@ -433,8 +584,12 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     const auto found = m_pictures.find(name);
     if (found != m_pictures.end()) {
         const PictureEntry& entry = found->second;
-        if (!entry.svg || std::min(RasterSide(entry.svg->naturalSize(), pixelSize),
-                                   m_maxRasterSide) <= entry.rasterSide) {
+        const auto biggest =
+            std::max_element(entry.rasters.begin(), entry.rasters.end(),
+                             [](const Raster& a, const Raster& b) { return a.side < b.side; });
+        if (entry.broken || !entry.svg ||
+            std::min(RasterSide(entry.svg->naturalSize(), pixelSize), m_maxRasterSide) <=
+                biggest->side) {
             return;  // a PNG, a broken picture, or big enough already
         }
     }
@@ -556,14 +711,16 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
             m_preparing.erase(preparing);
         }
         ++m_rasterisations;
+        PictureEntry& entry = m_pictures[done.name];
         if (!done.surface) {
             engine::Log::Error("Picture '" + done.name + "' cannot be drawn: " + done.error);
             // Remembered as broken, so that drawing it does not try (and log) again.
-            m_pictures.try_emplace(done.name);
+            entry.broken = !entry.rasterised();
             continue;
         }
-        PictureEntry& entry = m_pictures[done.name];
-        if (entry.svg && entry.rasterSide >= done.side) {
+        Raster& raster = entry.rasters[0];
+        if (entry.svg && std::any_of(entry.rasters.begin(), entry.rasters.end(),
+                                     [&](const Raster& r) { return r.side >= done.side; })) {
             continue;  // drawn bigger meanwhile
         }
         TexturePtr texture = MakeTexture(*done.surface, "picture", done.name);
@@ -574,15 +731,18 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
         if (!texture) {
             continue;
         }
-        entry.info = {Keep(std::move(texture), entry.info.handle), size};
-        entry.rasterSide = done.side;
+        raster.info = {
+            Keep(std::move(texture), raster.info.handle ? raster.info.handle : raster.released),
+            size};
+        raster.side = done.side;
         entry.svg = std::move(done.svg);
+        entry.broken = false;
         entry.madeAhead = m_drawCount == 0;
         // Counted in the cache from now on, and kept as long as a picture just drawn.
-        entry.lastUse = m_drawCount;
-        m_pictureBytes -= entry.bytes;
-        entry.bytes = Bytes(entry.info);
-        m_pictureBytes += entry.bytes;
+        raster.lastUse = m_drawCount;
+        m_pictureBytes -= raster.bytes;
+        raster.bytes = Bytes(raster.info);
+        m_pictureBytes += raster.bytes;
     }
 }
 
@@ -804,6 +964,11 @@ void SdlRenderer::Rest() {
     m_backdrop.reset();
     m_backdropSize = {0, 0};
     m_layer = {};
+    // A still screen draws no frames, so the frames' keep would never end for what it does not
+    // show.
+    EvictPictures(m_drawCount);
+    // Freed pages among the ones kept: the rest is where giving them back costs no frame.
+    ReleaseFreedMemory();
 }
 
 void SdlRenderer::ForgetBackdrop() {
@@ -999,7 +1164,7 @@ void SdlRenderer::MoveOffPixelCentres() {
 
 void SdlRenderer::SnapWholeCopies(const engine::DrawList& list, const engine::DrawBatch& batch) {
     const auto found = batch.texture ? m_textures.find(batch.texture.id) : m_textures.end();
-    if (found == m_textures.end()) {
+    if (found == m_textures.end() || !found->second) {
         return;
     }
     int width = 0;
@@ -1209,8 +1374,8 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
             const auto found = m_textures.find(batch.texture.id);
-            if (found == m_textures.end()) {
-                continue;  // a text dropped from the cache since; its label asks again
+            if (found == m_textures.end() || !found->second) {
+                continue;  // a text or a raster let go since; its graphic asks again
             }
             texture = m_batchTextures[b] != nullptr ? m_batchTextures[b] : found->second.get();
         } else {

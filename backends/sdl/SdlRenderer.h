@@ -40,6 +40,7 @@
 // draws to.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -80,6 +81,8 @@ public:
     static constexpr int MaxRasterSide = 4096;
     static constexpr std::size_t TextCacheLimit = 256;
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
+    // Rasters of one picture at most: the size it rests at, and one other shown at once.
+    static constexpr std::size_t RastersPerPicture = 2;
     // Half a second of drawn frames: a screen change draws more than that (its transition), so
     // the closed screen's pictures go before the next screen's peak adds to theirs, while a
     // picture hidden for a moment (an overlay's flash) stays.
@@ -124,6 +127,9 @@ public:
     // Waits for the pending preparations first when the renderer waits for prepared pictures.
     std::uint64_t AdoptPrepared() override;
     bool preparing() const override { return !m_preparing.empty(); }
+    // Keeps the held pictures' rasters; lets go at once of those of screens that went, unless
+    // the last frame drew them (they go by PictureKeepFrames then).
+    void HoldPictures(std::span<const engine::Sprite* const> pictures) override;
     std::uint64_t replacedTextures() const override { return m_replacedTextures; }
     // `pixelSize` is the font's em size; the texture is one line tall (more with line breaks).
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
@@ -137,7 +143,9 @@ public:
     // Shows what was drawn: the kept target copied to the window, when there is one.
     void Present();
     // Nothing was drawn for a while (a settled scene): the backdrop and the moving layer are
-    // freed, to be made again once frames move over a still scene.
+    // freed, to be made again once frames move over a still scene, so are the pictures no
+    // shown screen holds and the last frame did not draw, and the heap's free pages go back to
+    // the system.
     void Rest();
     // Whether a backdrop is kept (see DrawRegion), for tests and figures.
     bool hasBackdrop() const { return m_backdrop != nullptr; }
@@ -201,16 +209,24 @@ public:
     // Wall-clock seconds spent rasterising frames so far, for figures.
     double rasteriseSeconds() const { return m_rasteriseSeconds; }
     std::size_t cachedTextCount() const { return m_texts.size(); }
-    std::size_t cachedPictureCount() const { return m_pictures.size(); }
+    // The pictures with a raster now.
+    std::size_t cachedPictureCount() const;
+    // The rasters now, of all pictures.
+    std::size_t cachedRasterCount() const;
+    // The pictures with a raster now that a shown screen holds.
+    std::size_t heldPictureCount() const;
     // The bytes of the cached pictures' rasters.
     std::size_t cachedPictureBytes() const { return m_pictureBytes; }
     void setPictureCacheBytes(std::size_t bytes) { m_pictureCacheBytes = bytes; }
 
 private:
-    struct PictureEntry {
-        std::unique_ptr<SvgPicture> svg;  // empty for a PNG or a missing picture
-        engine::TextureInfo info;
-        int rasterSide = 0;  // the longest side of the current raster
+    // One raster of a picture, and what the frames asked of it.
+    struct Raster {
+        engine::TextureInfo info;  // no handle: none made, or let go
+        // The handle of the raster let go, whose id the next one takes (its texture's slot
+        // stays, so that making it again allocates nothing).
+        engine::TextureHandle released;
+        int side = 0;  // the longest side; 0 without a raster
         // The biggest size asked in the frame being drawn and in the one before, and for how
         // many frames running it stayed the same.
         glm::ivec2 asked{0, 0};
@@ -219,12 +235,33 @@ private:
         int steadyFrames = 0;
         std::int64_t lastUse = 0;
         std::size_t bytes = 0;
-        // Rasterised ahead of the first frame at a size guessed before the frame was built.
-        bool madeAhead = false;
+        // How many asks it served in the frame `servedFrame` and in the frame before it: two
+        // graphics showing it at once (a silhouette under its picture).
+        std::int64_t servedFrame = -1;
+        int served = 0;
+        int servedBefore = 0;
         // Its last rasters at a settled size: their sides and the drawn frames that made them.
         std::array<int, 4> settledSides{};
         std::array<std::int64_t, 4> settledFrames{};
         std::size_t nextSettled = 0;
+    };
+    // A picture once asked for: kept for the whole run (its name and its SVG text, a few
+    // hundred bytes for each picture of the game), so that a picture shown again allocates
+    // nothing; what comes and goes are its rasters.
+    struct PictureEntry {
+        std::unique_ptr<SvgPicture> svg;  // empty for a PNG or a missing picture
+        bool broken = false;              // cannot be loaded; logged once
+        // Rasterised ahead of the first frame at a size guessed before the frame was built.
+        bool madeAhead = false;
+        // Equal to m_holdMark while a shown screen holds it (see HoldPictures).
+        std::uint64_t heldMark = 0;
+        // A vector picture shown at clearly different sizes at once (a lifted picture over its
+        // silhouette) has a raster per size, so that the still ones keep theirs.
+        std::array<Raster, RastersPerPicture> rasters;
+        bool rasterised() const {
+            return std::any_of(rasters.begin(), rasters.end(),
+                               [](const Raster& r) { return static_cast<bool>(r.info.handle); });
+        }
     };
     struct TextKey {
         std::string text;
@@ -251,18 +288,30 @@ private:
         std::string error;
     };
 
-    PictureEntry LoadPicture(const std::string& name, glm::ivec2 pixelSize);
+    // Reads the picture into `entry` and rasterises it for `pixelSize`; marks it broken (and
+    // logs why) when it cannot be loaded.
+    void LoadPicture(const std::string& name, glm::ivec2 pixelSize, PictureEntry& entry);
     // The raster side a vector picture loaded for a request of `pixelSize` gets.
     int FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const;
     // A PNG file as a straight-alpha ARGB8888 surface; empty when it cannot be read.
     static SurfacePtr ReadPng(const std::filesystem::path& file);
-    // Notes the entry used by the frame being built and counts its raster in the cache.
-    engine::TextureInfo Use(PictureEntry& entry);
+    // Notes the raster used by the frame being built and counts it in the cache.
+    engine::TextureInfo Use(Raster& raster);
+    // The raster of a vector picture that shows `pixelSize`: the smallest one big enough, else
+    // the biggest (to grow), or a raster of its own when the last drawn frame showed the
+    // biggest more than once (a lifted picture over its silhouette and ghost).
+    Raster& RasterFor(PictureEntry& entry, glm::ivec2 pixelSize);
+    // Whether graphics other than the one asking now showed the raster in the last drawn frame.
+    bool Shared(const Raster& raster) const;
+    // Lets a raster go, keeping its handle's id for the next one.
+    void Release(Raster& raster);
+    // The key a picture's shadow is cached under, in kept storage.
+    const std::string& ShadowKey(const std::string& name);
     // ---- Soft shadows (SdlRendererShadow.cpp): cached beside the pictures, under their own
     // key, and made again only when the picture is asked for bigger than the shadow has it.
     engine::TextureInfo ShadowPicture(const std::string& name, glm::ivec2 pixelSize);
-    // The picture's shape at the size of its current raster; empty when it has none.
-    SurfacePtr ShapeOf(const std::string& name);
+    // The picture's shape at `size` (the size of the raster the shadow goes with).
+    SurfacePtr ShapeOf(const std::string& name, glm::ivec2 size);
     // On SDL's software renderer, a shadow drawn with one tint (the usual case: dark and
     // see-through) is drawn from a copy of it tinted once, in every frame, whole or partial:
     // SDL copies a tinted picture pixel by pixel through its general blitter, and a plain one
@@ -278,10 +327,10 @@ private:
     // empty, for all).
     void Adopt(const std::string& name, bool wait);
     void TakeIntoUse(std::vector<Prepared>& finished);
-    bool RasteriseSvg(const std::string& name, PictureEntry& entry, int side);
-    // Notes that a frame asks for the picture at `pixelSize`; the exact side for the biggest
+    bool RasteriseSvg(const std::string& name, PictureEntry& entry, Raster& raster, int side);
+    // Notes that a frame asks for the raster at `pixelSize`; the exact side for the biggest
     // size the last frames asked for alike, once they have settled, else 0.
-    int SettledSide(PictureEntry& entry, glm::ivec2 pixelSize) const;
+    int SettledSide(Raster& raster, glm::dvec2 natural, glm::ivec2 pixelSize) const;
     engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
     // `kind` and `name` only make the message when SDL refuses, so that a raster turned into a
     // texture allocates nothing of its own.
@@ -369,7 +418,8 @@ private:
     bool ShrinkBackdrop(const engine::DrawList& list, std::size_t keep);
     void ForgetBackdrop();
     void EvictTexts();
-    // Drops pictures last used before `before`, then the oldest while over the budget.
+    // Lets go of the rasters last used before `before` that no shown screen holds (of a held
+    // picture, all but its last used), then the oldest while over the budget.
     void EvictPictures(std::int64_t before);
     // Hands the heap's free pages back to the system (rasters are big and short-lived).
     static void ReleaseFreedMemory();
@@ -390,7 +440,12 @@ private:
     std::size_t m_pictureCacheBytes = PictureCacheBytes;
     // EvictPictures' candidates, kept for their memory only (empty between calls): the cache is
     // looked over every few frames.
-    std::vector<std::unordered_map<std::string, PictureEntry>::iterator> m_evictable;
+    struct Evictable {
+        std::unordered_map<std::string, PictureEntry>::iterator entry;
+        Raster* raster = nullptr;
+    };
+    std::vector<Evictable> m_evictable;
+    std::uint64_t m_holdMark = 1;  // entries start at 0: held by no screen
     std::unordered_map<TextKey, TextEntry, TextKeyHash> m_texts;
     TextKey m_lookup;
     // Kept, so that asking for a cached shadow allocates nothing.

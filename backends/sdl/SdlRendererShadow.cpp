@@ -55,6 +55,12 @@ SurfacePtr TintedWithAlpha(const engine::AlphaMask& mask,
 
 }  // namespace
 
+const std::string& SdlRenderer::ShadowKey(const std::string& name) {
+    m_shadowKey.assign(name);
+    m_shadowKey += ShadowSuffix;
+    return m_shadowKey;
+}
+
 engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ivec2 pixelSize) {
     // A picture still on a worker is waited for: its shadow is made from its raster.
     if (m_preparing.contains(name)) {
@@ -63,24 +69,19 @@ engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ive
     // The picture itself, grown as it would be for this size; the shadow follows its raster.
     m_shadowOf.name.assign(name);
     const engine::TextureInfo picture = Picture(m_shadowOf, pixelSize);
-    m_shadowKey.assign(name);
-    m_shadowKey += ShadowSuffix;
-    auto found = m_pictures.find(m_shadowKey);
-    if (found != m_pictures.end()) {
-        const engine::TextureInfo& shadow = found->second.info;
-        if (!picture.handle || shadow.size - 2 * shadow.padding == picture.size) {
-            return Use(found->second);
-        }
-    } else {
+    auto found = m_pictures.find(ShadowKey(name));
+    if (found == m_pictures.end()) {
         found = m_pictures.try_emplace(m_shadowKey).first;
     }
     PictureEntry& entry = found->second;
-    if (!picture.handle) {
-        return Use(entry);  // broken: its picture logged why
+    Raster& raster = entry.rasters[0];
+    const engine::TextureInfo& shadow = raster.info;
+    if (!picture.handle || (shadow.handle && shadow.size - 2 * shadow.padding == picture.size)) {
+        return Use(raster);  // made, or broken: its picture logged why
     }
-    SurfacePtr shape = ShapeOf(name);
+    SurfacePtr shape = ShapeOf(name, picture.size);
     if (!shape) {
-        return Use(entry);
+        return Use(raster);
     }
     // Made in kept storage: a picture lifted again makes its shadow without allocating.
     AlphaOf(*shape, m_shadowShape);
@@ -90,17 +91,18 @@ engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ive
     SurfacePtr surface = TintedWithAlpha(mask);
     TexturePtr texture = surface ? MakeTexture(*surface, "shadow of picture", name) : nullptr;
     if (texture) {
-        entry.info = {Keep(std::move(texture), entry.info.handle), mask.size,
-                      engine::SoftShadow::Padding({shape->w, shape->h})};
+        raster.info = {
+            Keep(std::move(texture), raster.info.handle ? raster.info.handle : raster.released),
+            mask.size, engine::SoftShadow::Padding({shape->w, shape->h})};
         if (m_software) {
-            TintedShadow& tinted = m_tintedShadows[entry.info.handle.id];
+            TintedShadow& tinted = m_tintedShadows[raster.info.handle.id];
             tinted.mask.size = mask.size;
             tinted.mask.alpha.assign(mask.alpha.begin(), mask.alpha.end());
             tinted.tint = {255, 255, 255, 255};
             tinted.texture = nullptr;
         }
     }
-    return Use(entry);
+    return Use(raster);
 }
 
 void SdlRenderer::TintShadows(const engine::DrawList& list) {
@@ -124,7 +126,7 @@ void SdlRenderer::TintShadows(const engine::DrawList& list) {
             const SDL_Color c = m_vertices[static_cast<std::size_t>(indices[i])].color;
             uniform = c.r == first.r && c.g == first.g && c.b == first.b && c.a == first.a;
         }
-        if (!uniform || tint == White) {
+        if (!uniform || tint == White || found->second.mask.alpha.empty()) {
             continue;
         }
         TintedShadow& shadow = found->second;
@@ -149,7 +151,7 @@ void SdlRenderer::TintShadows(const engine::DrawList& list) {
     }
 }
 
-SurfacePtr SdlRenderer::ShapeOf(const std::string& name) {
+SurfacePtr SdlRenderer::ShapeOf(const std::string& name, glm::ivec2 size) {
     const auto found = m_pictures.find(name);
     if (found == m_pictures.end()) {
         return nullptr;
@@ -157,7 +159,7 @@ SurfacePtr SdlRenderer::ShapeOf(const std::string& name) {
     const PictureEntry& picture = found->second;
     if (picture.svg) {
         std::string error;
-        SurfacePtr surface = picture.svg->Rasterise(picture.info.size, error);
+        SurfacePtr surface = picture.svg->Rasterise(size, error);
         if (!surface) {
             engine::Log::Error("The shadow of picture '" + name + "' cannot be drawn: " + error);
         }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,11 @@ public:
     // renderer was made: when it changes, the next frame is built, so that it draws the new
     // rasters even where no other change would have drawn them.
     virtual std::uint64_t replacedTextures() const { return 0; }
+    // The pictures the shown screens hold, drawn or not (see engine::ShownPictures), given
+    // again whenever the screens' tree changed: a backend keeps them while they are held, and
+    // lets go soon of the pictures no shown screen holds once no frame draws them. The
+    // sprites are read during the call only.
+    virtual void HoldPictures(std::span<const Sprite* const> pictures) { (void)pictures; }
     // The text in white at `pixelSize` pixels tall, to be tinted by the vertices' colour.
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.

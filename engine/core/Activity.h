@@ -20,12 +20,20 @@ public:
 
     // ---- Fed by components, the scene and the scheduler
     void MarkChanged() { ++m_changes; }
+    // What the screens hold changed too: an object shown, hidden, made, moved or destroyed, a
+    // component switched, a picture set (see engine::ShownPictures).
+    void MarkTreeChanged() {
+        ++m_treeChanges;
+        ++m_changes;
+    }
     void RequestFrame() { m_frameRequested = true; }
     void RequestFrameAt(double gameTime) { m_requestedAt = std::min(m_requestedAt, gameTime); }
 
     // ---- Read by the frame loop
     // Counts every change so far: a drawer that saw the same count has nothing new to draw.
     std::uint64_t changes() const { return m_changes; }
+    // Counts the changes to what the screens hold: a still or animated screen leaves it as it is.
+    std::uint64_t treeChanges() const { return m_treeChanges; }
     // Something changed since the frame began (input, a step, a scene change): one more frame
     // lets what follows a change (layout, a picture's new shape) settle.
     bool changedThisFrame() const { return m_changes != m_changesAtFrameStart; }
@@ -40,6 +48,7 @@ public:
 
 private:
     std::uint64_t m_changes = 0;
+    std::uint64_t m_treeChanges = 0;
     std::uint64_t m_changesAtFrameStart = 0;
     bool m_frameRequested = false;
     double m_requestedAt = Never;

@@ -20,6 +20,10 @@ void Component::MarkChanged() const {
     world().activity().MarkChanged();
 }
 
+void Component::MarkTreeChanged() const {
+    world().activity().MarkTreeChanged();
+}
+
 void Component::RequestFrame() const {
     world().activity().RequestFrame();
 }

@@ -52,6 +52,8 @@ protected:
     // What is drawn changed (a field that shapes a layout or a drawing), or this component
     // keeps moving without input and wants the next frame: see Activity.h.
     void MarkChanged() const;
+    // What is drawn changed in what the screens hold (a picture set): see Activity.h.
+    void MarkTreeChanged() const;
     void RequestFrame() const;
 
     virtual void OnCreate() {}

@@ -26,7 +26,7 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     m_activeSelf = active;
-    m_world.activity().MarkChanged();
+    m_world.activity().MarkTreeChanged();
     m_world.Refresh(*this);
 }
 
@@ -42,7 +42,7 @@ void SceneObject::SetParent(SceneObject* parent, int index) {
         }
     }
     m_world.Detach(*this);
-    m_world.activity().MarkChanged();
+    m_world.activity().MarkTreeChanged();
     m_parent = parent;
     auto& siblings = parent != nullptr ? parent->m_children : m_world.m_roots;
     if (index < 0 || index > static_cast<int>(siblings.size())) {

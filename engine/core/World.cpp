@@ -26,6 +26,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     }
     // A new object has no components yet, so there is nothing to activate.
     Touch(object);
+    m_activity.MarkTreeChanged();
     return object;
 }
 
@@ -49,7 +50,7 @@ void World::Destroy(SceneObject& object) {
     }
     std::vector<SceneObject*> doomed = m_spareObjects.Take();
     MarkDestroyed(object, doomed);
-    m_activity.MarkChanged();
+    m_activity.MarkTreeChanged();
     // Marked first, so that the refresh sees every component as no longer wanted.
     Refresh(object);
     for (SceneObject* dead : doomed) {
@@ -188,7 +189,7 @@ void World::Refresh(std::span<SceneObject* const> roots) {
         m_spareChanges.GiveBack(std::move(changes));
         return;
     }
-    m_activity.MarkChanged();
+    m_activity.MarkTreeChanged();
     auto wanted = [](const Component& component) {
         return component.m_enabled && component.object().activeInHierarchy() &&
                !component.object().m_destroyed;

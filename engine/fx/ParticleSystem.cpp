@@ -158,6 +158,7 @@ void ParticleSystem::setShape(Shape shape) {
 void ParticleSystem::setSprite(Sprite sprite) {
     m_sprite = std::move(sprite);
     SetVerticesDirty();
+    MarkTreeChanged();
 }
 
 int ParticleSystem::verticesPerParticle() const {

@@ -149,6 +149,7 @@ public:
     // shape.
     const Sprite& sprite() const { return m_sprite; }
     void setSprite(Sprite sprite);
+    const Sprite* picture() const override { return m_sprite ? &m_sprite : nullptr; }
     // Vertices each live particle adds to the mesh.
     int verticesPerParticle() const;
 

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/ui/MeshBuilder.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -48,6 +49,9 @@ public:
     // for its texture, so a scrolled list holds only the pictures near its visible part. None
     // (the default) for a graphic that may draw beyond its element (particles, a glow).
     virtual std::optional<Rect> meshBounds() const { return std::nullopt; }
+    // The picture it draws with, if any, so that the renderer keeps it while a shown screen
+    // holds the graphic, hidden or not (see ShownPictures).
+    virtual const Sprite* picture() const { return nullptr; }
 
 protected:
     // The default fill: the element's rectangle as one quad in the tint colour, uv 0..1.

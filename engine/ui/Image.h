@@ -17,6 +17,7 @@ public:
         if (!(sprite == m_sprite)) {
             m_sprite = std::move(sprite);
             SetVerticesDirty();
+            MarkTreeChanged();
         }
     }
     bool preserveAspect() const { return m_preserveAspect; }
@@ -33,6 +34,7 @@ public:
     Rect drawnRect() const;
     // The drawn rectangle with the texture's border around it.
     std::optional<Rect> meshBounds() const override;
+    const Sprite* picture() const override { return m_sprite ? &m_sprite : nullptr; }
 
 protected:
     void OnPopulateMesh(MeshBuilder& builder) override;

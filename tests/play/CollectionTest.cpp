@@ -399,7 +399,10 @@ TEST_P(CollectionScrollTest, OnlyThePicturesNearTheViewAreAskedForEachBeforeItSh
         game->game().engine().Render(renderer, true);
     }
     renderer.asked.clear();
-    EXPECT_LT(renderer.sdlRenderer().cachedPictureCount(), all * 2 / 3)
+    // The map under it holds its own, shown or hidden (a locked level's picture).
+    EXPECT_LT(
+        renderer.sdlRenderer().cachedPictureCount() - renderer.sdlRenderer().heldPictureCount(),
+        all * 2 / 3)
         << "the pictures scrolled far away stay cached";
     for (int step = 0; step < 2000 && scroll->normalizedPosition().y < 1 - 1e-4f; ++step) {
         mouse.Wheel(ViewportPath, 0.5f);

@@ -165,21 +165,23 @@ TEST_F(HeadlessRendererTest, APictureAskedAtOneSizeFrameAfterFrameIsRasterisedAt
         {70, {96, 48}, 4}, {70, {70, 35}, 5}, {70, {70, 35}, 5}, {70, {70, 35}, 5},
     };
     const Sprite flag{"pictures/wide-flag"};
-    const TextureHandle handle =
-        renderer.Picture(flag, {steps[0].asked, steps[0].asked / 2}).handle;
+    TextureHandle handle = renderer.Picture(flag, {steps[0].asked, steps[0].asked / 2}).handle;
+    int rasterisations = 1;
     int frame = 0;
     for (const Step& step : steps) {
         const engine::TextureInfo info = renderer.Picture(flag, {step.asked, step.asked / 2});
-        // Another picture drawn smaller in the same frame (its silhouette) changes nothing.
+        // Another picture drawn smaller in the same frame (its silhouette) changes nothing of
+        // the sizes; grown beyond the raster they share, the picture gets one of its own.
         renderer.Picture(flag, {step.asked / 2, step.asked / 4});
         EXPECT_EQ(info.size, step.size) << "frame " << frame << ", asked " << step.asked;
         EXPECT_EQ(renderer.sdlRenderer().rasterisationCount(), step.rasterisations)
             << "frame " << frame << ", asked " << step.asked;
-        EXPECT_EQ(info.handle.id, handle.id) << "the picture keeps its handle";
-        // A new generation with every new raster, and only then: frames that drew the old one
-        // are drawn again, and still ones are not.
-        EXPECT_EQ(info.handle.generation, static_cast<std::uint32_t>(step.rasterisations - 1))
+        // Another handle or generation with every new raster, and only then: frames that drew
+        // the old one are drawn again, and still ones are not.
+        EXPECT_EQ(info.handle != handle, step.rasterisations != rasterisations)
             << "frame " << frame << ", asked " << step.asked;
+        handle = info.handle;
+        rasterisations = step.rasterisations;
         renderer.Draw(Frame());
         ++frame;
     }

@@ -1,0 +1,49 @@
+#include "engine/ui/ShownPictures.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine {
+
+bool ShownPictures::Update(World& world, Renderer& renderer) {
+    const std::uint64_t changes = world.activity().treeChanges();
+    if (m_given && changes == m_treeChanges) {
+        return false;
+    }
+    m_given = true;
+    m_treeChanges = changes;
+    m_pictures.clear();
+    Canvas::CollectInDrawOrder(world, m_canvases);
+    for (const Canvas* canvas : m_canvases) {
+        for (const SceneObject* screen : canvas->object().children()) {
+            if (screen->activeSelf() && !screen->destroyed()) {
+                Gather(*screen);
+            }
+        }
+    }
+    renderer.HoldPictures(m_pictures);
+    return true;
+}
+
+void ShownPictures::Gather(const SceneObject& object) {
+    for (const auto& component : object.components()) {
+        if (dynamic_cast<const RectMask*>(component.get()) != nullptr) {
+            return;
+        }
+        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+            if (const Sprite* picture = graphic->picture()) {
+                m_pictures.push_back(picture);
+            }
+        }
+    }
+    for (const SceneObject* child : object.children()) {
+        if (!child->destroyed()) {
+            Gather(*child);
+        }
+    }
+}
+
+}  // namespace engine
