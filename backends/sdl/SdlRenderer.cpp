@@ -399,7 +399,7 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
 }
 
 void SdlRenderer::HoldPictures(std::span<const engine::Sprite* const> pictures) {
-    const std::uint64_t wasHeld = m_holdMark++;
+    ++m_holdMark;
     for (const engine::Sprite* sprite : pictures) {
         const std::string& key =
             sprite->effect == engine::SpriteEffect::SHADOW ? ShadowKey(sprite->name) : sprite->name;
@@ -407,12 +407,14 @@ void SdlRenderer::HoldPictures(std::span<const engine::Sprite* const> pictures) 
             found->second.heldMark = m_holdMark;
         }
     }
-    // The pictures of screens that just went, unless the last frames drew them (a screen's
-    // last frame shows them still; they go by PictureKeepFrames).
+    m_letGoFrames = 2;
+}
+
+void SdlRenderer::LetGoOfScreensThatWent() {
     bool dropped = false;
     for (auto& [name, entry] : m_pictures) {
-        if (entry.heldMark != wasHeld) {
-            continue;
+        if (entry.heldMark == m_holdMark || entry.heldMark == 0) {
+            continue;  // held, or content that comes and goes with the frames (a scrolled list)
         }
         for (Raster& raster : entry.rasters) {
             if (raster.bytes > 0 && raster.lastUse < m_drawCount - 1) {
@@ -459,6 +461,10 @@ void SdlRenderer::ReleaseFreedMemory() {
 
 void SdlRenderer::FrameHandedOver() {
     ++m_drawCount;
+    if (m_letGoFrames > 0) {
+        --m_letGoFrames;
+        LetGoOfScreensThatWent();
+    }
     if (m_drawCount % PictureKeepFrames == 0) {
         EvictPictures(m_drawCount - PictureKeepFrames);
     }

@@ -127,8 +127,8 @@ public:
     // Waits for the pending preparations first when the renderer waits for prepared pictures.
     std::uint64_t AdoptPrepared() override;
     bool preparing() const override { return !m_preparing.empty(); }
-    // Keeps the held pictures' rasters; lets go at once of those of screens that went, unless
-    // the last frame drew them (they go by PictureKeepFrames then).
+    // Keeps the held pictures' rasters; those of screens that went are let go as soon as the
+    // frames no longer draw them (in the next two drawn frames; else by PictureKeepFrames).
     void HoldPictures(std::span<const engine::Sprite* const> pictures) override;
     std::uint64_t replacedTextures() const override { return m_replacedTextures; }
     // `pixelSize` is the font's em size; the texture is one line tall (more with line breaks).
@@ -303,6 +303,9 @@ private:
     Raster& RasterFor(PictureEntry& entry, glm::ivec2 pixelSize);
     // Whether graphics other than the one asking now showed the raster in the last drawn frame.
     bool Shared(const Raster& raster) const;
+    // Lets go of the rasters of pictures held before and no longer, that the last frame did not
+    // draw.
+    void LetGoOfScreensThatWent();
     // Lets a raster go, keeping its handle's id for the next one.
     void Release(Raster& raster);
     // The key a picture's shadow is cached under, in kept storage.
@@ -446,6 +449,7 @@ private:
     };
     std::vector<Evictable> m_evictable;
     std::uint64_t m_holdMark = 1;  // entries start at 0: held by no screen
+    int m_letGoFrames = 0;         // drawn frames that still look for screens that went
     std::unordered_map<TextKey, TextEntry, TextKeyHash> m_texts;
     TextKey m_lookup;
     // Kept, so that asking for a cached shadow allocates nothing.

@@ -1,13 +1,12 @@
 // Once a child has played an event of a kind, playing it again allocates nothing on the main
 // thread, over every frame from the input to the screen settling again: lifting a picture and
-// letting it go nowhere, dropping it on its silhouette (the flight, the burst, the refill of
-// its slot), going back to the map. The whole game runs headless with
-// every frame drawn; each event is counted right after one of its kind, as a child playing on
-// does. Counted on the main thread only: the picture workers' rasters are theirs. Not here:
-// what the picture cache reads again after it dropped a picture not drawn for two seconds (the
-// lift's light and shadow after a pause, the celebration's pictures after a level, a board's
-// pictures after a visit to the map, depending on where its rounds fall), and a picture gained
-// for the first time (its key is added to the store); the allocation benchmark prints those.
+// letting it go nowhere, lifting it again after a pause, dropping it on its silhouette (the
+// flight, the burst, the refill of its slot), the level's last drop and its celebration, going
+// back to the map, opening level 1 from the map and going on to the next level. The whole game
+// runs headless with every frame drawn; each event is counted right after one of its kind, as a
+// child playing on does. Counted on the main thread only: the picture workers' rasters are
+// theirs. Not here: a picture gained for the first time (its key is added to the store); the
+// allocation benchmark prints it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,6 +41,60 @@ const Case Cases[] = {
          game.HoldOverItsSilhouette(game.NextPicture());
      },
      [](test::DrawnGame& game) { game.LetGo(); }},
+    {"lift again after a pause",
+     [](test::DrawnGame& game) {
+         game.NextPicture();
+         // Long enough for the frames' keep of pictures not drawn to end.
+         for (int frame = 0; frame < 120; ++frame) {
+             game.Step();
+         }
+     },
+     [](test::DrawnGame& game) {
+         game.Grab(*game.RestingPicture());
+         game.Settle(1);
+         game.LetGo();
+     }},
+    {"the last drop and its celebration",
+     [](test::DrawnGame& game) {
+         game.NextPicture();
+         while (!game.LastPictureLeft()) {
+             game.HoldOverItsSilhouette(game.NextPicture());
+             game.LetGo();
+         }
+         game.HoldOverItsSilhouette(game.NextPicture());
+     },
+     [](test::DrawnGame& game) { game.LetGo(); }},
+    {"level 1 opened from the map",
+     [](test::DrawnGame& game) {
+         game.navigator().GoToMenu();
+         game.Settle();
+         game.AimAt(test::HeadlessGame::MapButton(0));
+     },
+     [](test::DrawnGame& game) {
+         game.mouse().Click(game.tapAt);
+         game.StepUntil([&] { return game.navigator().currentLevel() == 0; });
+         game.Settle();
+     }},
+    {"the next level",
+     [](test::DrawnGame& game) {
+         if (game.navigator().currentLevel() != 0) {
+             game.navigator().GoToMenu();
+             game.Settle();
+         }
+         game.NextPicture();
+         while (!game.LastPictureLeft()) {
+             game.HoldOverItsSilhouette(game.NextPicture());
+             game.LetGo();
+         }
+         game.HoldOverItsSilhouette(game.NextPicture());
+         game.LetGo();
+         game.AimAt("Canvas/LevelFinished/Menu/Next");
+     },
+     [](test::DrawnGame& game) {
+         game.mouse().Click(game.tapAt);
+         game.StepUntil([&] { return game.navigator().currentLevel() == 1; });
+         game.Settle();
+     }},
     {"back to the map",
      [](test::DrawnGame& game) {
          game.NextPicture();

@@ -574,6 +574,98 @@ TEST_F(HeadlessRendererTest, APictureNoFrameDrewForHalfASecondOfFramesLeavesTheC
     EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
 }
 
+TEST_F(HeadlessRendererTest, APictureLiftedOverItsSilhouetteGetsARasterOfItsOwn) {
+    sdl::SdlRenderer& cache = renderer.sdlRenderer();
+    const Sprite flag{"pictures/wide-flag"};
+    // The picture, its silhouette and its slot's ghost at one size, frame after frame.
+    TextureHandle still;
+    for (int frame = 0; frame < 6; ++frame) {
+        for (int graphic = 0; graphic < 3; ++graphic) {
+            still = renderer.Picture(flag, {64, 32}).handle;
+        }
+        renderer.Draw(Frame());
+    }
+    ASSERT_EQ(cache.cachedRasterCount(), 1u);
+    // Lifted, the picture grows for a few frames and then stays bigger; the others stay.
+    const int lifted[] = {70, 76, 82, 88, 88, 88, 88, 88};
+    TextureHandle carried;
+    for (const int width : lifted) {
+        carried = renderer.Picture(flag, {width, width / 2}).handle;
+        EXPECT_EQ(renderer.Picture(flag, {64, 32}).handle, still)
+            << "the silhouette keeps its raster under a picture lifted to " << width;
+        EXPECT_EQ(renderer.Picture(flag, {64, 32}).handle, still) << "and so does the ghost";
+        EXPECT_NE(carried.id, still.id) << "lifted to " << width;
+        renderer.Draw(Frame());
+    }
+    EXPECT_EQ(renderer.Picture(flag, {88, 44}).size, (glm::ivec2{88, 44}))
+        << "the lifted picture settles at its own size";
+    EXPECT_EQ(cache.cachedRasterCount(), 2u);
+    // Put down, it shows the still raster again, and the lifted one goes.
+    for (std::int64_t frame = 0; frame < 2 * sdl::SdlRenderer::PictureKeepFrames; ++frame) {
+        for (int graphic = 0; graphic < 3; ++graphic) {
+            EXPECT_EQ(renderer.Picture(flag, {64, 32}).handle, still);
+        }
+        renderer.Draw(Frame());
+    }
+    EXPECT_EQ(cache.cachedRasterCount(), 1u) << "the lifted raster is kept after it was put down";
+}
+
+TEST_F(HeadlessRendererTest, PicturesAShownScreenHoldsStayAndThoseOfAScreenThatWentGo) {
+    sdl::SdlRenderer& cache = renderer.sdlRenderer();
+    for (const char* name : {"dot", "lock", "pig", "glow"}) {
+        Write(std::string("pictures/") + name + ".svg", RedSquare);
+    }
+    const Sprite dot{"pictures/dot"};
+    const Sprite lock{"pictures/lock"};
+    const Sprite pig{"pictures/pig"};
+    const Sprite glow{"pictures/glow"};
+    // A frame as the engine makes it: built, then the held pictures told when they changed,
+    // then drawn.
+    const auto draw = [&](const std::vector<const Sprite*>& shown,
+                          const std::vector<const Sprite*>* held = nullptr) {
+        DrawList list = Frame();
+        for (const Sprite* sprite : shown) {
+            AddQuad(list, 0, 0, 32, 32, renderer.Picture(*sprite, {32, 32}).handle);
+        }
+        if (held != nullptr) {
+            cache.HoldPictures(*held);
+        }
+        renderer.Draw(list);
+    };
+    // The map shows its dot and, for a moment, its lock, which it then hides.
+    const std::vector<const Sprite*> map = {&dot, &lock};
+    draw(map, &map);
+    const int made = cache.rasterisationCount();
+    for (std::int64_t frame = 0; frame < 3 * sdl::SdlRenderer::PictureKeepFrames; ++frame) {
+        draw({&dot});
+    }
+    cache.Rest();
+    EXPECT_EQ(cache.cachedPictureCount(), 2u) << "the map's hidden lock was let go";
+    draw(map);
+    EXPECT_EQ(cache.rasterisationCount(), made) << "the lock shown again was made again";
+
+    // The board opens and the map goes in one frame: the map's pictures are let go once a
+    // drawn frame no longer shows them, and the board's hidden glow stays.
+    const std::vector<const Sprite*> board = {&pig, &glow};
+    draw(board, &board);
+    EXPECT_EQ(cache.cachedPictureCount(), 2u) << "the map that went keeps its pictures";
+    for (std::int64_t frame = 0; frame < 3 * sdl::SdlRenderer::PictureKeepFrames; ++frame) {
+        draw({&pig});
+    }
+    cache.Rest();
+    EXPECT_EQ(cache.cachedPictureCount(), 2u) << "the board's hidden glow was let go";
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
+
+    // Shown again, a picture let go is drawn as before.
+    draw({&dot});
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
+    // A resting screen lets go of what no screen holds and the last frames did not draw.
+    draw({&pig});
+    draw({&pig});
+    cache.Rest();
+    EXPECT_EQ(cache.cachedPictureCount(), 2u) << "the picture of no screen stays while at rest";
+}
+
 // ---- Through the engine
 
 class HeadlessRendererEngineTest : public HeadlessRendererTest {
