@@ -24,6 +24,19 @@ struct Case {
     std::function<void(test::DrawnGame&)> event;
 };
 
+// A resting picture other than the one RestingPicture gives.
+GameImage& OtherRestingPicture(test::DrawnGame& game) {
+    GameImage* first = game.RestingPicture();
+    for (const auto& ref : game.board().controller().gameImages()) {
+        GameImage* image = ref.get();
+        if (image != nullptr && image != first && image->isActiveAndEnabled() &&
+            image->interactable() && !image->isDragging()) {
+            return *image;
+        }
+    }
+    return *first;
+}
+
 const Case Cases[] = {
     {"lift and let go nowhere", [](test::DrawnGame& game) { game.NextPicture(); },
      [](test::DrawnGame& game) {
@@ -41,12 +54,16 @@ const Case Cases[] = {
          game.HoldOverItsSilhouette(game.NextPicture());
      },
      [](test::DrawnGame& game) { game.LetGo(); }},
-    {"lift again after a pause",
+    {"lift again after the others were played",
      [](test::DrawnGame& game) {
          game.NextPicture();
-         // Long enough for the frames' keep of pictures not drawn to end.
-         for (int frame = 0; frame < 120; ++frame) {
-             game.Step();
+         // Other pictures lifted and sent back, frame after frame without the first one's
+         // shadow.
+         for (int time = 0; time < 3; ++time) {
+             game.Grab(OtherRestingPicture(game));
+             game.finger().MoveTo(engine::Vec2{2, 2}, 4);
+             game.Settle(1);
+             game.LetGo();
          }
      },
      [](test::DrawnGame& game) {
