@@ -7,19 +7,26 @@
 // rasterised every frame), or once frames have asked for it at the same biggest size for
 // PictureSettleFrames frames running, at exactly that size on SDL's software renderer (which
 // copies a picture drawn at its raster's size without scaling it, far faster); a picture that
-// cannot be loaded logs one error and stays an empty handle. A picture no drawn frame used for
-// PictureKeepFrames frames (one of a screen no longer shown) is dropped, and beyond
-// PictureCacheBytes of rasters so are the least recently used ones that neither the last drawn
-// frame nor the frame being built uses, so memory stays flat over any length of play. Texts are
+// cannot be loaded logs one error and stays an empty handle. A picture shown at clearly
+// different sizes at once (a lifted picture over its silhouette and its slot's ghost) has a
+// raster per size, at most RastersPerPicture, so that the still ones keep theirs. The pictures
+// the shown screens hold (HoldPictures) keep a raster whether frames draw them or not; those of
+// a screen that went are let go once a drawn frame no longer shows them; any other raster no
+// drawn frame used for PictureKeepFrames frames (a scrolled list's far cells, a second size no
+// longer shown) is let go, and so is what no screen holds when the window rests; beyond
+// PictureCacheBytes of rasters so are the least recently used ones that no screen holds and
+// neither the last drawn frame nor the frame being built uses, so memory stays flat over any
+// length of play. A picture keeps its entry (its name and SVG text) when its rasters go, so
+// that showing it again rasterises it without reading its file or allocating. Texts are
 // white textures, cached by text, size and weight, the least recently used dropped beyond
-// TextCacheLimit on the same rule. A picture keeps its handle's id when it is rasterised again,
-// with the next generation (see engine::TextureHandle); a dropped picture's or text's handle draws
-// nothing, and asking again loads it anew. Prepare rasterises vector pictures ahead of time on
-// worker threads (librsvg and cairo draw on separate documents in parallel); the main thread turns
-// the finished rasters into textures when it next asks for a picture, draws, or is asked to adopt
-// them (AdoptPrepared). A picture asked for while it is still being prepared draws as what the
-// cache had, unless the renderer waits for prepared pictures (the headless backend does, so that a
-// scripted run shows the same frames every time) or nothing is drawn yet (the first frame's
+// TextCacheLimit on the same rule. A raster keeps its handle's id when it is made again, with
+// the next generation (see engine::TextureHandle); a let-go raster's or dropped text's handle
+// draws nothing, and asking again makes it anew. Prepare rasterises vector pictures ahead of time
+// on worker threads (librsvg and cairo draw on separate documents in parallel); the main thread
+// turns the finished rasters into textures when it next asks for a picture, draws, or is asked to
+// adopt them (AdoptPrepared). A picture asked for while it is still being prepared draws as what
+// the cache had, unless the renderer waits for prepared pictures (the headless backend does, so
+// that a scripted run shows the same frames every time) or nothing is drawn yet (the first frame's
 // pictures, asked for ahead of it, are waited for, the main thread making some itself, and each is
 // first given what loading it then would give); AdoptPrepared counts only those, so the engine
 // draws the frame again when a picture it drew without is ready, and not for the pictures of a

@@ -1,8 +1,8 @@
 // What the engine needs of a drawing backend: pictures and text as textures, and a frame's
 // draw list. Positions in a draw list are window pixels with y downwards; everything above the
 // backend is y-up canvas space. Textures are cached by the backend: asking again for the same
-// picture at the same or a smaller size returns the texture it has, a bigger size rasterises
-// a vector picture anew. Main thread only.
+// picture at the same or a smaller size returns a texture it has, a bigger size rasterises a
+// vector picture anew (or apart, when it shows at its old size too). Main thread only.
 #pragma once
 
 #include <cstddef>

@@ -6,13 +6,11 @@
 // played once before measuring and reported on its own (first_time): what it allocates is paid
 // once a run (a picture's first raster, pools and lists growing to their working size). Counted
 // on every thread. Figures are printed, never judged (the event allocation test checks the
-// repeated events that must allocate nothing). What is left, and why: the picture cache drops a
-// picture not drawn for two seconds and reads it again when it shows (the celebration's
-// pictures at every level's end, a board's after a visit to the map, the lift's light and shadow
-// after a pause: about a dozen allocations a picture), a board's first opening builds its dealt
-// pictures from their template (objects and components; later openings deal the ones put away,
-// and meshes fill from the storage hidden screens gave back), and a picture gained for the first
-// time adds its key to the store.
+// repeated events that must allocate nothing). What is left, and why: a board's first opening
+// builds its dealt pictures from their template (objects and components; later openings deal
+// the ones put away, and meshes fill from the storage hidden screens gave back), a picture
+// gained for the first time adds its key to the store, and the picture workers' own
+// allocations when a picture let go is prepared again.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -140,6 +138,32 @@ void LetGo(Play& play) {
     play.LetGo();
 }
 
+// A picture lifted again after the others were lifted and sent back: its light and shadow
+// were not drawn meanwhile.
+const Event LiftAgain{
+    [](Play& play) {
+        GameImage& first = play.NextPicture();
+        for (const auto& ref : play.board().controller().gameImages()) {
+            GameImage* other = ref.get();
+            if (other != nullptr && other != &first && other->isActiveAndEnabled() &&
+                other->interactable()) {
+                for (int time = 0; time < 3; ++time) {
+                    play.Grab(*other);
+                    play.finger().MoveTo(engine::Vec2{2, 2}, 4);
+                    play.Settle(1);
+                    play.LetGo();
+                }
+                break;
+            }
+        }
+    },
+    [](Play& play) {
+        play.Grab(*play.RestingPicture());
+        play.Settle(1);
+        play.LetGo();
+    },
+};
+
 // Let go where no silhouette takes it: the picture flies back and wobbles.
 const Event WrongDrop{
     [](Play& play) {
@@ -241,6 +265,7 @@ const Event NextLevel{
 };
 
 BENCHMARK_CAPTURE(Events, DragStart, DragStart)->Iterations(2);
+BENCHMARK_CAPTURE(Events, LiftAgain, LiftAgain)->Iterations(2);
 BENCHMARK_CAPTURE(Events, WrongDrop, WrongDrop)->Iterations(2);
 BENCHMARK_CAPTURE(Events, Drop, Drop)->Iterations(3);
 BENCHMARK_CAPTURE(Events, LastDrop, LastDrop)->Iterations(1);
