@@ -35,8 +35,9 @@ public:
     std::uint64_t AdoptPrepared() override { return m_renderer->AdoptPrepared(); }
     bool preparing() const override { return m_renderer->preparing(); }
     std::uint64_t replacedTextures() const override { return m_renderer->replacedTextures(); }
-    void HoldPictures(std::span<const engine::Sprite* const> pictures) override {
-        m_renderer->HoldPictures(pictures);
+    void HoldPictures(std::span<const engine::Sprite* const> pictures,
+                      bool screensChanged) override {
+        m_renderer->HoldPictures(pictures, screensChanged);
     }
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
     // Keeps the list for a later rasterisation; draws nothing yet.

@@ -398,7 +398,8 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
     }
 }
 
-void SdlRenderer::HoldPictures(std::span<const engine::Sprite* const> pictures) {
+void SdlRenderer::HoldPictures(std::span<const engine::Sprite* const> pictures,
+                               bool screensChanged) {
     ++m_holdMark;
     for (const engine::Sprite* sprite : pictures) {
         const std::string& key =
@@ -407,15 +408,16 @@ void SdlRenderer::HoldPictures(std::span<const engine::Sprite* const> pictures) 
             found->second.heldMark = m_holdMark;
         }
     }
-    m_letGoFrames = 2;
+    if (screensChanged) {
+        // The frame that shows the new screens is being built: what it and the next do not
+        // draw goes once they are drawn.
+        m_letGoFrames = 2;
+    }
 }
 
-void SdlRenderer::LetGoOfScreensThatWent() {
+void SdlRenderer::LetGoOfUndrawn() {
     bool dropped = false;
     for (auto& [name, entry] : m_pictures) {
-        if (entry.heldMark == m_holdMark || entry.heldMark == 0) {
-            continue;  // held, or content that comes and goes with the frames (a scrolled list)
-        }
         for (Raster& raster : entry.rasters) {
             if (raster.bytes > 0 && raster.lastUse < m_drawCount - 1) {
                 Release(raster);
@@ -463,7 +465,7 @@ void SdlRenderer::FrameHandedOver() {
     ++m_drawCount;
     if (m_letGoFrames > 0) {
         --m_letGoFrames;
-        LetGoOfScreensThatWent();
+        LetGoOfUndrawn();
     }
     if (m_drawCount % PictureKeepFrames == 0) {
         EvictPictures(m_drawCount - PictureKeepFrames);

@@ -10,8 +10,9 @@
 // cannot be loaded logs one error and stays an empty handle. A picture shown at clearly
 // different sizes at once (a lifted picture over its silhouette and its slot's ghost) has a
 // raster per size, at most RastersPerPicture, so that the still ones keep theirs. The pictures
-// the shown screens hold (HoldPictures) keep a raster whether frames draw them or not; those of
-// a screen that went are let go once a drawn frame no longer shows them; any other raster no
+// the shown screens hold (HoldPictures) keep a raster whether frames draw them or not while the
+// same screens show; once the screens changed, what the frames no longer draw goes; any other
+// raster no
 // drawn frame used for PictureKeepFrames frames (a scrolled list's far cells, a second size no
 // longer shown) is let go, and so is what no screen holds when the window rests; beyond
 // PictureCacheBytes of rasters so are the least recently used ones that no screen holds and
@@ -134,9 +135,11 @@ public:
     // Waits for the pending preparations first when the renderer waits for prepared pictures.
     std::uint64_t AdoptPrepared() override;
     bool preparing() const override { return !m_preparing.empty(); }
-    // Keeps the held pictures' rasters; those of screens that went are let go as soon as the
-    // frames no longer draw them (in the next two drawn frames; else by PictureKeepFrames).
-    void HoldPictures(std::span<const engine::Sprite* const> pictures) override;
+    // Keeps the held pictures' rasters while the same screens show; once they changed, what
+    // the next two drawn frames do not draw is let go, held or not (a screen that went, the
+    // hidden parts of those that stay).
+    void HoldPictures(std::span<const engine::Sprite* const> pictures,
+                      bool screensChanged) override;
     std::uint64_t replacedTextures() const override { return m_replacedTextures; }
     // `pixelSize` is the font's em size; the texture is one line tall (more with line breaks).
     engine::TextureInfo Text(std::string_view text, float pixelSize, bool bold) override;
@@ -310,9 +313,8 @@ private:
     Raster& RasterFor(PictureEntry& entry, glm::ivec2 pixelSize);
     // Whether graphics other than the one asking now showed the raster in the last drawn frame.
     bool Shared(const Raster& raster) const;
-    // Lets go of the rasters of pictures held before and no longer, that the last frame did not
-    // draw.
-    void LetGoOfScreensThatWent();
+    // Lets go of the rasters the last drawn frame did not draw.
+    void LetGoOfUndrawn();
     // Lets a raster go, keeping its handle's id for the next one.
     void Release(Raster& raster);
     // The key a picture's shadow is cached under, in kept storage.

@@ -98,10 +98,14 @@ public:
     // rasters even where no other change would have drawn them.
     virtual std::uint64_t replacedTextures() const { return 0; }
     // The pictures the shown screens hold, drawn or not (see engine::ShownPictures), given
-    // again whenever the screens' tree changed: a backend keeps them while they are held, and
-    // lets go soon of the pictures no shown screen holds once no frame draws them. The
-    // sprites are read during the call only.
-    virtual void HoldPictures(std::span<const Sprite* const> pictures) { (void)pictures; }
+    // again whenever the screens' tree changed, and whether the shown screens changed with it
+    // (one shown, one gone): a backend keeps the held pictures while the same screens show,
+    // and once they changed lets go of what the frames no longer draw. The sprites are read
+    // during the call only.
+    virtual void HoldPictures(std::span<const Sprite* const> pictures, bool screensChanged) {
+        (void)pictures;
+        (void)screensChanged;
+    }
     // The text in white at `pixelSize` pixels tall, to be tinted by the vertices' colour.
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.

@@ -16,15 +16,18 @@ bool ShownPictures::Update(World& world, Renderer& renderer) {
     m_given = true;
     m_treeChanges = changes;
     m_pictures.clear();
+    m_screensBefore.swap(m_screens);
+    m_screens.clear();
     Canvas::CollectInDrawOrder(world, m_canvases);
     for (const Canvas* canvas : m_canvases) {
         for (const SceneObject* screen : canvas->object().children()) {
             if (screen->activeSelf() && !screen->destroyed()) {
+                m_screens.push_back(screen);
                 Gather(*screen);
             }
         }
     }
-    renderer.HoldPictures(m_pictures);
+    renderer.HoldPictures(m_pictures, m_screens != m_screensBefore);
     return true;
 }
 

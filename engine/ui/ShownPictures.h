@@ -3,7 +3,9 @@
 // a child of an active canvas, shown while it is active; it holds the picture of every graphic
 // below it, shown or hidden (a part waiting for its moment: a lift's light and shadow, a
 // picture dealt later), except below a mask: a scroll view's content comes and goes as it
-// scrolls, and the renderer keeps it while frames draw it. The engine calls Update after each
+// scrolls, and the renderer keeps it while frames draw it. The renderer is also told when the
+// shown screens changed (one shown, one gone), which is when it lets go of what the frames no
+// longer draw, hidden parts included. The engine calls Update after each
 // build of a frame; the pictures are gathered again only when the tree changed
 // (Activity::treeChanges), so a still or moving screen costs nothing, and the list keeps its
 // storage, so gathering allocates nothing once it has held as many pictures. Main thread only.
@@ -33,6 +35,8 @@ private:
 
     std::vector<Canvas*> m_canvases;
     std::vector<const Sprite*> m_pictures;
+    std::vector<const SceneObject*> m_screens;
+    std::vector<const SceneObject*> m_screensBefore;
     std::uint64_t m_treeChanges = 0;
     bool m_given = false;
 };

@@ -610,7 +610,8 @@ TEST_F(HeadlessRendererTest, APictureLiftedOverItsSilhouetteGetsARasterOfItsOwn)
     EXPECT_EQ(cache.cachedRasterCount(), 1u) << "the lifted raster is kept after it was put down";
 }
 
-TEST_F(HeadlessRendererTest, PicturesAShownScreenHoldsStayAndThoseOfAScreenThatWentGo) {
+TEST_F(HeadlessRendererTest,
+       PicturesAShownScreenHoldsStayWhileItShowsAndWhatIsNotDrawnGoesWhenScreensChange) {
     sdl::SdlRenderer& cache = renderer.sdlRenderer();
     for (const char* name : {"dot", "lock", "pig", "glow"}) {
         Write(std::string("pictures/") + name + ".svg", RedSquare);
@@ -622,20 +623,25 @@ TEST_F(HeadlessRendererTest, PicturesAShownScreenHoldsStayAndThoseOfAScreenThatW
     // A frame as the engine makes it: built, then the held pictures told when they changed,
     // then drawn.
     const auto draw = [&](const std::vector<const Sprite*>& shown,
-                          const std::vector<const Sprite*>* held = nullptr) {
+                          const std::vector<const Sprite*>* held = nullptr,
+                          bool screensChanged = false) {
         DrawList list = Frame();
         for (const Sprite* sprite : shown) {
             AddQuad(list, 0, 0, 32, 32, renderer.Picture(*sprite, {32, 32}).handle);
         }
         if (held != nullptr) {
-            cache.HoldPictures(*held);
+            cache.HoldPictures(*held, screensChanged);
         }
         renderer.Draw(list);
     };
-    // The map shows its dot and, for a moment, its lock, which it then hides.
+    // The map shows its dot; later its lock for a moment, which it then hides: the lock stays
+    // however long the frames do not draw it, even at rest.
     const std::vector<const Sprite*> map = {&dot, &lock};
+    draw({&dot}, &map, true);
+    draw({&dot});
     draw(map, &map);
     const int made = cache.rasterisationCount();
+    draw({&dot}, &map);
     for (std::int64_t frame = 0; frame < 3 * sdl::SdlRenderer::PictureKeepFrames; ++frame) {
         draw({&dot});
     }
@@ -644,22 +650,29 @@ TEST_F(HeadlessRendererTest, PicturesAShownScreenHoldsStayAndThoseOfAScreenThatW
     draw(map);
     EXPECT_EQ(cache.rasterisationCount(), made) << "the lock shown again was made again";
 
-    // The board opens and the map goes in one frame: the map's pictures are let go once a
-    // drawn frame no longer shows them, and the board's hidden glow stays.
+    // The board opens and the map goes in one frame: what that frame and the next do not
+    // draw goes, the board's hidden glow too.
     const std::vector<const Sprite*> board = {&pig, &glow};
-    draw(board, &board);
+    draw(board, &board, true);
     EXPECT_EQ(cache.cachedPictureCount(), 2u) << "the map that went keeps its pictures";
+    draw({&pig}, &board);
+    draw({&pig});
+    EXPECT_EQ(cache.cachedPictureCount(), 1u) << "the board's hidden glow stays";
+    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
+
+    // The glow held, hidden, outlasts the frames' keep and a rest while the screens stay.
+    draw(board);
+    draw({&pig}, &board);
     for (std::int64_t frame = 0; frame < 3 * sdl::SdlRenderer::PictureKeepFrames; ++frame) {
         draw({&pig});
     }
     cache.Rest();
     EXPECT_EQ(cache.cachedPictureCount(), 2u) << "the board's hidden glow was let go";
-    EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
 
-    // Shown again, a picture let go is drawn as before.
+    // Shown again, a picture let go is drawn as before; a resting screen lets go of what no
+    // screen holds and the last frames did not draw.
     draw({&dot});
     EXPECT_EQ(renderer.Pixel(16, 16), (Color32{255, 0, 0, 255}));
-    // A resting screen lets go of what no screen holds and the last frames did not draw.
     draw({&pig});
     draw({&pig});
     cache.Rest();

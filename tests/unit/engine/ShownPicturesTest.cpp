@@ -1,6 +1,6 @@
 // The renderer is told which pictures the shown screens hold, hidden ones too, so that it keeps
 // them whether a frame draws them or not; and only when the screens' tree changed, so that a
-// still or moving screen costs nothing.
+// still or moving screen costs nothing; with whether the shown screens changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +24,9 @@ public:
     engine::TextureInfo Picture(const Sprite&, glm::ivec2) override { return {{7, 0}, {64, 64}}; }
     engine::TextureInfo Text(std::string_view, float, bool) override { return {}; }
     void Draw(const engine::DrawList&) override {}
-    void HoldPictures(std::span<const Sprite* const> pictures) override {
+    void HoldPictures(std::span<const Sprite* const> pictures, bool changed) override {
         ++calls;
+        screensChanged = changed;
         held.clear();
         for (const Sprite* sprite : pictures) {
             held.push_back(sprite->name +
@@ -35,6 +36,7 @@ public:
     }
 
     int calls = 0;
+    bool screensChanged = false;
     std::vector<std::string> held;
 };
 
@@ -78,6 +80,7 @@ protected:
 
 TEST_F(ShownPicturesTest, AShownScreenHoldsItsPicturesHiddenOrNotButNotWhatAMaskScrolls) {
     Frame();
+    EXPECT_TRUE(renderer.screensChanged) << "the first screens are shown";
     EXPECT_EQ(renderer.held, (std::vector<std::string>{"card", "dot", "locked", "pig (shadow)"}));
 }
 
@@ -89,6 +92,7 @@ TEST_F(ShownPicturesTest, TheHeldPicturesAreToldAgainOnlyWhenTheScreensTreeChang
         std::function<void()> change;
         bool told;
         std::vector<std::string> held;
+        bool screensChanged = false;
     };
     const Case cases[] = {
         {"a still frame", [] {}, false, {}},
@@ -101,8 +105,9 @@ TEST_F(ShownPicturesTest, TheHeldPicturesAreToldAgainOnlyWhenTheScreensTreeChang
         {"a screen shown",
          [&] { board.SetActive(true); },
          true,
-         {"card", "cow", "dot", "locked", "pig (shadow)"}},
-        {"a screen hidden", [&] { map.SetActive(false); }, true, {"cow"}},
+         {"card", "cow", "dot", "locked", "pig (shadow)"},
+         true},
+        {"a screen hidden", [&] { map.SetActive(false); }, true, {"cow"}, true},
         {"a picture set", [&] { Picture(*board.Find("Cow"), "rooster"); }, true, {"rooster"}},
         {"a part made",
          [&] {
@@ -122,6 +127,7 @@ TEST_F(ShownPicturesTest, TheHeldPicturesAreToldAgainOnlyWhenTheScreensTreeChang
         EXPECT_EQ(renderer.calls - before, c.told ? 1 : 0) << c.what;
         if (c.told) {
             EXPECT_EQ(renderer.held, c.held) << c.what;
+            EXPECT_EQ(renderer.screensChanged, c.screensChanged) << c.what;
         }
     }
 }
