@@ -975,8 +975,6 @@ void SdlRenderer::Rest() {
     // A still screen draws no frames, so the frames' keep would never end for what it does not
     // show.
     EvictPictures(m_drawCount);
-    // Freed pages among the ones kept: the rest is where giving them back costs no frame.
-    ReleaseFreedMemory();
 }
 
 void SdlRenderer::ForgetBackdrop() {

@@ -153,9 +153,8 @@ public:
     // Shows what was drawn: the kept target copied to the window, when there is one.
     void Present();
     // Nothing was drawn for a while (a settled scene): the backdrop and the moving layer are
-    // freed, to be made again once frames move over a still scene, so are the pictures no
-    // shown screen holds and the last frame did not draw, and the heap's free pages go back to
-    // the system.
+    // freed, to be made again once frames move over a still scene, and so are the pictures no
+    // shown screen holds that the last frames did not draw.
     void Rest();
     // Whether a backdrop is kept (see DrawRegion), for tests and figures.
     bool hasBackdrop() const { return m_backdrop != nullptr; }
