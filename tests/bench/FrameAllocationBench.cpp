@@ -142,19 +142,9 @@ void LetGo(Play& play) {
 // were not drawn meanwhile.
 const Event LiftAgain{
     [](Play& play) {
-        GameImage& first = play.NextPicture();
-        for (const auto& ref : play.board().controller().gameImages()) {
-            GameImage* other = ref.get();
-            if (other != nullptr && other != &first && other->isActiveAndEnabled() &&
-                other->interactable()) {
-                for (int time = 0; time < 3; ++time) {
-                    play.Grab(*other);
-                    play.finger().MoveTo(engine::Vec2{2, 2}, 4);
-                    play.Settle(1);
-                    play.LetGo();
-                }
-                break;
-            }
+        play.NextPicture();
+        for (int time = 0; time < 3; ++time) {
+            play.SendBack(play.OtherRestingPicture());
         }
     },
     [](Play& play) {
@@ -190,15 +180,7 @@ const Event Drop{
 // The drop that completes the level, and the celebration: the dance, the overlay, the
 // firework, the buttons popping in.
 const Event LastDrop{
-    [](Play& play) {
-        play.NextPicture();
-        while (!play.LastPictureLeft()) {
-            play.HoldOverItsSilhouette(play.NextPicture());
-            play.finger().Release();
-            play.Settle();
-        }
-        play.HoldOverItsSilhouette(play.NextPicture());
-    },
+    [](Play& play) { play.HoldTheLastPicture(); },
     LetGo,
 };
 
@@ -209,11 +191,7 @@ const Event MapTap{
         play.Settle();
         play.AimAt(test::HeadlessGame::MapButton(0));
     },
-    [](Play& play) {
-        play.mouse().Click(play.tapAt);
-        play.StepUntil([&] { return play.navigator().currentLevel() == 0; });
-        play.Settle();
-    },
+    [](Play& play) { play.TapToOpen(0); },
 };
 
 // From a board back to the map by its Return button.
@@ -257,11 +235,7 @@ const Event NextLevel{
         }
         FinishedLevel(play, "Next");
     },
-    [](Play& play) {
-        play.mouse().Click(play.tapAt);
-        play.StepUntil([&] { return play.navigator().currentLevel() == 1; });
-        play.Settle();
-    },
+    [](Play& play) { play.TapToOpen(1); },
 };
 
 BENCHMARK_CAPTURE(Events, DragStart, DragStart)->Iterations(2);

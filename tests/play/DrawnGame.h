@@ -84,6 +84,34 @@ public:
         StepUntil([&] { return RestingPicture() != nullptr; });
         return *RestingPicture();
     }
+    // A resting picture other than RestingPicture's (that one when it is the only one).
+    GameImage& OtherRestingPicture() {
+        GameImage* first = RestingPicture();
+        for (const auto& ref : m_board.controller().gameImages()) {
+            GameImage* image = ref.get();
+            if (image != nullptr && image != first && image->isActiveAndEnabled() &&
+                image->interactable() && !image->isDragging()) {
+                return *image;
+            }
+        }
+        return *first;
+    }
+    // Every picture of the board placed but the last, which the finger holds over its
+    // silhouette.
+    void HoldTheLastPicture() {
+        NextPicture();
+        while (!LastPictureLeft()) {
+            HoldOverItsSilhouette(NextPicture());
+            LetGo();
+        }
+        HoldOverItsSilhouette(NextPicture());
+    }
+    // Taps where AimAt aimed and plays until level `level` (from 0) is open and settled.
+    void TapToOpen(int level) {
+        m_mouse.Click(tapAt);
+        StepUntil([&] { return navigator().currentLevel() == level; });
+        Settle();
+    }
     // The board's last picture is the one left to place.
     bool LastPictureLeft() {
         GameController& board = m_board.controller();
@@ -108,6 +136,13 @@ public:
         Grab(picture);
         m_finger.MoveTo(m_board.Silhouette(name).object(), 4);
         Settle(1);
+    }
+    // Lifts the picture, lets it go where no silhouette takes it, and lets it fly back.
+    void SendBack(GameImage& picture) {
+        Grab(picture);
+        m_finger.MoveTo(engine::Vec2{2, 2}, 4);
+        Settle(1);
+        LetGo();
     }
     // The finger lets go of the picture it holds, and the screen settles.
     void LetGo() {

@@ -24,19 +24,6 @@ struct Case {
     std::function<void(test::DrawnGame&)> event;
 };
 
-// A resting picture other than the one RestingPicture gives.
-GameImage& OtherRestingPicture(test::DrawnGame& game) {
-    GameImage* first = game.RestingPicture();
-    for (const auto& ref : game.board().controller().gameImages()) {
-        GameImage* image = ref.get();
-        if (image != nullptr && image != first && image->isActiveAndEnabled() &&
-            image->interactable() && !image->isDragging()) {
-            return *image;
-        }
-    }
-    return *first;
-}
-
 const Case Cases[] = {
     {"lift and let go nowhere", [](test::DrawnGame& game) { game.NextPicture(); },
      [](test::DrawnGame& game) {
@@ -60,10 +47,7 @@ const Case Cases[] = {
          // Other pictures lifted and sent back, frame after frame without the first one's
          // shadow.
          for (int time = 0; time < 3; ++time) {
-             game.Grab(OtherRestingPicture(game));
-             game.finger().MoveTo(engine::Vec2{2, 2}, 4);
-             game.Settle(1);
-             game.LetGo();
+             game.SendBack(game.OtherRestingPicture());
          }
      },
      [](test::DrawnGame& game) {
@@ -71,15 +55,7 @@ const Case Cases[] = {
          game.Settle(1);
          game.LetGo();
      }},
-    {"the last drop and its celebration",
-     [](test::DrawnGame& game) {
-         game.NextPicture();
-         while (!game.LastPictureLeft()) {
-             game.HoldOverItsSilhouette(game.NextPicture());
-             game.LetGo();
-         }
-         game.HoldOverItsSilhouette(game.NextPicture());
-     },
+    {"the last drop and its celebration", [](test::DrawnGame& game) { game.HoldTheLastPicture(); },
      [](test::DrawnGame& game) { game.LetGo(); }},
     {"level 1 opened from the map",
      [](test::DrawnGame& game) {
@@ -87,31 +63,18 @@ const Case Cases[] = {
          game.Settle();
          game.AimAt(test::HeadlessGame::MapButton(0));
      },
-     [](test::DrawnGame& game) {
-         game.mouse().Click(game.tapAt);
-         game.StepUntil([&] { return game.navigator().currentLevel() == 0; });
-         game.Settle();
-     }},
+     [](test::DrawnGame& game) { game.TapToOpen(0); }},
     {"the next level",
      [](test::DrawnGame& game) {
          if (game.navigator().currentLevel() != 0) {
              game.navigator().GoToMenu();
              game.Settle();
          }
-         game.NextPicture();
-         while (!game.LastPictureLeft()) {
-             game.HoldOverItsSilhouette(game.NextPicture());
-             game.LetGo();
-         }
-         game.HoldOverItsSilhouette(game.NextPicture());
+         game.HoldTheLastPicture();
          game.LetGo();
          game.AimAt("Canvas/LevelFinished/Menu/Next");
      },
-     [](test::DrawnGame& game) {
-         game.mouse().Click(game.tapAt);
-         game.StepUntil([&] { return game.navigator().currentLevel() == 1; });
-         game.Settle();
-     }},
+     [](test::DrawnGame& game) { game.TapToOpen(1); }},
     {"back to the map",
      [](test::DrawnGame& game) {
          game.NextPicture();
