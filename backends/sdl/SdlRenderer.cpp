@@ -231,7 +231,11 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
     if (std::min(RasterSide(natural, pixelSize, 1), m_maxRasterSide) > raster.side) {
         RasteriseSvg(sprite.name, entry, raster,
                      std::min(RasterSide(natural, pixelSize), m_maxRasterSide));
-    } else if (settled > 0 && settled != raster.side) {
+    } else if (settled > 0 && settled != raster.side &&
+               (settled > raster.side || !SplitBySize(entry))) {
+        // While a second size shows beside it (a picture lifted off its silhouette), a raster
+        // does not shrink to what it still serves: it shows its picture again when that is put
+        // down.
         RasteriseSvg(sprite.name, entry, raster, settled);
         raster.settledSides[raster.nextSettled] = settled;
         raster.settledFrames[raster.nextSettled] = m_drawCount;
@@ -271,6 +275,12 @@ SdlRenderer::Raster& SdlRenderer::RasterFor(PictureEntry& entry, glm::ivec2 pixe
     }
     ++chosen.served;
     return chosen;
+}
+
+bool SdlRenderer::SplitBySize(const PictureEntry& entry) {
+    return std::count_if(entry.rasters.begin(), entry.rasters.end(), [](const Raster& raster) {
+               return static_cast<bool>(raster.info.handle);
+           }) > 1;
 }
 
 bool SdlRenderer::Shared(const Raster& raster) const {

@@ -310,6 +310,8 @@ private:
     // the biggest (to grow), or a raster of its own when the last drawn frame showed the
     // biggest more than once (a lifted picture over its silhouette and ghost).
     Raster& RasterFor(PictureEntry& entry, glm::ivec2 pixelSize);
+    // Whether the picture has more than one raster now.
+    static bool SplitBySize(const PictureEntry& entry);
     // Whether graphics other than the one asking now showed the raster in the last drawn frame.
     bool Shared(const Raster& raster) const;
     // Lets go of the rasters the last drawn frame did not draw.
