@@ -232,8 +232,8 @@ engine::TextureInfo SdlRenderer::Picture(const engine::Sprite& sprite, glm::ivec
         RasteriseSvg(sprite.name, entry, raster,
                      std::min(RasterSide(natural, pixelSize), m_maxRasterSide));
     } else if (settled > 0 && settled != raster.side &&
-               (settled > raster.side || !SplitBySize(entry))) {
-        // While a second size shows beside it (a picture lifted off its silhouette), a raster
+               (settled > raster.side || !BelowAnother(entry, raster))) {
+        // While a bigger size shows beside it (a picture lifted off its silhouette), a raster
         // does not shrink to what it still serves: it shows its picture again when that is put
         // down.
         RasteriseSvg(sprite.name, entry, raster, settled);
@@ -277,10 +277,10 @@ SdlRenderer::Raster& SdlRenderer::RasterFor(PictureEntry& entry, glm::ivec2 pixe
     return chosen;
 }
 
-bool SdlRenderer::SplitBySize(const PictureEntry& entry) {
-    return std::count_if(entry.rasters.begin(), entry.rasters.end(), [](const Raster& raster) {
-               return static_cast<bool>(raster.info.handle);
-           }) > 1;
+bool SdlRenderer::BelowAnother(const PictureEntry& entry, const Raster& raster) {
+    return std::any_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& other) {
+        return &other != &raster && other.info.handle && other.side > raster.side;
+    });
 }
 
 bool SdlRenderer::Shared(const Raster& raster) const {
@@ -351,8 +351,13 @@ void SdlRenderer::Release(Raster& raster) {
     m_pictureBytes -= raster.bytes;
     // The slots stay, empty: drawing a stale handle draws nothing, and the next raster of this
     // picture takes them again.
-    if (const auto texture = m_textures.find(handle.id); texture != m_textures.end()) {
-        texture->second.reset();
+    if (const auto found = m_textures.find(handle.id); found != m_textures.end()) {
+        TextureSlots& slots = found->second;
+        for (std::size_t i = 0; i < slots.textures.size(); ++i) {
+            if (slots.generations[i] == handle.generation) {
+                slots.textures[i].reset();
+            }
+        }
     }
     if (const auto tinted = m_tintedShadows.find(handle.id); tinted != m_tintedShadows.end()) {
         tinted->second.texture.reset();
@@ -557,8 +562,9 @@ bool SdlRenderer::RasteriseSvg(const std::string& name, PictureEntry& entry, Ras
     if (!texture) {
         return false;
     }
-    raster.info = {
-        Keep(std::move(texture), raster.info.handle ? raster.info.handle : raster.released), size};
+    raster.info = {Keep(std::move(texture), Reused(entry, raster),
+                        static_cast<std::size_t>(&raster - entry.rasters.data())),
+                   size};
     raster.side = side;
     return true;
 }
@@ -579,17 +585,48 @@ TexturePtr SdlRenderer::MakeTexture(SDL_Surface& surface, std::string_view kind,
     return texture;
 }
 
-engine::TextureHandle SdlRenderer::Keep(TexturePtr texture, engine::TextureHandle reuse) {
+engine::TextureHandle SdlRenderer::Keep(TexturePtr texture, engine::TextureHandle reuse,
+                                        std::size_t slot) {
     engine::TextureHandle handle{g_nextTextureId, 0};
+    TextureSlots& slots = m_textures[reuse ? reuse.id : handle.id];
     if (reuse) {
         // Draw lists holding the old raster differ from those holding this one.
-        handle = {reuse.id, reuse.generation + 1};
+        handle = {reuse.id, ++slots.lastGeneration};
         ++m_replacedTextures;
     } else {
         ++g_nextTextureId;
     }
-    m_textures[handle.id] = std::move(texture);
+    slots.generations[slot] = handle.generation;
+    slots.textures[slot] = std::move(texture);
     return handle;
+}
+
+SDL_Texture* SdlRenderer::TextureOf(engine::TextureHandle handle) const {
+    const auto found = m_textures.find(handle.id);
+    if (found == m_textures.end()) {
+        return nullptr;
+    }
+    const TextureSlots& slots = found->second;
+    SDL_Texture* any = nullptr;
+    for (std::size_t i = 0; i < slots.textures.size(); ++i) {
+        if (slots.textures[i] && slots.generations[i] == handle.generation) {
+            return slots.textures[i].get();
+        }
+        any = any != nullptr ? any : slots.textures[i].get();
+    }
+    return any;
+}
+
+engine::TextureHandle SdlRenderer::Reused(const PictureEntry& entry, const Raster& raster) {
+    if (raster.info.handle || raster.released) {
+        return raster.info.handle ? raster.info.handle : raster.released;
+    }
+    for (const Raster& other : entry.rasters) {
+        if (other.info.handle || other.released) {
+            return other.info.handle ? other.info.handle : other.released;
+        }
+    }
+    return {};
 }
 
 // ---- Preparation
@@ -1179,13 +1216,13 @@ void SdlRenderer::MoveOffPixelCentres() {
 }
 
 void SdlRenderer::SnapWholeCopies(const engine::DrawList& list, const engine::DrawBatch& batch) {
-    const auto found = batch.texture ? m_textures.find(batch.texture.id) : m_textures.end();
-    if (found == m_textures.end() || !found->second) {
+    SDL_Texture* drawn = batch.texture ? TextureOf(batch.texture) : nullptr;
+    if (drawn == nullptr) {
         return;
     }
     int width = 0;
     int height = 0;
-    SDL_QueryTexture(found->second.get(), nullptr, nullptr, &width, &height);
+    SDL_QueryTexture(drawn, nullptr, nullptr, &width, &height);
     const glm::vec2 texture{width, height};
     const int* t = list.indices.data() + batch.firstIndex;
     const int end = batch.indexCount - batch.indexCount % 6;
@@ -1389,11 +1426,11 @@ void SdlRenderer::DrawBatches(const engine::DrawList& list, std::size_t first, s
         const engine::DrawBatch& batch = list.batches[b];
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
-            const auto found = m_textures.find(batch.texture.id);
-            if (found == m_textures.end() || !found->second) {
+            SDL_Texture* own = TextureOf(batch.texture);
+            if (own == nullptr) {
                 continue;  // a text or a raster let go since; its graphic asks again
             }
-            texture = m_batchTextures[b] != nullptr ? m_batchTextures[b] : found->second.get();
+            texture = m_batchTextures[b] != nullptr ? m_batchTextures[b] : own;
         } else {
             texture = m_batchTextures[b];
         }

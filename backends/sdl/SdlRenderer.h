@@ -310,8 +310,8 @@ private:
     // the biggest (to grow), or a raster of its own when the last drawn frame showed the
     // biggest more than once (a lifted picture over its silhouette and ghost).
     Raster& RasterFor(PictureEntry& entry, glm::ivec2 pixelSize);
-    // Whether the picture has more than one raster now.
-    static bool SplitBySize(const PictureEntry& entry);
+    // Whether the picture has a bigger raster than this one now.
+    static bool BelowAnother(const PictureEntry& entry, const Raster& raster);
     // Whether graphics other than the one asking now showed the raster in the last drawn frame.
     bool Shared(const Raster& raster) const;
     // Lets go of the rasters the last drawn frame did not draw.
@@ -344,7 +344,14 @@ private:
     // Notes that a frame asks for the raster at `pixelSize`; the exact side for the biggest
     // size the last frames asked for alike, once they have settled, else 0.
     int SettledSide(Raster& raster, glm::dvec2 natural, glm::ivec2 pixelSize) const;
-    engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {});
+    // Keeps a texture in `slot` under `reuse`'s id with the next generation, or under a new id.
+    engine::TextureHandle Keep(TexturePtr texture, engine::TextureHandle reuse = {},
+                               std::size_t slot = 0);
+    // The texture a handle draws: its own raster, else what its picture has now (a frame built
+    // before a raster was replaced; the next frame draws the new one); none once let go.
+    SDL_Texture* TextureOf(engine::TextureHandle handle) const;
+    // The handle a raster of the picture takes: its own, or the id the picture's rasters have.
+    static engine::TextureHandle Reused(const PictureEntry& entry, const Raster& raster);
     // `kind` and `name` only make the message when SDL refuses, so that a raster turned into a
     // texture allocates nothing of its own.
     TexturePtr MakeTexture(SDL_Surface& surface, std::string_view kind, std::string_view name = {});
@@ -447,7 +454,15 @@ private:
     bool m_fontErrorLogged = false;
     int m_maxRasterSide = MaxRasterSide;
 
-    std::unordered_map<std::uint32_t, TexturePtr> m_textures;
+    // The textures by their handle's id: a text's or a picture's, and for a picture split by
+    // size its second raster beside the first, each under a generation of its own, so that a
+    // graphic going from one raster to the other shows the same picture drawn anew.
+    struct TextureSlots {
+        std::uint32_t lastGeneration = 0;
+        std::array<std::uint32_t, RastersPerPicture> generations{};
+        std::array<TexturePtr, RastersPerPicture> textures;
+    };
+    std::unordered_map<std::uint32_t, TextureSlots> m_textures;
     std::unordered_map<std::string, PictureEntry> m_pictures;
     std::size_t m_pictureBytes = 0;
     std::size_t m_pictureCacheBytes = PictureCacheBytes;

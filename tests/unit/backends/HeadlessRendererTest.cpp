@@ -594,7 +594,9 @@ TEST_F(HeadlessRendererTest, APictureLiftedOverItsSilhouetteGetsARasterOfItsOwn)
         EXPECT_EQ(renderer.Picture(flag, {64, 32}).handle, still)
             << "the silhouette keeps its raster under a picture lifted to " << width;
         EXPECT_EQ(renderer.Picture(flag, {64, 32}).handle, still) << "and so does the ghost";
-        EXPECT_NE(carried.id, still.id) << "lifted to " << width;
+        EXPECT_NE(carried, still) << "lifted to " << width;
+        // The same picture drawn anew, not another one: only where it shows is drawn again.
+        EXPECT_EQ(carried.id, still.id) << "lifted to " << width;
         renderer.Draw(Frame());
     }
     EXPECT_EQ(renderer.Picture(flag, {88, 44}).size, (glm::ivec2{88, 44}))

@@ -73,6 +73,10 @@ protected:
                 sdl::RendererPtr(SDL_CreateSoftwareRenderer(surface.get())), assets.path());
             std::filesystem::create_directories(assets.path() / "pictures");
             std::ofstream(assets.path() / "pictures/ball.svg") << test::BallSvg;
+            Ask();
+        }
+        // Asks for the pictures, as each frame's build does.
+        void Ask() {
             ball = renderer->Picture(engine::Sprite{"pictures/ball"}, {45, 45}).handle;
             shadow = renderer->Picture(engine::Sprite{"pictures/ball"}.Shadow(), {45, 45}).handle;
         }
@@ -429,6 +433,9 @@ TEST_F(PartialRedrawTest, TheBackdropGoesWhenTheSceneRestsAndComesBackOnTheNextD
     const auto drag = [&](float from, int frames) {
         for (int f = 1; f <= frames; ++f) {
             const float x = from + 3.0f * static_cast<float>(f);
+            // A resting renderer lets go of what the frames did not ask for.
+            partial.Ask();
+            whole.Ask();
             const DrawList next = Level(partial.ball, x, {255, 255, 255, 255}, partial.shadow);
             const glm::ivec4 region =
                 engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
