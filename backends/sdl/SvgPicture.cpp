@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backends/sdl/SvgLibrary.h"
+#include "backends/sdl/svg/SvgRasteriser.h"
+#include "backends/sdl/svg/SvgReader.h"
 
 namespace sdl {
 
@@ -70,15 +72,24 @@ std::uint32_t Alpha(std::uint32_t pixel) {
     return pixel >> 24;
 }
 
+std::string_view View(const std::vector<char>& text) {
+    return {text.data(), text.size()};
+}
+
+// An ARGB8888 surface of `size`, cleared.
+SurfacePtr NewSurface(glm::ivec2 size, std::string& error) {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        error = std::string("no memory for a picture of that size: ") + SDL_GetError();
+    }
+    return surface;
+}
+
 }  // namespace
 
-std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
-                                             std::string& error) {
-    const SvgLibrary* svg = SvgLibrary::Get();
-    if (svg == nullptr) {
-        error = file.string() + ": " + SvgLibrary::error();
-        return nullptr;
-    }
+std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file, std::string& error,
+                                             Drawer drawer) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();
@@ -90,6 +101,22 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
     in.seekg(0, std::ios::beg);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    if (drawer == Drawer::GAME_WHEN_IT_CAN) {
+        const svg::SvgReading reading = svg::SvgReader::Read(View(text));
+        if (reading.outcome == svg::SvgReading::Outcome::BROKEN) {
+            error = file.string() + " is not a readable SVG picture: " + reading.why;
+            return nullptr;
+        }
+        if (reading.outcome == svg::SvgReading::Outcome::READ) {
+            return std::unique_ptr<SvgPicture>(
+                new SvgPicture(std::move(text), reading.document.naturalSize, drawer));
+        }
+    }
+    const SvgLibrary* svg = SvgLibrary::Get();
+    if (svg == nullptr) {
+        error = file.string() + ": " + SvgLibrary::error();
+        return nullptr;
+    }
     Document document(*svg);
     std::string why;
     Parse(document, text, why);
@@ -98,7 +125,8 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
         return nullptr;
     }
     const glm::dvec2 natural = NaturalSize(*svg, document.handle);
-    return std::unique_ptr<SvgPicture>(new SvgPicture(std::move(text), natural));
+    return std::unique_ptr<SvgPicture>(
+        new SvgPicture(std::move(text), natural, Drawer::SVG_LIBRARY));
 }
 
 SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
@@ -106,6 +134,24 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
         error = "an SVG picture needs a size of at least one pixel";
         return nullptr;
     }
+    if (m_drawer == Drawer::SVG_LIBRARY) {
+        return RasteriseWithTheLibrary(size, error);
+    }
+    // Load read the same text.
+    const svg::SvgReading reading = svg::SvgReader::Read(View(m_text));
+    SurfacePtr surface = NewSurface(size, error);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_LockSurface(surface.get());
+    svg::SvgRasteriser::Paint(reading.document, static_cast<std::uint32_t*>(surface->pixels),
+                              size.x, size.y, surface->pitch);
+    SDL_UnlockSurface(surface.get());
+    PrepareForFiltering(*surface, true);
+    return surface;
+}
+
+SurfacePtr SvgPicture::RasteriseWithTheLibrary(glm::ivec2 size, std::string& error) const {
     // Load found the library and parsed the same text.
     Document document(*SvgLibrary::Get());
     std::string why;
@@ -114,10 +160,8 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
         error = "the SVG picture could not be read again: " + why;
         return nullptr;
     }
-    SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr surface = NewSurface(size, error);
     if (!surface) {
-        error = std::string("no memory for a picture of that size: ") + SDL_GetError();
         return nullptr;
     }
     // Cairo draws straight into the surface's pixels: both are 32-bit native-endian ARGB.
