@@ -366,7 +366,7 @@ public:
                 }
             }
             if (high >= 0) {
-                PaintRow(row, low, std::min(high, m_width - 1), shade);
+                PaintRow(row, low, high, shade);
             }
         }
     }
@@ -382,13 +382,15 @@ private:
         high = std::max(high, pixel + 1);
     }
 
+    // Paints the row's pixels from `low` to `high` (the cells touched) and clears the cells.
     template <typename Shade>
     void PaintRow(int row, int low, int high, const Shade& shade) {
         constexpr int Full = 256 * SvgRasteriser::SampleRows;
         auto* pixels = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(m_pixels) +
                                                         static_cast<std::ptrdiff_t>(row) * m_pitch);
+        const int last = std::min(high, m_width - 1);
         int covered = 0;
-        for (int x = low; x <= high; ++x) {
+        for (int x = low; x <= last; ++x) {
             covered += m_cells[x];
             m_cells[x] = 0;
             const int clamped = std::clamp(covered, 0, Full);
@@ -397,7 +399,8 @@ private:
                 pixels[x] = shade(x, row, coverage, pixels[x]);
             }
         }
-        for (int x = high + 1; x <= m_width + 1; ++x) {
+        // Past the raster's right edge.
+        for (int x = last + 1; x <= high; ++x) {
             m_cells[x] = 0;
         }
     }
