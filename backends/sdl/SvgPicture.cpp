@@ -76,6 +76,19 @@ std::string_view View(const std::vector<char>& text) {
     return {text.data(), text.size()};
 }
 
+// The game's own SVG code, one for each thread that loads or rasterises pictures: it keeps its
+// storage from one picture to the next, so that a raster allocates nothing once its thread
+// has made one as big (the renderer rasterises on its workers and on the main thread).
+struct OwnCode {
+    svg::SvgReader reader;
+    svg::SvgRasteriser rasteriser;
+};
+
+OwnCode& ThreadsOwnCode() {
+    thread_local OwnCode own;
+    return own;
+}
+
 // An ARGB8888 surface of `size`, cleared.
 SurfacePtr NewSurface(glm::ivec2 size, std::string& error) {
     SurfacePtr surface(
@@ -102,7 +115,7 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file, 
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (drawer == Drawer::GAME_WHEN_IT_CAN) {
-        const svg::SvgReading reading = svg::SvgReader::Read(View(text));
+        const svg::SvgReading& reading = ThreadsOwnCode().reader.Read(View(text));
         if (reading.outcome == svg::SvgReading::Outcome::BROKEN) {
             error = file.string() + " is not a readable SVG picture: " + reading.why;
             return nullptr;
@@ -138,14 +151,15 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
         return RasteriseWithTheLibrary(size, error);
     }
     // Load read the same text.
-    const svg::SvgReading reading = svg::SvgReader::Read(View(m_text));
+    OwnCode& own = ThreadsOwnCode();
+    const svg::SvgReading& reading = own.reader.Read(View(m_text));
     SurfacePtr surface = NewSurface(size, error);
     if (!surface) {
         return nullptr;
     }
     SDL_LockSurface(surface.get());
-    svg::SvgRasteriser::Paint(reading.document, static_cast<std::uint32_t*>(surface->pixels),
-                              size.x, size.y, surface->pitch);
+    own.rasteriser.Paint(reading.document, static_cast<std::uint32_t*>(surface->pixels), size.x,
+                         size.y, surface->pitch);
     SDL_UnlockSurface(surface.get());
     PrepareForFiltering(*surface, true);
     return surface;

@@ -62,10 +62,10 @@ void Read(benchmark::State& state) {
         std::ifstream in(file, std::ios::binary);
         texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    sdl::svg::SvgReader reader;
     std::size_t next = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const sdl::svg::SvgReading reading =
-            sdl::svg::SvgReader::Read(texts[next++ % texts.size()]);
+        const sdl::svg::SvgReading& reading = reader.Read(texts[next++ % texts.size()]);
         benchmark::DoNotOptimize(reading.document.shapes.data());
     }
 }

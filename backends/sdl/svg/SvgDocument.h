@@ -2,7 +2,9 @@
 // painted, each with its outline already in curves and lines, the transform that places it in
 // the picture's view box, its fill rule, its paint and its opacity. SvgReader makes one from a
 // picture's text; SvgRasteriser paints one at any size. It is a plain value: nothing in it
-// refers to the text it came from, and a copy may be painted on any thread.
+// refers to the text it came from, and a copy may be painted on any thread. The outlines' and
+// gradients' parts lie in a few lists of the whole document, so that a document read again
+// into the same storage allocates nothing once it has held one as big.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +34,14 @@ struct Colour {
     double r = 0, g = 0, b = 0, a = 1;
 };
 
-// An outline: sub-paths of lines and cubic curves, every one starting with a move.
-struct Path {
-    enum class Verb : std::uint8_t { MOVE, LINE, CUBIC, CLOSE };
-    std::vector<Verb> verbs;
-    std::vector<glm::dvec2> points;  // one per MOVE and LINE, three per CUBIC, none per CLOSE
+// How an outline goes on: sub-paths of lines and cubic curves, every one starting with a move.
+// A MOVE and a LINE take one point, a CUBIC three, a CLOSE none.
+enum class PathVerb : std::uint8_t { MOVE, LINE, CUBIC, CLOSE };
+
+// A stretch of one of the document's lists.
+struct Span {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
 struct GradientStop {
@@ -56,7 +61,7 @@ struct Gradient {
     glm::dvec2 end{1, 0};
     glm::dvec2 focus{0, 0};
     double radius = 0.5;
-    std::vector<GradientStop> stops;  // at least two
+    Span stops;  // of SvgDocument::stops; at least two where a shape uses it
 };
 
 struct Paint {
@@ -67,7 +72,8 @@ struct Paint {
 };
 
 struct FilledShape {
-    Path outline;
+    Span verbs;           // of SvgDocument::verbs
+    Span points;          // of SvgDocument::points
     Transform transform;  // from the shape's units to the view box's
     bool evenOdd = false;
     Paint paint;
@@ -81,6 +87,19 @@ struct SvgDocument {
     glm::dvec2 naturalSize{0, 0};
     std::vector<FilledShape> shapes;
     std::vector<Gradient> gradients;
+    std::vector<PathVerb> verbs;
+    std::vector<glm::dvec2> points;
+    std::vector<GradientStop> stops;
+
+    // Empty again, keeping the lists' storage.
+    void Clear() {
+        viewBoxOrigin = viewBoxSize = naturalSize = {0, 0};
+        shapes.clear();
+        gradients.clear();
+        verbs.clear();
+        points.clear();
+        stops.clear();
+    }
 };
 
 }  // namespace sdl::svg

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -45,9 +46,10 @@ int SampleRow(double y) {
 
 class EdgeList {
 public:
-    EdgeList(int width, int height) : m_width(width), m_height(height) {}
-
-    std::vector<Edge>& edges() { return m_edges; }
+    EdgeList(std::vector<Edge>& edges, int width, int height)
+        : m_width(width), m_height(height), m_edges(edges) {
+        m_edges.clear();
+    }
 
     void MoveTo(glm::dvec2 p) {
         CloseFigure();
@@ -132,29 +134,30 @@ private:
 
     int m_width;
     int m_height;
-    std::vector<Edge> m_edges;
+    std::vector<Edge>& m_edges;
     glm::dvec2 m_start{0, 0};
     glm::dvec2 m_current{0, 0};
 };
 
-void Flatten(const Path& outline, const Transform& toPixels, EdgeList& edges) {
-    std::size_t p = 0;
-    auto next = [&] { return Snapped(toPixels.Apply(outline.points[p++])); };
-    for (const Path::Verb verb : outline.verbs) {
-        switch (verb) {
-            case Path::Verb::MOVE:
+void Flatten(const SvgDocument& document, const FilledShape& shape, const Transform& toPixels,
+             EdgeList& edges) {
+    std::size_t p = shape.points.first;
+    auto next = [&] { return Snapped(toPixels.Apply(document.points[p++])); };
+    for (std::size_t v = shape.verbs.first; v < shape.verbs.first + shape.verbs.count; ++v) {
+        switch (document.verbs[v]) {
+            case PathVerb::MOVE:
                 edges.MoveTo(next());
                 break;
-            case Path::Verb::LINE:
+            case PathVerb::LINE:
                 edges.LineTo(next());
                 break;
-            case Path::Verb::CUBIC: {
+            case PathVerb::CUBIC: {
                 const glm::dvec2 b = next();
                 const glm::dvec2 c = next();
                 edges.CubicTo(b, c, next());
                 break;
             }
-            case Path::Verb::CLOSE:
+            case PathVerb::CLOSE:
                 edges.CloseFigure();
                 break;
         }
@@ -214,8 +217,12 @@ std::uint32_t SolidPixel(const Colour& colour, double opacity) {
 // A gradient's colour at a point of its own space, premultiplied.
 class GradientPaint {
 public:
-    GradientPaint(const Gradient& gradient, const Transform& toPixels, double opacity)
-        : m_gradient(gradient), m_fromPixels(toPixels.Inverse()), m_opacity(opacity) {}
+    GradientPaint(const SvgDocument& document, const Gradient& gradient, const Transform& toPixels,
+                  double opacity)
+        : m_gradient(gradient),
+          m_stops(document.stops.data() + gradient.stops.first),
+          m_fromPixels(toPixels.Inverse()),
+          m_opacity(opacity) {}
 
     std::uint32_t At(double x, double y) const {
         const glm::dvec2 p = m_fromPixels.Apply({x, y});
@@ -253,12 +260,13 @@ private:
     }
 
     std::uint32_t Colour(double t) const {
-        const std::vector<GradientStop>& stops = m_gradient.stops;
-        if (!(t > stops.front().offset)) {
-            return Premultiplied(stops.front().colour);
+        const GradientStop* stops = m_stops;
+        const GradientStop& last = stops[m_gradient.stops.count - 1];
+        if (!(t > stops[0].offset)) {
+            return Premultiplied(stops[0].colour);
         }
-        if (t >= stops.back().offset) {
-            return Premultiplied(stops.back().colour);
+        if (t >= last.offset) {
+            return Premultiplied(last.colour);
         }
         std::size_t i = 1;
         while (stops[i].offset < t) {
@@ -284,19 +292,21 @@ private:
     }
 
     const Gradient& m_gradient;
+    const GradientStop* m_stops;
     Transform m_fromPixels;
     double m_opacity;
 };
 
 // The shape's outline's bounds in its own units, from its points and control points.
-bool Bounds(const Path& outline, glm::dvec2& low, glm::dvec2& high) {
-    if (outline.points.empty()) {
+bool Bounds(const SvgDocument& document, const FilledShape& shape, glm::dvec2& low,
+            glm::dvec2& high) {
+    if (shape.points.count == 0) {
         return false;
     }
-    low = high = outline.points.front();
-    for (const glm::dvec2 p : outline.points) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
+    low = high = document.points[shape.points.first];
+    for (std::size_t p = shape.points.first; p < shape.points.first + shape.points.count; ++p) {
+        low = glm::min(low, document.points[p]);
+        high = glm::max(high, document.points[p]);
     }
     return high.x > low.x && high.y > low.y;
 }
@@ -310,12 +320,17 @@ struct Crossing {
 
 class Filler {
 public:
-    Filler(std::uint32_t* pixels, int width, int height, int pitch)
+    Filler(std::uint32_t* pixels, int width, int height, int pitch, std::vector<int>& cells,
+           std::vector<const Edge*>& active, std::vector<Crossing>& crossings)
         : m_pixels(pixels),
           m_width(width),
           m_height(height),
           m_pitch(pitch),
-          m_cells(static_cast<std::size_t>(width) + 2, 0) {}
+          m_cells(cells),
+          m_active(active),
+          m_crossings(crossings) {
+        m_cells.assign(static_cast<std::size_t>(width) + 2, 0);
+    }
 
     template <typename Shade>
     void Fill(std::vector<Edge>& edges, bool evenOdd, const Shade& shade) {
@@ -409,12 +424,24 @@ private:
     int m_width;
     int m_height;
     int m_pitch;
-    std::vector<int> m_cells;  // coverage steps of the row being sampled
-    std::vector<const Edge*> m_active;
-    std::vector<Crossing> m_crossings;
+    std::vector<int>& m_cells;  // coverage steps of the row being sampled
+    std::vector<const Edge*>& m_active;
+    std::vector<Crossing>& m_crossings;
 };
 
 }  // namespace
+
+// What painting needs from shape to shape, kept from one picture to the next.
+struct SvgRasteriser::Scratch {
+    std::vector<Edge> edges;
+    std::vector<int> cells;
+    std::vector<const Edge*> active;
+    std::vector<Crossing> crossings;
+};
+
+SvgRasteriser::SvgRasteriser() : m_scratch(std::make_unique<Scratch>()) {}
+
+SvgRasteriser::~SvgRasteriser() = default;
 
 Transform SvgRasteriser::Fit(const SvgDocument& document, int width, int height) {
     auto fit = [](glm::dvec2 inner, glm::dvec2 outerOrigin, glm::dvec2 outer) {
@@ -436,21 +463,21 @@ void SvgRasteriser::Paint(const SvgDocument& document, std::uint32_t* pixels, in
         return;
     }
     const Transform fit = Fit(document, width, height);
-    Filler filler(pixels, width, height, pitch);
-    EdgeList edges(width, height);
+    Scratch& scratch = *m_scratch;
+    Filler filler(pixels, width, height, pitch, scratch.cells, scratch.active, scratch.crossings);
     for (const FilledShape& shape : document.shapes) {
         const Transform toPixels = fit.Then(shape.transform);
-        edges.edges().clear();
-        Flatten(shape.outline, toPixels, edges);
+        EdgeList edges(scratch.edges, width, height);
+        Flatten(document, shape, toPixels, edges);
         if (shape.paint.kind == Paint::Kind::COLOUR) {
             const std::uint32_t colour = SolidPixel(shape.paint.colour, shape.opacity);
             if (colour >> 24 == 255) {
-                filler.Fill(edges.edges(), shape.evenOdd,
+                filler.Fill(scratch.edges, shape.evenOdd,
                             [colour](int, int, std::uint32_t coverage, std::uint32_t target) {
                                 return coverage == 255 ? colour : Mix(colour, coverage, target);
                             });
             } else if (colour >> 24 != 0) {
-                filler.Fill(edges.edges(), shape.evenOdd,
+                filler.Fill(scratch.edges, shape.evenOdd,
                             [colour](int, int, std::uint32_t coverage, std::uint32_t target) {
                                 return Over(colour, coverage, target);
                             });
@@ -462,15 +489,15 @@ void SvgRasteriser::Paint(const SvgDocument& document, std::uint32_t* pixels, in
         Transform gradientToPixels = toPixels;
         if (gradient.inShapeBounds) {
             glm::dvec2 low, high;
-            if (!Bounds(shape.outline, low, high)) {
+            if (!Bounds(document, shape, low, high)) {
                 continue;  // a gradient in the bounds of a line paints nothing
             }
             gradientToPixels = gradientToPixels.Then(
                 Transform{high.x - low.x, 0, 0, high.y - low.y, low.x, low.y});
         }
-        const GradientPaint paint(gradient, gradientToPixels.Then(gradient.transform),
+        const GradientPaint paint(document, gradient, gradientToPixels.Then(gradient.transform),
                                   shape.opacity);
-        filler.Fill(edges.edges(), shape.evenOdd,
+        filler.Fill(scratch.edges, shape.evenOdd,
                     [&paint](int x, int y, std::uint32_t coverage, std::uint32_t target) {
                         return Over(paint.At(x + 0.5, y + 0.5), coverage, target);
                     });

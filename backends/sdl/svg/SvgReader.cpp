@@ -6,7 +6,6 @@
 #include <numbers>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,16 +104,22 @@ std::optional<double> ReadLength(std::string_view text, bool percent = false) {
     return value;
 }
 
-std::optional<std::vector<double>> ReadNumberList(std::string_view text) {
-    std::vector<double> numbers;
+// A short list of numbers, as a view box or a transform's arguments have.
+struct NumberList {
+    static constexpr int Most = 6;
+    double values[Most] = {};
+    int count = 0;
+};
+
+std::optional<NumberList> ReadNumberList(std::string_view text) {
+    NumberList numbers;
     std::size_t i = 0;
     SkipSpaces(text, i);
     while (i < text.size()) {
-        double value = 0;
-        if (!ReadNumber(text, i, value)) {
+        if (numbers.count == NumberList::Most ||
+            !ReadNumber(text, i, numbers.values[numbers.count++])) {
             return std::nullopt;
         }
-        numbers.push_back(value);
         SkipSeparator(text, i);
     }
     return numbers;
@@ -218,13 +223,12 @@ std::optional<Transform> ReadTransform(std::string_view text) {
         if (close == std::string_view::npos) {
             return std::nullopt;
         }
-        const std::optional<std::vector<double>> args =
-            ReadNumberList(text.substr(i + 1, close - i - 1));
+        const std::optional<NumberList> args = ReadNumberList(text.substr(i + 1, close - i - 1));
         if (!args) {
             return std::nullopt;
         }
-        const std::vector<double>& v = *args;
-        const std::size_t n = v.size();
+        const double* v = args->values;
+        const int n = args->count;
         Transform step;
         if (name == "matrix" && n == 6) {
             step = {v[0], v[1], v[2], v[3], v[4], v[5]};
@@ -262,26 +266,26 @@ std::optional<Transform> ReadTransform(std::string_view text) {
 
 class PathBuilder {
 public:
-    explicit PathBuilder(Path& path) : m_path(path) {}
+    explicit PathBuilder(SvgDocument& document) : m_document(document) {}
 
     glm::dvec2 current() const { return m_current; }
 
     void MoveTo(glm::dvec2 p) {
-        m_path.verbs.push_back(Path::Verb::MOVE);
-        m_path.points.push_back(p);
+        m_document.verbs.push_back(PathVerb::MOVE);
+        m_document.points.push_back(p);
         m_current = m_start = p;
         m_open = true;
     }
     void LineTo(glm::dvec2 p) {
         Open();
-        m_path.verbs.push_back(Path::Verb::LINE);
-        m_path.points.push_back(p);
+        m_document.verbs.push_back(PathVerb::LINE);
+        m_document.points.push_back(p);
         m_current = p;
     }
     void CubicTo(glm::dvec2 c1, glm::dvec2 c2, glm::dvec2 p) {
         Open();
-        m_path.verbs.push_back(Path::Verb::CUBIC);
-        m_path.points.insert(m_path.points.end(), {c1, c2, p});
+        m_document.verbs.push_back(PathVerb::CUBIC);
+        m_document.points.insert(m_document.points.end(), {c1, c2, p});
         m_current = p;
     }
     void QuadTo(glm::dvec2 q, glm::dvec2 p) {
@@ -290,7 +294,7 @@ public:
     }
     void Close() {
         if (m_open) {
-            m_path.verbs.push_back(Path::Verb::CLOSE);
+            m_document.verbs.push_back(PathVerb::CLOSE);
             m_open = false;
         }
         m_current = m_start;
@@ -370,7 +374,7 @@ private:
         }
     }
 
-    Path& m_path;
+    SvgDocument& m_document;
     glm::dvec2 m_current{0, 0};
     glm::dvec2 m_start{0, 0};
     bool m_open = false;
@@ -400,8 +404,7 @@ int ArgumentCount(char command) {
 }
 
 // Path data; at the first error the path ends, keeping what came before.
-void ReadPathData(std::string_view d, Path& path) {
-    PathBuilder builder(path);
+void ReadPathData(std::string_view d, PathBuilder& builder) {
     std::size_t i = 0;
     char command = 0;
     // The last curve's second control point, for S and T's reflection.
@@ -488,8 +491,7 @@ void ReadPathData(std::string_view d, Path& path) {
     }
 }
 
-void AddEllipse(Path& path, glm::dvec2 centre, glm::dvec2 radii) {
-    PathBuilder builder(path);
+void AddEllipse(PathBuilder& builder, glm::dvec2 centre, glm::dvec2 radii) {
     builder.MoveTo({centre.x + radii.x, centre.y});
     builder.ArcTo(radii, 0, false, true, {centre.x, centre.y + radii.y});
     builder.ArcTo(radii, 0, false, true, {centre.x - radii.x, centre.y});
@@ -498,8 +500,7 @@ void AddEllipse(Path& path, glm::dvec2 centre, glm::dvec2 radii) {
     builder.Close();
 }
 
-void AddRect(Path& path, glm::dvec2 origin, glm::dvec2 size, glm::dvec2 radii) {
-    PathBuilder builder(path);
+void AddRect(PathBuilder& builder, glm::dvec2 origin, glm::dvec2 size, glm::dvec2 radii) {
     const double x = origin.x, y = origin.y, w = size.x, h = size.y;
     if (radii.x <= 0 || radii.y <= 0) {
         builder.MoveTo({x, y});
@@ -534,9 +535,8 @@ struct FillSpec {
     enum class Kind { NONE, COLOUR, REFERENCE };
     Kind kind = Kind::COLOUR;
     Colour colour;                 // black by default
-    std::string reference;         // the id after "url(#"
+    std::string_view reference;    // the id after "url(#", in the text
     std::optional<Colour> orElse;  // for a missing reference; none when empty
-    bool orElseNone = true;
 };
 
 // What an element hands down to the ones inside it.
@@ -620,18 +620,27 @@ bool IsHarmless(std::string_view name) {
     return std::find(std::begin(Names), std::end(Names), name) != std::end(Names);
 }
 
+}  // namespace
+
+// The reading of one text after another, in storage kept between them.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : m_text(text) {}
-
-    SvgReading Read() {
+    const SvgReading& Read(std::string_view text) {
+        m_text = text;
+        m_reading.outcome = SvgReading::Outcome::READ;
+        m_reading.why.clear();
+        m_reading.document.Clear();
+        m_open.clear();
+        m_attributes.clear();
+        m_fills.clear();
+        m_gradientIds.clear();
         Parse();
         if (m_reading.outcome != SvgReading::Outcome::READ) {
-            m_reading.document = {};
-            return std::move(m_reading);
+            m_reading.document.Clear();
+            return m_reading;
         }
         ResolvePaints();
-        return std::move(m_reading);
+        return m_reading;
     }
 
 private:
@@ -888,9 +897,10 @@ private:
             return ForTheLibrary("an <svg> outside SVG's namespace");
         }
         const std::string_view* viewBox = Find("viewBox");
-        const std::optional<std::vector<double>> box =
+        const std::optional<NumberList> numbers =
             viewBox != nullptr ? ReadNumberList(*viewBox) : std::nullopt;
-        if (!box || box->size() != 4 || (*box)[2] <= 0 || (*box)[3] <= 0) {
+        const double* box = numbers ? numbers->values : nullptr;
+        if (!numbers || numbers->count != 4 || box[2] <= 0 || box[3] <= 0) {
             return ForTheLibrary("an <svg> without a view box");
         }
         if (const std::string_view* aspect = Find("preserveAspectRatio");
@@ -899,8 +909,8 @@ private:
             return ForTheLibrary("a preserveAspectRatio of its own");
         }
         SvgDocument& document = m_reading.document;
-        document.viewBoxOrigin = {(*box)[0], (*box)[1]};
-        document.viewBoxSize = {(*box)[2], (*box)[3]};
+        document.viewBoxOrigin = {box[0], box[1]};
+        document.viewBoxSize = {box[2], box[3]};
         document.naturalSize = document.viewBoxSize;
         const std::string_view* width = Find("width");
         const std::string_view* height = Find("height");
@@ -998,13 +1008,11 @@ private:
                 return ForTheLibrary("the fill \"" + std::string(value) + "\"");
             }
             fill.kind = FillSpec::Kind::REFERENCE;
-            fill.reference = std::string(inside.substr(1));
+            fill.reference = inside.substr(1);
             const std::string_view orElse = Trimmed(value.substr(close + 1));
             fill.orElse.reset();
-            fill.orElseNone = true;
             if (!orElse.empty() && orElse != "none") {
                 fill.orElse = ReadColour(orElse);
-                fill.orElseNone = false;
                 if (!fill.orElse) {
                     return ForTheLibrary("the fill \"" + std::string(value) + "\"");
                 }
@@ -1021,18 +1029,21 @@ private:
 
     void AddShape(const OpenElement& element) {
         const Inherited& style = element.inherited;
+        SvgDocument& document = m_reading.document;
         FilledShape shape;
+        shape.verbs.first = static_cast<std::uint32_t>(document.verbs.size());
+        shape.points.first = static_cast<std::uint32_t>(document.points.size());
+        PathBuilder builder(document);
         shape.transform = style.transform;
         shape.evenOdd = style.evenOdd;
         shape.opacity = style.fillOpacity;
         if (const std::string_view* opacity = Find("opacity")) {
             shape.opacity *= ReadOpacity(*opacity).value_or(1);
         }
-        Path& outline = shape.outline;
         switch (element.kind) {
             case ElementKind::PATH:
                 if (const std::string_view* d = Find("d")) {
-                    ReadPathData(*d, outline);
+                    ReadPathData(*d, builder);
                 }
                 break;
             case ElementKind::RECT: {
@@ -1049,7 +1060,7 @@ private:
                 if (ry < 0) {
                     ry = rx;
                 }
-                AddRect(outline, {x, y}, {w, h},
+                AddRect(builder, {x, y}, {w, h},
                         {std::clamp(rx, 0.0, w / 2), std::clamp(ry, 0.0, h / 2)});
                 break;
             }
@@ -1058,7 +1069,7 @@ private:
                 if (!Going() || r <= 0) {
                     return;
                 }
-                AddEllipse(outline, {cx, cy}, {r, r});
+                AddEllipse(builder, {cx, cy}, {r, r});
                 break;
             }
             case ElementKind::ELLIPSE: {
@@ -1067,7 +1078,7 @@ private:
                 if (!Going() || rx <= 0 || ry <= 0) {
                     return;
                 }
-                AddEllipse(outline, {cx, cy}, {rx, ry});
+                AddEllipse(builder, {cx, cy}, {rx, ry});
                 break;
             }
             case ElementKind::POLYGON:
@@ -1077,7 +1088,6 @@ private:
                     return;
                 }
                 // A list that breaks off keeps the pairs before the break.
-                PathBuilder builder(outline);
                 std::size_t i = 0;
                 for (int n = 0;; ++n) {
                     SkipSeparator(*points, i);
@@ -1100,12 +1110,17 @@ private:
             default:
                 return;  // a line has nothing to fill
         }
-        if (outline.verbs.empty() || style.fill.kind == FillSpec::Kind::NONE ||
+        shape.verbs.count = static_cast<std::uint32_t>(document.verbs.size()) - shape.verbs.first;
+        shape.points.count =
+            static_cast<std::uint32_t>(document.points.size()) - shape.points.first;
+        if (shape.verbs.count == 0 || style.fill.kind == FillSpec::Kind::NONE ||
             shape.opacity <= 0) {
+            document.verbs.resize(shape.verbs.first);
+            document.points.resize(shape.points.first);
             return;
         }
         m_fills.push_back(style.fill);
-        m_reading.document.shapes.push_back(std::move(shape));
+        document.shapes.push_back(shape);
     }
 
     // ---- Gradients
@@ -1180,9 +1195,10 @@ private:
         }
         std::vector<Gradient>& gradients = m_reading.document.gradients;
         if (const std::string_view* id = Find("id")) {
-            m_gradientIds.emplace(std::string(*id), static_cast<int>(gradients.size()));
+            m_gradientIds.push_back({*id, static_cast<int>(gradients.size())});
         }
-        gradients.push_back(std::move(gradient));
+        gradient.stops.first = static_cast<std::uint32_t>(m_reading.document.stops.size());
+        gradients.push_back(gradient);
         return static_cast<int>(gradients.size()) - 1;
     }
 
@@ -1214,12 +1230,14 @@ private:
                 return ForTheLibrary("the attribute " + std::string(name) + " of a <stop>");
             }
         }
-        std::vector<GradientStop>& stops = m_reading.document.gradients[gradient].stops;
+        std::vector<GradientStop>& stops = m_reading.document.stops;
+        Span& own = m_reading.document.gradients[static_cast<std::size_t>(gradient)].stops;
         // Each stop lies at or after the one before.
-        if (!stops.empty()) {
+        if (own.count > 0) {
             stop.offset = std::max(stop.offset, stops.back().offset);
         }
         stops.push_back(stop);
+        ++own.count;
     }
 
     // Gradients may come after the shapes that use them: their names are looked up at the end.
@@ -1227,15 +1245,16 @@ private:
     // stop paints that stop's colour, and one of none paints nothing.
     void ResolvePaints() {
         SvgDocument& document = m_reading.document;
-        std::vector<FilledShape> shapes;
-        shapes.reserve(document.shapes.size());
+        std::size_t kept = 0;
         for (std::size_t s = 0; s < document.shapes.size(); ++s) {
-            FilledShape& shape = document.shapes[s];
+            FilledShape shape = document.shapes[s];
             const FillSpec& fill = m_fills[s];
             if (fill.kind == FillSpec::Kind::COLOUR) {
                 shape.paint.colour = fill.colour;
             } else {
-                const auto found = m_gradientIds.find(fill.reference);
+                const auto found =
+                    std::find_if(m_gradientIds.begin(), m_gradientIds.end(),
+                                 [&](const auto& id) { return id.first == fill.reference; });
                 if (found == m_gradientIds.end()) {
                     if (!fill.orElse) {
                         continue;
@@ -1243,31 +1262,29 @@ private:
                     shape.paint.colour = *fill.orElse;
                 } else {
                     const Gradient& gradient = document.gradients[found->second];
-                    if (gradient.stops.empty()) {
+                    if (gradient.stops.count == 0) {
                         continue;
                     }
-                    if (gradient.stops.size() == 1) {
-                        shape.paint.colour = gradient.stops.front().colour;
+                    if (gradient.stops.count == 1) {
+                        shape.paint.colour = document.stops[gradient.stops.first].colour;
                     } else {
                         shape.paint.kind = Paint::Kind::GRADIENT;
                         shape.paint.gradient = found->second;
                     }
                 }
             }
-            shapes.push_back(std::move(shape));
+            document.shapes[kept++] = shape;
         }
-        document.shapes = std::move(shapes);
+        document.shapes.resize(kept);
     }
 
     std::string_view m_text;
     SvgReading m_reading;
     std::vector<OpenElement> m_open;
-    std::vector<Attribute> m_attributes;  // of the start tag being read
-    std::vector<FillSpec> m_fills;        // one per shape, in order
-    std::unordered_map<std::string, int> m_gradientIds;
+    std::vector<Attribute> m_attributes;                          // of the start tag being read
+    std::vector<FillSpec> m_fills;                                // one per shape, in order
+    std::vector<std::pair<std::string_view, int>> m_gradientIds;  // in the order met
 };
-
-}  // namespace
 
 Transform Transform::Inverse() const {
     const double determinant = a * d - b * c;
@@ -1279,8 +1296,12 @@ Transform Transform::Inverse() const {
     return {ia, ib, ic, id, -(ia * e + ic * f), -(ib * e + id * f)};
 }
 
-SvgReading SvgReader::Read(std::string_view text) {
-    return Reader(text).Read();
+SvgReader::SvgReader() : m_reader(std::make_unique<Reader>()) {}
+
+SvgReader::~SvgReader() = default;
+
+const SvgReading& SvgReader::Read(std::string_view text) {
+    return m_reader->Read(text);
 }
 
 }  // namespace sdl::svg

@@ -8,9 +8,12 @@
 // image, <use>, a group's opacity, CSS, entities...) is one the SVG library must draw, and a
 // text that is no SVG picture at all (empty, cut short, not XML, no <svg> root, nested deeper
 // than any picture is) is refused; either way `why` says what was found. Errors inside path
-// data end the path there and keep what came before, as SVG asks. Stateless and thread-safe.
+// data end the path there and keep what came before, as SVG asks. A reader keeps its storage
+// from one text to the next, so that reading again allocates nothing once it has read a text
+// as big; one reader per thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,9 +30,19 @@ struct SvgReading {
 
 class SvgReader {
 public:
-    static SvgReading Read(std::string_view text);
+    SvgReader();
+    ~SvgReader();
+    SvgReader(const SvgReader&) = delete;
+    SvgReader& operator=(const SvgReader&) = delete;
+
+    // What `text` holds; valid until the next Read. The text must outlive the call only.
+    const SvgReading& Read(std::string_view text);
+
     // Deeper nesting than this refuses the text: no picture nests more than a few groups.
     static constexpr int MaxDepth = 256;
+
+private:
+    std::unique_ptr<class Reader> m_reader;
 };
 
 }  // namespace sdl::svg

@@ -30,12 +30,24 @@ std::string Path(const std::string& d, const std::string& more = "") {
     return Picture("<path fill=\"#000\" " + more + " d=\"" + d + "\"/>");
 }
 
+// One reader and rasteriser for all, as a thread has: each text read must not see the last.
+SvgReading Read(const std::string& text) {
+    static SvgReader reader;
+    return reader.Read(text);
+}
+
+void Paint(const SvgReading& reading, std::vector<std::uint32_t>& pixels, int size) {
+    static sdl::svg::SvgRasteriser rasteriser;
+    pixels.assign(static_cast<std::size_t>(size) * size, 0);
+    rasteriser.Paint(reading.document, pixels.data(), size, size, size * 4);
+}
+
 // The picture painted at 32 x 32, premultiplied, row after row.
-std::vector<std::uint32_t> Painted(const std::string& text, int size = 32) {
-    const SvgReading reading = SvgReader::Read(text);
+std::vector<std::uint32_t> Painted(const std::string& text) {
+    const SvgReading reading = Read(text);
     EXPECT_EQ(reading.outcome, Outcome::READ) << reading.why << "\n" << text;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
-    sdl::svg::SvgRasteriser::Paint(reading.document, pixels.data(), size, size, size * 4);
+    std::vector<std::uint32_t> pixels;
+    Paint(reading, pixels, 32);
     return pixels;
 }
 
@@ -103,16 +115,15 @@ TEST(SvgReader, ATextIsPaintedLeftToTheLibraryOrRefusedByWhatItHolds) {
         {"nesting deeper than any picture", deep, Outcome::BROKEN},
     };
     for (const Case& c : cases) {
-        const SvgReading reading = SvgReader::Read(c.text);
+        const SvgReading reading = Read(c.text);
         EXPECT_EQ(reading.outcome, c.outcome) << c.what << ": " << reading.why;
         EXPECT_EQ(reading.why.empty(), c.outcome == Outcome::READ) << c.what;
     }
 }
 
 TEST(SvgReader, TheNaturalSizeIsTheWidthAndHeightElseTheViewBox) {
-    EXPECT_EQ(SvgReader::Read(Picture("", "viewBox=\"0 0 32 33\"")).document.naturalSize,
-              glm::dvec2(32, 33));
-    EXPECT_EQ(SvgReader::Read(Picture("", "viewBox=\"0 0 32 32\" width=\"64px\" height=\"48\""))
+    EXPECT_EQ(Read(Picture("", "viewBox=\"0 0 32 33\"")).document.naturalSize, glm::dvec2(32, 33));
+    EXPECT_EQ(Read(Picture("", "viewBox=\"0 0 32 32\" width=\"64px\" height=\"48\""))
                   .document.naturalSize,
               glm::dvec2(64, 48));
 }
@@ -232,11 +243,11 @@ TEST(SvgReader, ExtremeNumbersAndMissingAttributesPaintWithoutACrash) {
         Picture("<path d=\"M0 0h4v4z\"/>", "viewBox=\"0 0 1e300 1\""),
     };
     for (const std::string& text : texts) {
-        const SvgReading reading = SvgReader::Read(text);
+        const SvgReading reading = Read(text);
         ASSERT_EQ(reading.outcome, Outcome::READ) << reading.why << "\n" << text;
+        std::vector<std::uint32_t> pixels;
         for (const int size : {1, 7, 64}) {
-            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
-            sdl::svg::SvgRasteriser::Paint(reading.document, pixels.data(), size, size, size * 4);
+            Paint(reading, pixels, size);
         }
     }
     EXPECT_EQ(Alpha(Painted(Path("M-1e300 -1e300 L1e300 1e300 L1e300 -1e300z")), 30, 2), 255u);
