@@ -14,25 +14,14 @@
 
 #include "backends/sdl/SvgPicture.h"
 #include "backends/sdl/svg/SvgReader.h"
+#include "support/ShippedPictures.h"
 
 namespace {
-
-std::vector<std::filesystem::path> ShippedPictures() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(TANDORA_ASSET_DIR) / "pictures")) {
-        if (entry.path().extension() == ".svg") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 void Rasterise(benchmark::State& state, sdl::SvgPicture::Drawer drawer) {
     std::vector<std::unique_ptr<sdl::SvgPicture>> pictures;
     std::string error;
-    for (const std::filesystem::path& file : ShippedPictures()) {
+    for (const std::filesystem::path& file : test::ShippedPictures()) {
         pictures.push_back(sdl::SvgPicture::Load(file, error, drawer));
     }
     const glm::ivec2 size(static_cast<int>(state.range(0)));
@@ -58,7 +47,7 @@ BENCHMARK(SvgLibrary)
 
 void Read(benchmark::State& state) {
     std::vector<std::string> texts;
-    for (const std::filesystem::path& file : ShippedPictures()) {
+    for (const std::filesystem::path& file : test::ShippedPictures()) {
         std::ifstream in(file, std::ios::binary);
         texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ContentText.h"
+
 namespace sdl::svg {
 
 namespace {
@@ -135,19 +137,6 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-int HexDigit(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The colour names pictures are likely to use; others go to the library.
 struct NamedColour {
     std::string_view name;
@@ -171,7 +160,7 @@ std::optional<Colour> ReadColour(std::string_view text) {
             return std::nullopt;
         }
         for (const char c : hex) {
-            const int digit = HexDigit(c);
+            const int digit = engine::ContentText::HexDigit(c);
             if (digit < 0) {
                 return std::nullopt;
             }

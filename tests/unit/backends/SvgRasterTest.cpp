@@ -14,20 +14,9 @@
 #include <vector>
 
 #include "backends/sdl/SvgPicture.h"
+#include "support/ShippedPictures.h"
 
 namespace {
-
-std::vector<std::filesystem::path> ShippedPictures() {
-    std::vector<std::filesystem::path> pictures;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(TANDORA_ASSET_DIR) / "pictures")) {
-        if (entry.path().extension() == ".svg") {
-            pictures.push_back(entry.path());
-        }
-    }
-    std::sort(pictures.begin(), pictures.end());
-    return pictures;
-}
 
 std::uint32_t Premultiplied(std::uint32_t pixel, int shift) {
     const std::uint32_t alpha = pixel >> 24;
@@ -85,7 +74,7 @@ Difference Compare(SDL_Surface& a, SDL_Surface& b) {
 // at 512 px it leaves one pixel of the tennis racket's net empty inside the net. A shifted
 // picture, a curve bent the wrong way or a hole filled differs by far more than these.
 TEST(SvgRaster, EveryShippedPictureIsPaintedByTheGameAsTheSvgLibraryDrawsItAtEverySize) {
-    const std::vector<std::filesystem::path> pictures = ShippedPictures();
+    const std::vector<std::filesystem::path> pictures = test::ShippedPictures();
     ASSERT_GT(pictures.size(), 100u);
     struct Size {
         glm::ivec2 size;
