@@ -230,10 +230,33 @@ void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
         }
     }
     // Colour bleeding writes only fully transparent pixels, keeping them transparent, and reads
-    // only visible ones, so it works in place and still spreads by one pixel only.
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* pixels = row(y);
+    // only visible ones, so it works in place and still spreads by one pixel only. Only pixels
+    // within a pixel of a visible one can take a colour: each row's visible stretch (its first
+    // and last visible pixel, from width and -1 when it has none) bounds where its own pixels
+    // and those of the rows beside it are looked at.
+    auto stretch = [&](int y, int& first, int& last) {
+        first = width;
+        last = -1;
+        if (y < 0 || y >= height) {
+            return;
+        }
+        const std::uint32_t* pixels = row(y);
         for (int x = 0; x < width; ++x) {
+            if (Alpha(pixels[x]) != 0) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+    };
+    int first[3], last[3];  // the rows above, at and below the one being bled
+    stretch(-1, first[0], last[0]);
+    stretch(0, first[1], last[1]);
+    for (int y = 0; y < height; ++y) {
+        stretch(y + 1, first[2], last[2]);
+        const int from = std::max(0, std::min({first[0], first[1], first[2]}) - 1);
+        const int to = std::min(width - 1, std::max({last[0], last[1], last[2]}) + 1);
+        std::uint32_t* pixels = row(y);
+        for (int x = from; x <= to; ++x) {
             if (Alpha(pixels[x]) != 0) {
                 continue;
             }
@@ -259,6 +282,10 @@ void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
                 pixels[x] = ((r / count) << 16) | ((g / count) << 8) | (b / count);
             }
         }
+        first[0] = first[1];
+        last[0] = last[1];
+        first[1] = first[2];
+        last[1] = last[2];
     }
     SDL_UnlockSurface(&surface);
 }
