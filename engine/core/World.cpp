@@ -271,7 +271,7 @@ void World::CollectActive(SceneObject& object) {
         return;
     }
     for (auto& component : object.m_components) {
-        if (component->m_active) {
+        if (component->m_active && component->m_updates) {
             m_updateScratch.emplace_back(*component);
         }
     }
@@ -294,29 +294,33 @@ void World::RunUpdates() {
     }
 }
 
-void World::LayoutObject(SceneObject& object) {
+void World::LayoutObject(SceneObject& object, Vec2 parentSize) {
     if (!object.m_activeSelf) {
         return;
     }
+    // The size follows from the parent's, handed down, until a size-changed step runs: it may
+    // resize anything, so the rest of the pass reads sizes afresh.
+    const Vec2 size = m_layoutStepsRan ? object.m_rect.size() : object.m_rect.SizeUnder(parentSize);
     // The first pass after an object is made counts too: the screen may have changed between
     // its creation and its first frame.
-    const Vec2 size = object.m_rect.size();
     if (size != object.m_rect.m_lastSize) {
         object.m_rect.m_lastSize = size;
         for (auto& component : object.m_components) {
             if (component->m_active) {
+                m_layoutStepsRan = true;
                 component->OnRectSizeChanged();
             }
         }
     }
     for (std::size_t i = 0; i < object.m_children.size(); ++i) {
-        LayoutObject(*object.m_children[i]);
+        LayoutObject(*object.m_children[i], size);
     }
 }
 
 void World::RunLayout() {
+    m_layoutStepsRan = false;
     for (std::size_t i = 0; i < m_roots.size(); ++i) {
-        LayoutObject(*m_roots[i]);
+        LayoutObject(*m_roots[i], Vec2{0, 0});
     }
 }
 

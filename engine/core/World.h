@@ -93,7 +93,7 @@ private:
     void RunFirstFrames();
     void RunUpdates();
     void RunLayout();
-    void LayoutObject(SceneObject& object);
+    void LayoutObject(SceneObject& object, Vec2 parentSize);
     void CollectActive(SceneObject& object);
     void Free();
     void Detach(SceneObject& object);
@@ -132,6 +132,7 @@ private:
     std::vector<Ref<Component>> m_updateScratch;
     std::vector<Ref<SceneObject>> m_built;
     int m_buildDepth = 0;
+    bool m_layoutStepsRan = false;  // a size-changed step ran in this layout pass
     SpareLists<Component*> m_spareChanges;
     SpareLists<SceneObject*> m_spareObjects;
 };

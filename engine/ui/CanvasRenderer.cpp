@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -11,12 +12,31 @@
 
 namespace engine {
 
+namespace {
+
+// Builds are numbered over the whole run, so that a graphic's note of one renderer's build never
+// matches another renderer's.
+std::uint64_t NextBuild() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
 bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, DrawList& out) {
     bool camera = false;
+    const float height = static_cast<float>(screenHeight);
+    if (&out == m_lastOut && height == m_lastScreenHeight) {
+        // The last build's vertices stay readable while this one writes over older storage.
+        std::swap(m_lastVertices, out.vertices);
+    } else {
+        m_lastBuild = 0;
+    }
     out.Clear();
+    m_build = NextBuild();
     m_renderer = &renderer;
     m_out = &out;
-    m_screenHeight = static_cast<float>(screenHeight);
+    m_screenHeight = height;
     for (SceneObject* root : world.roots()) {
         if (!root->activeSelf()) {
             continue;
@@ -44,14 +64,41 @@ bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
             if (!texture && graphic.needsTexture()) {
                 return;
             }
-            Append(toWorld, graphic.mesh(), texture, clip);
+            Append(graphic, toWorld, texture, clip);
         },
         [](const Clip&) { return true; });
+    m_lastOut = &out;
+    m_lastBuild = m_build;
+    m_lastScreenHeight = height;
     return camera || !out.batches.empty();
 }
 
-void CanvasRenderer::Append(const glm::mat4& toWorld, const MeshBuilder& mesh,
-                            TextureHandle texture, const Clip& clip) {
+void CanvasRenderer::WriteVertices(Graphic& graphic, const glm::mat4& toWorld,
+                                   DrawVertex* to) const {
+    const MeshBuilder& mesh = graphic.m_mesh;
+    const std::size_t count = mesh.vertices().size();
+    const Graphic::DrawnVertices& drawn = graphic.m_drawn;
+    if (m_lastBuild != 0 && drawn.build == m_lastBuild &&
+        drawn.worldStamp == graphic.rect().worldStamp() &&
+        drawn.meshVersion == graphic.meshVersion() &&
+        drawn.first + count <= m_lastVertices.size()) {
+        std::copy_n(m_lastVertices.data() + drawn.first, count, to);
+        return;
+    }
+    // Only the two rows of the transform the window uses.
+    const Vec4 row0{toWorld[0][0], toWorld[1][0], toWorld[2][0], toWorld[3][0]};
+    const Vec4 row1{toWorld[0][1], toWorld[1][1], toWorld[2][1], toWorld[3][1]};
+    for (const UIVertex& vertex : mesh.vertices()) {
+        const Vec3& p = vertex.position;
+        const float x = row0.x * p.x + row0.y * p.y + row0.z * p.z + row0.w;
+        const float y = row1.x * p.x + row1.y * p.y + row1.z * p.z + row1.w;
+        *to++ = {{x, m_screenHeight - y}, vertex.color, {vertex.uv.x, vertex.uv.y}};
+    }
+}
+
+void CanvasRenderer::Append(Graphic& graphic, const glm::mat4& toWorld, TextureHandle texture,
+                            const Clip& clip) {
+    const MeshBuilder& mesh = graphic.mesh();
     if (mesh.triangleCount() == 0) {
         return;
     }
@@ -64,19 +111,10 @@ void CanvasRenderer::Append(const glm::mat4& toWorld, const MeshBuilder& mesh,
         clipPixels = {x, y, static_cast<int>(std::ceil(clip.xMax)) - x,
                       static_cast<int>(std::ceil(m_screenHeight - clip.yMin)) - y};
     }
-    // Every frame over every vertex of the canvas: only the two rows of the transform the
-    // window uses, written in place.
     const std::size_t base = out.vertices.size();
     out.vertices.resize(base + mesh.vertices().size());
-    DrawVertex* to = out.vertices.data() + base;
-    const Vec4 row0{toWorld[0][0], toWorld[1][0], toWorld[2][0], toWorld[3][0]};
-    const Vec4 row1{toWorld[0][1], toWorld[1][1], toWorld[2][1], toWorld[3][1]};
-    for (const UIVertex& vertex : mesh.vertices()) {
-        const Vec3& p = vertex.position;
-        const float x = row0.x * p.x + row0.y * p.y + row0.z * p.z + row0.w;
-        const float y = row1.x * p.x + row1.y * p.y + row1.z * p.z + row1.w;
-        *to++ = {{x, m_screenHeight - y}, vertex.color, {vertex.uv.x, vertex.uv.y}};
-    }
+    WriteVertices(graphic, toWorld, out.vertices.data() + base);
+    graphic.m_drawn = {m_build, graphic.rect().worldStamp(), graphic.meshVersion(), base};
     const int firstIndex = static_cast<int>(out.indices.size());
     const int count = static_cast<int>(mesh.indices().size());
     out.indices.resize(out.indices.size() + mesh.indices().size());

@@ -3,10 +3,18 @@
 // (later ones on top), consecutive graphics with the same texture and clip in one batch; a
 // graphic whose meshBounds a mask clips away wholly is skipped before it asks for its texture. It
 // keeps its storage between frames, so building a steady frame allocates nothing.
+//
+// Most of a screen stands still while something on it moves (a button breathing, a picture
+// dragged): a graphic whose mesh and place on screen are as in the last build has its window
+// vertices copied from that build's list rather than worked out again. The list is the same as
+// a whole build gives; every graphic still asks for its texture, so the renderer sees what the
+// frame draws. Build the same `out` list each time for that (the engine's); another list is
+// built whole.
 #pragma once
 
 #include "engine/ui/Clip.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/backend/Renderer.h"
@@ -17,6 +25,7 @@ namespace engine {
 class World;
 class SceneObject;
 class Canvas;
+class Graphic;
 
 class CanvasRenderer {
 public:
@@ -25,10 +34,19 @@ public:
     bool Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
 
 private:
-    void Append(const glm::mat4& toWorld, const class MeshBuilder& mesh, TextureHandle texture,
+    void Append(Graphic& graphic, const glm::mat4& toWorld, TextureHandle texture,
                 const Clip& clip);
+    // Writes the graphic's vertices at `to`: copied from the last build when they are as they
+    // were, worked out from the mesh otherwise.
+    void WriteVertices(Graphic& graphic, const glm::mat4& toWorld, DrawVertex* to) const;
 
     std::vector<Canvas*> m_canvases;
+    // The last build's vertices (its list's own storage then takes those of the build before).
+    std::vector<DrawVertex> m_lastVertices;
+    const DrawList* m_lastOut = nullptr;
+    std::uint64_t m_lastBuild = 0;  // 0: nothing to copy from
+    float m_lastScreenHeight = 0;
+    std::uint64_t m_build = 0;
     Renderer* m_renderer = nullptr;
     DrawList* m_out = nullptr;
     float m_screenHeight = 0;

@@ -5,6 +5,7 @@
 // follows it on its object and below it, and `keep(clip)` says whether to go on there.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -19,27 +20,32 @@ namespace engine {
 namespace detail {
 
 template <class Visit, class Keep>
-void WalkObject(SceneObject& object, const glm::mat4& parentToWorld, Clip clip, Visit& visit,
-                Keep& keep) {
+void WalkObject(SceneObject& object, const glm::mat4& parentToWorld, std::uint64_t parentStamp,
+                Clip clip, Visit& visit, Keep& keep) {
     if (!object.activeSelf()) {
         return;
     }
-    const glm::mat4 toWorld = parentToWorld * object.rect().localMatrix();
+    ElementRect& rect = object.rect();
+    // Kept from the last walk while nothing above or at the object moved: most of a screen
+    // stands still from frame to frame.
+    const glm::mat4& toWorld = rect.WorldMatrixUnder(parentToWorld, parentStamp);
     for (const auto& component : object.components()) {
-        if (!component->isActiveAndEnabled()) {
+        if (component->walkRole() == Component::WalkRole::NONE ||
+            !component->isActiveAndEnabled()) {
             continue;
         }
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
-            visit(*graphic, toWorld, clip);
-        } else if (dynamic_cast<RectMask*>(component.get()) != nullptr) {
+        if (component->walkRole() == Component::WalkRole::GRAPHIC) {
+            visit(static_cast<Graphic&>(*component), toWorld, clip);
+        } else {
             clip = clip.NarrowedTo(object, toWorld);
             if (!keep(clip)) {
                 return;
             }
         }
     }
+    const std::uint64_t stamp = rect.worldStamp();
     for (SceneObject* child : object.children()) {
-        WalkObject(*child, toWorld, clip, visit, keep);
+        WalkObject(*child, toWorld, stamp, clip, visit, keep);
     }
 }
 
@@ -48,7 +54,7 @@ void WalkObject(SceneObject& object, const glm::mat4& parentToWorld, Clip clip, 
 template <class Visit, class Keep>
 void WalkCanvases(const std::vector<Canvas*>& canvases, Visit&& visit, Keep&& keep) {
     for (Canvas* canvas : canvases) {
-        detail::WalkObject(canvas->object(), glm::mat4(1.0f), Clip{}, visit, keep);
+        detail::WalkObject(canvas->object(), glm::mat4(1.0f), 0, Clip{}, visit, keep);
     }
 }
 
