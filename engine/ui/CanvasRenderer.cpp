@@ -24,16 +24,29 @@ std::uint64_t NextBuild() {
 }  // namespace
 
 bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, DrawList& out) {
+    return BuildList(world, renderer, screenHeight, out, false);
+}
+
+bool CanvasRenderer::BuildWhole(World& world, Renderer& renderer, int screenHeight, DrawList& out) {
+    return BuildList(world, renderer, screenHeight, out, true);
+}
+
+bool CanvasRenderer::BuildList(World& world, Renderer& renderer, int screenHeight, DrawList& out,
+                               bool whole) {
     bool camera = false;
     const float height = static_cast<float>(screenHeight);
-    if (&out == m_lastOut && height == m_lastScreenHeight) {
-        // The last build's vertices stay readable while this one writes over older storage.
-        std::swap(m_lastVertices, out.vertices);
-    } else {
-        m_lastBuild = 0;
+    m_whole = whole;
+    // A whole build leaves what the kept builds keep as it is.
+    if (!whole) {
+        if (&out == m_lastOut && height == m_lastScreenHeight) {
+            // The last build's vertices stay readable while this one writes over older storage.
+            std::swap(m_lastVertices, out.vertices);
+        } else {
+            m_lastBuild = 0;
+        }
+        m_build = NextBuild();
     }
     out.Clear();
-    m_build = NextBuild();
     m_renderer = &renderer;
     m_out = &out;
     m_screenHeight = height;
@@ -66,10 +79,12 @@ bool CanvasRenderer::Build(World& world, Renderer& renderer, int screenHeight, D
             }
             Append(graphic, toWorld, texture, clip);
         },
-        [](const Clip&) { return true; });
-    m_lastOut = &out;
-    m_lastBuild = m_build;
-    m_lastScreenHeight = height;
+        [](const Clip&) { return true; }, whole ? WalkMatrices::AFRESH : WalkMatrices::KEPT);
+    if (!whole) {
+        m_lastOut = &out;
+        m_lastBuild = m_build;
+        m_lastScreenHeight = height;
+    }
     return camera || !out.batches.empty();
 }
 
@@ -78,7 +93,7 @@ void CanvasRenderer::WriteVertices(Graphic& graphic, const glm::mat4& toWorld,
     const MeshBuilder& mesh = graphic.m_mesh;
     const std::size_t count = mesh.vertices().size();
     const Graphic::DrawnVertices& drawn = graphic.m_drawn;
-    if (m_lastBuild != 0 && drawn.build == m_lastBuild &&
+    if (!m_whole && m_lastBuild != 0 && drawn.build == m_lastBuild &&
         drawn.worldStamp == graphic.rect().worldStamp() &&
         drawn.meshVersion == graphic.meshVersion() &&
         drawn.first + count <= m_lastVertices.size()) {
@@ -114,7 +129,9 @@ void CanvasRenderer::Append(Graphic& graphic, const glm::mat4& toWorld, TextureH
     const std::size_t base = out.vertices.size();
     out.vertices.resize(base + mesh.vertices().size());
     WriteVertices(graphic, toWorld, out.vertices.data() + base);
-    graphic.m_drawn = {m_build, graphic.rect().worldStamp(), graphic.meshVersion(), base};
+    if (!m_whole) {
+        graphic.m_drawn = {m_build, graphic.rect().worldStamp(), graphic.meshVersion(), base};
+    }
     const int firstIndex = static_cast<int>(out.indices.size());
     const int count = static_cast<int>(mesh.indices().size());
     out.indices.resize(out.indices.size() + mesh.indices().size());

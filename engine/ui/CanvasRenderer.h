@@ -32,8 +32,12 @@ public:
     // Returns whether the frame shows anything of the scene: a camera's background or a
     // graphic (the boot scene, with neither, has nothing to show).
     bool Build(World& world, Renderer& renderer, int screenHeight, DrawList& out);
+    // The same list worked out afresh, every matrix and vertex, using and keeping nothing of
+    // earlier builds: what Build must give (the tests compare them over play).
+    bool BuildWhole(World& world, Renderer& renderer, int screenHeight, DrawList& out);
 
 private:
+    bool BuildList(World& world, Renderer& renderer, int screenHeight, DrawList& out, bool whole);
     void Append(Graphic& graphic, const glm::mat4& toWorld, TextureHandle texture,
                 const Clip& clip);
     // Writes the graphic's vertices at `to`: copied from the last build when they are as they
@@ -47,6 +51,7 @@ private:
     std::uint64_t m_lastBuild = 0;  // 0: nothing to copy from
     float m_lastScreenHeight = 0;
     std::uint64_t m_build = 0;
+    bool m_whole = false;  // the build in progress is a whole one
     Renderer* m_renderer = nullptr;
     DrawList* m_out = nullptr;
     float m_screenHeight = 0;

@@ -22,12 +22,11 @@ const glm::mat4& ElementRect::WorldMatrixUnder(const glm::mat4& parentToWorld,
     if (m_walkedValid && parentStamp == m_walkedParentStamp && parentStamp != 0) {
         return m_walkedToWorld;
     }
-    // A root is worked out on every walk (its place may follow what the walk does not see),
-    // and a result equal to the kept one keeps its stamp, so that nothing below it is redone.
+    // A root is worked out on every walk (its place may follow what the walk does not see). A
+    // result equal to the kept one keeps its stamp, so that nothing below it is redone.
     const glm::mat4 toWorld = parentToWorld * localMatrix();
     const Rect local = rect();
-    if (!m_walkedValid || toWorld != m_walkedToWorld || local != m_walkedRect ||
-        m_worldStamp == 0) {
+    if (m_worldStamp == 0 || toWorld != m_walkedToWorld || local != m_walkedRect) {
         m_walkedToWorld = toWorld;
         m_walkedRect = local;
         m_worldStamp = NextWorldStamp();
