@@ -38,15 +38,20 @@ bool CanvasRenderer::BuildList(World& world, Renderer& renderer, int screenHeigh
     m_whole = whole;
     // A whole build leaves what the kept builds keep as it is.
     if (!whole) {
-        if (&out == m_lastOut && height == m_lastScreenHeight) {
-            // The last build's vertices stay readable while this one writes over older storage.
-            std::swap(m_lastVertices, out.vertices);
-        } else {
+        if (&out != m_lastOut || height != m_lastScreenHeight) {
             m_lastBuild = 0;
         }
         m_build = NextBuild();
     }
-    out.Clear();
+    // The last build's vertices and indices stay where they are: this build writes over them
+    // only where they differ (see Place).
+    if (whole || m_lastBuild == 0) {
+        out.vertices.clear();
+        out.indices.clear();
+    }
+    out.batches.clear();
+    m_vertexCount = 0;
+    m_indexCount = 0;
     m_renderer = &renderer;
     m_out = &out;
     m_screenHeight = height;
@@ -80,6 +85,8 @@ bool CanvasRenderer::BuildList(World& world, Renderer& renderer, int screenHeigh
             Append(graphic, toWorld, texture, clip);
         },
         [](const Clip&) { return true; }, whole ? WalkMatrices::AFRESH : WalkMatrices::KEPT);
+    out.vertices.resize(m_vertexCount);
+    out.indices.resize(m_indexCount);
     if (!whole) {
         m_lastOut = &out;
         m_lastBuild = m_build;
@@ -88,26 +95,53 @@ bool CanvasRenderer::BuildList(World& world, Renderer& renderer, int screenHeigh
     return camera || !out.batches.empty();
 }
 
-void CanvasRenderer::WriteVertices(Graphic& graphic, const glm::mat4& toWorld,
-                                   DrawVertex* to) const {
+void CanvasRenderer::Place(Graphic& graphic, const glm::mat4& toWorld) {
+    DrawList& out = *m_out;
     const MeshBuilder& mesh = graphic.m_mesh;
-    const std::size_t count = mesh.vertices().size();
+    const std::size_t vertexCount = mesh.vertices().size();
+    const std::size_t indexCount = mesh.indices().size();
+    const std::size_t base = m_vertexCount;
+    const std::size_t firstIndex = m_indexCount;
     const Graphic::DrawnVertices& drawn = graphic.m_drawn;
-    if (!m_whole && m_lastBuild != 0 && drawn.build == m_lastBuild &&
-        drawn.worldStamp == graphic.rect().worldStamp() &&
-        drawn.meshVersion == graphic.meshVersion() &&
-        drawn.first + count <= m_lastVertices.size()) {
-        std::copy_n(m_lastVertices.data() + drawn.first, count, to);
-        return;
+    // The last build's vertices of the graphic are still in the list unless this build wrote
+    // over them already, which it did only below where it writes now.
+    const bool same = !m_whole && m_lastBuild != 0 && drawn.build == m_lastBuild &&
+                      drawn.worldStamp == graphic.rect().worldStamp() &&
+                      drawn.meshVersion == graphic.meshVersion() && drawn.first >= base &&
+                      drawn.first + vertexCount <= out.vertices.size();
+    m_vertexCount += vertexCount;
+    m_indexCount += indexCount;
+    if (out.vertices.size() < m_vertexCount) {
+        out.vertices.resize(m_vertexCount);
     }
-    // Only the two rows of the transform the window uses.
-    const Vec4 row0{toWorld[0][0], toWorld[1][0], toWorld[2][0], toWorld[3][0]};
-    const Vec4 row1{toWorld[0][1], toWorld[1][1], toWorld[2][1], toWorld[3][1]};
-    for (const UIVertex& vertex : mesh.vertices()) {
-        const Vec3& p = vertex.position;
-        const float x = row0.x * p.x + row0.y * p.y + row0.z * p.z + row0.w;
-        const float y = row1.x * p.x + row1.y * p.y + row1.z * p.z + row1.w;
-        *to++ = {{x, m_screenHeight - y}, vertex.color, {vertex.uv.x, vertex.uv.y}};
+    if (out.indices.size() < m_indexCount) {
+        out.indices.resize(m_indexCount);
+    }
+    DrawVertex* to = out.vertices.data() + base;
+    if (same && drawn.first != base) {
+        std::copy_n(out.vertices.data() + drawn.first, vertexCount, to);
+    } else if (!same) {
+        // Only the two rows of the transform the window uses.
+        const Vec4 row0{toWorld[0][0], toWorld[1][0], toWorld[2][0], toWorld[3][0]};
+        const Vec4 row1{toWorld[0][1], toWorld[1][1], toWorld[2][1], toWorld[3][1]};
+        for (const UIVertex& vertex : mesh.vertices()) {
+            const Vec3& p = vertex.position;
+            const float x = row0.x * p.x + row0.y * p.y + row0.z * p.z + row0.w;
+            const float y = row1.x * p.x + row1.y * p.y + row1.z * p.z + row1.w;
+            *to++ = {{x, m_screenHeight - y}, vertex.color, {vertex.uv.x, vertex.uv.y}};
+        }
+    }
+    // Indices count from the list's first vertex: the same when both the graphic's first
+    // vertex and its first index are where they were.
+    if (!same || drawn.first != base || drawn.firstIndex != firstIndex) {
+        int* index = out.indices.data() + firstIndex;
+        for (const int i : mesh.indices()) {
+            *index++ = static_cast<int>(base) + i;
+        }
+    }
+    if (!m_whole) {
+        graphic.m_drawn = {m_build, graphic.rect().worldStamp(), graphic.meshVersion(), base,
+                           firstIndex};
     }
 }
 
@@ -126,19 +160,9 @@ void CanvasRenderer::Append(Graphic& graphic, const glm::mat4& toWorld, TextureH
         clipPixels = {x, y, static_cast<int>(std::ceil(clip.xMax)) - x,
                       static_cast<int>(std::ceil(m_screenHeight - clip.yMin)) - y};
     }
-    const std::size_t base = out.vertices.size();
-    out.vertices.resize(base + mesh.vertices().size());
-    WriteVertices(graphic, toWorld, out.vertices.data() + base);
-    if (!m_whole) {
-        graphic.m_drawn = {m_build, graphic.rect().worldStamp(), graphic.meshVersion(), base};
-    }
-    const int firstIndex = static_cast<int>(out.indices.size());
+    const int firstIndex = static_cast<int>(m_indexCount);
     const int count = static_cast<int>(mesh.indices().size());
-    out.indices.resize(out.indices.size() + mesh.indices().size());
-    int* index = out.indices.data() + firstIndex;
-    for (const int i : mesh.indices()) {
-        *index++ = static_cast<int>(base) + i;
-    }
+    Place(graphic, toWorld);
     if (!out.batches.empty()) {
         DrawBatch& last = out.batches.back();
         if (last.texture == texture && last.clipped == clip.active && last.clip == clipPixels &&

@@ -5,11 +5,11 @@
 // keeps its storage between frames, so building a steady frame allocates nothing.
 //
 // Most of a screen stands still while something on it moves (a button breathing, a picture
-// dragged): a graphic whose mesh and place on screen are as in the last build has its window
-// vertices copied from that build's list rather than worked out again. The list is the same as
-// a whole build gives; every graphic still asks for its texture, so the renderer sees what the
-// frame draws. Build the same `out` list each time for that (the engine's); another list is
-// built whole.
+// dragged): a graphic whose mesh and place on screen are as in the last build keeps its window
+// vertices and indices from that build, left in the list, rather than having them worked out
+// again. The list is the same as a whole build gives; every graphic still asks for its
+// texture, so the renderer sees what the frame draws. Build the same `out` list each time for
+// that (the engine's), and leave it as the build left it; another list is built whole.
 #pragma once
 
 #include "engine/ui/Clip.h"
@@ -40,15 +40,16 @@ private:
     bool BuildList(World& world, Renderer& renderer, int screenHeight, DrawList& out, bool whole);
     void Append(Graphic& graphic, const glm::mat4& toWorld, TextureHandle texture,
                 const Clip& clip);
-    // Writes the graphic's vertices at `to`: copied from the last build when they are as they
-    // were, worked out from the mesh otherwise.
-    void WriteVertices(Graphic& graphic, const glm::mat4& toWorld, DrawVertex* to) const;
+    // Puts the graphic's vertices and indices next in the list. Those of a graphic whose mesh
+    // and place on screen are as in the last build are left where they are, or moved down
+    // when what came before them shrank; the others are worked out from the mesh.
+    void Place(Graphic& graphic, const glm::mat4& toWorld);
 
     std::vector<Canvas*> m_canvases;
-    // The last build's vertices (its list's own storage then takes those of the build before).
-    std::vector<DrawVertex> m_lastVertices;
+    std::size_t m_vertexCount = 0;  // written by the build in progress
+    std::size_t m_indexCount = 0;
     const DrawList* m_lastOut = nullptr;
-    std::uint64_t m_lastBuild = 0;  // 0: nothing to copy from
+    std::uint64_t m_lastBuild = 0;  // 0: nothing to keep
     float m_lastScreenHeight = 0;
     std::uint64_t m_build = 0;
     bool m_whole = false;  // the build in progress is a whole one

@@ -69,13 +69,15 @@ private:
 
     MeshBuilder m_mesh;
     std::uint32_t m_meshVersion = 0;
-    // Where the canvas renderer's last draw list has this graphic's vertices, and what they were
-    // made from: the renderer copies them from there while neither the mesh nor the place moved.
+    // Where the canvas renderer's last draw list has this graphic's vertices and indices, and
+    // what they were made from: the renderer keeps them while neither the mesh nor the place
+    // moved.
     struct DrawnVertices {
         std::uint64_t build = 0;
         std::uint64_t worldStamp = 0;
         std::uint32_t meshVersion = 0;
         std::size_t first = 0;
+        std::size_t firstIndex = 0;
     };
     DrawnVertices m_drawn;
     Color m_color{1, 1, 1, 1};
