@@ -43,6 +43,19 @@ void BM_BreathingMapFrame(benchmark::State& state) {
         state, [](Play& play) { play.game().Run(12.0f); }, [](Play& play, int) { play.Step(); });
 }
 
+// The collection open over the map, whose current level breathes under it: built, then found
+// to change nothing that shows.
+void BM_CollectionOverBreathingMapFrame(benchmark::State& state) {
+    MovingFrames(
+        state,
+        [](Play& play) {
+            play.game().Run(12.0f);
+            play.navigator().ShowCollection();
+            play.Settle(2);
+        },
+        [](Play& play, int) { play.Step(); });
+}
+
 void BM_DraggedPictureFrame(benchmark::State& state) {
     MovingFrames(
         state,
@@ -71,6 +84,7 @@ void BM_ScrolledCollectionFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BreathingMapFrame)->Iterations(10 * 144)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectionOverBreathingMapFrame)->Iterations(10 * 144)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DraggedPictureFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrolledCollectionFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
