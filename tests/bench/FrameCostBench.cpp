@@ -28,14 +28,6 @@ void MovingFrames(benchmark::State& state, const std::function<void(Play&)>& ope
         static_cast<double>(play.game().game().engine().counts().drawn - drawnBefore);
 }
 
-// The finger circles, a movement every frame.
-void Circle(Play& play, int i) {
-    const float angle = static_cast<float>(i) * 0.1f;
-    play.finger().PushMove(play.finger().position() +
-                           engine::Vec2{std::cos(angle), std::sin(angle)} * 6.0f);
-    play.Step();
-}
-
 // Past the hand's demonstration, the current level's button breathing: the iterations are one
 // ten whole rounds of it (2.4 s each at 60 frames a second), their rests included.
 void BM_BreathingMapFrame(benchmark::State& state) {
@@ -63,7 +55,7 @@ void BM_DraggedPictureFrame(benchmark::State& state) {
             play.FreshLevel();
             play.Grab(play.NextPicture());
         },
-        Circle);
+        [](Play& play, int i) { play.CircleStep(i); });
 }
 
 // A finger held on the grid moves it up and down.
