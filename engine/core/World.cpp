@@ -24,6 +24,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     } else {
         m_roots.push_back(&object);
     }
+    m_updatesListed = false;
     // A new object has no components yet, so there is nothing to activate.
     Touch(object);
     return object;
@@ -41,6 +42,7 @@ void World::Detach(SceneObject& object) {
     auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
     std::erase(siblings, &object);
     object.m_parent = nullptr;
+    m_updatesListed = false;
 }
 
 void World::Destroy(SceneObject& object) {
@@ -189,6 +191,7 @@ void World::Refresh(std::span<SceneObject* const> roots) {
         return;
     }
     m_activity.MarkChanged();
+    m_updatesListed = false;
     auto wanted = [](const Component& component) {
         return component.m_enabled && component.object().activeInHierarchy() &&
                !component.object().m_destroyed;
@@ -281,11 +284,15 @@ void World::CollectActive(SceneObject& object) {
 }
 
 void World::RunUpdates() {
-    m_updateScratch.clear();
-    for (SceneObject* root : m_roots) {
-        CollectActive(*root);
+    // Listed again only after the tree or an activation changed: on most frames nothing did.
+    if (!m_updatesListed) {
+        m_updateScratch.clear();
+        for (SceneObject* root : m_roots) {
+            CollectActive(*root);
+        }
+        m_updatesListed = true;
     }
-    // Collected first, so that updates may change the tree; each is checked again before it runs.
+    // Listed first, so that updates may change the tree; each is checked again before it runs.
     for (const Ref<Component>& ref : m_updateScratch) {
         Component* component = ref.get();
         if (component != nullptr && component->m_active) {
