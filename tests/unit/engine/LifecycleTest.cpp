@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,10 @@ const TreeChange TreeChanges[] = {
      {"A", "A1", "A2", "C", "B"}},
     {"an object destroyed", [](engine::World& w) { w.Destroy(*w.Find("A/A1")); }, {"A", "A2", "B"}},
 };
+
+void PrintTo(const TreeChange& change, std::ostream* out) {
+    *out << change.name;
+}
 
 class UpdateStepTest : public LifecycleTest, public ::testing::WithParamInterface<TreeChange> {};
 
