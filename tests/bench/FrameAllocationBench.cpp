@@ -13,7 +13,6 @@
 // allocations when a picture let go is prepared again.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -82,12 +81,7 @@ void BM_SteadyDragging(benchmark::State& state) {
             play.FreshLevel();
             play.Grab(play.NextPicture());
         },
-        [](Play& play, int i) {
-            const float angle = static_cast<float>(i) * 0.1f;
-            play.finger().PushMove(play.finger().position() +
-                                   engine::Vec2{std::cos(angle), std::sin(angle)} * 6.0f);
-            play.Step();
-        });
+        [](Play& play, int i) { play.CircleStep(i); });
 }
 
 BENCHMARK(BM_SteadyMap)->Iterations(30);
