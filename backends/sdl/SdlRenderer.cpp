@@ -690,7 +690,7 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
     FrameHandedOver();
 }
 
-void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+void SdlRenderer::DrawRegion(const engine::DrawList& list, const engine::Region& region,
                              std::size_t unchangedBatches) {
     if (!keepsPixels() || !TargetReady()) {
         Draw(list);
@@ -703,21 +703,22 @@ void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& reg
     ConvertVertices(list);
     SDL_Renderer* renderer = m_renderer.get();
     const std::size_t first = UpdateBackdrop(list, unchangedBatches);
-    const glm::ivec4 drawn = m_software ? WholePictures(list, first, region) : region;
-    m_drawnRegion = drawn;
-    const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
-    SDL_RenderSetClipRect(renderer, nullptr);
-    if (first > 0) {
-        SDL_RenderCopy(renderer, m_backdrop.get(), &area, &area);
-    } else {
-        // A clear ignores the clip rectangle; the region is filled instead.
-        const engine::Color32 clear = engine::ToColor32(list.clearColor);
-        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    m_drawnRegion = m_software ? WholePictures(list, first, region) : region;
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    for (const glm::ivec4& drawn : m_drawnRegion->rects()) {
+        const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (first > 0) {
+            SDL_RenderCopy(renderer, m_backdrop.get(), &area, &area);
+        } else {
+            // A clear ignores the clip rectangle; the region is filled instead.
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer, &area);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+        DrawBatches(list, first, list.batches.size(), &drawn);
     }
-    DrawBatches(list, first, list.batches.size(), &drawn);
     m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
     FrameHandedOver();
@@ -925,6 +926,23 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
     }
     SDL_SetRenderTarget(renderer, m_target.get());
     return true;
+}
+
+engine::Region SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
+                                          const engine::Region& region) const {
+    // A rectangle grown over a picture may come to overlap another: they are merged and grown
+    // again until none grows.
+    engine::Region grown = region;
+    for (;;) {
+        engine::Region next;
+        for (const glm::ivec4& rect : grown.rects()) {
+            next.Add(WholePictures(list, first, rect));
+        }
+        if (next == grown) {
+            return next;
+        }
+        grown = next;
+    }
 }
 
 glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,

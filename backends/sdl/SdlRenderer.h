@@ -132,7 +132,7 @@ public:
     void Draw(const engine::DrawList& list) override;
     // Redraws only `region` where the target keeps its pixels between frames (see
     // setKeepsPixels and setKeepsTarget), else the whole frame.
-    void DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+    void DrawRegion(const engine::DrawList& list, const engine::Region& region,
                     std::size_t unchangedBatches) override;
     // Shows what was drawn: the kept target copied to the window, when there is one.
     void Present();
@@ -155,7 +155,7 @@ public:
     bool software() const { return m_software; }
     // What the last drawn frame changed: the region of a partial redraw, or nothing when the
     // whole target was drawn.
-    const std::optional<glm::ivec4>& drawnRegion() const { return m_drawnRegion; }
+    const std::optional<engine::Region>& drawnRegion() const { return m_drawnRegion; }
 
     // ---- The two halves of Draw, for a backend that keeps frames to rasterise later
     // Clears with the list's colour and draws its batches.
@@ -354,6 +354,9 @@ private:
     // differently from a whole one, which would leave seams where a region ends.
     glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first, glm::ivec4 region,
                              std::size_t end = SIZE_MAX) const;
+    // Each rectangle of `region` so grown, merged where they come to overlap.
+    engine::Region WholePictures(const engine::DrawList& list, std::size_t first,
+                                 const engine::Region& region) const;
     // Whether the kept target is there at the output's size, as the last frame left it; when
     // it is not, it is made (drawing goes to it) and the frame must be drawn whole.
     bool TargetReady();
@@ -437,7 +440,7 @@ private:
     double m_rasteriseSeconds = 0;
     bool m_software = false;  // SDL's software renderer
     bool m_keepsPixels = false;
-    std::optional<glm::ivec4> m_drawnRegion;
+    std::optional<engine::Region> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
     int m_stripCount = 1;

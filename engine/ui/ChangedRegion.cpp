@@ -140,13 +140,34 @@ bool CoversRegion(const DrawList& list, const DrawBatch& batch, std::size_t from
 
 }  // namespace
 
-std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
-                                        glm::ivec2 size) {
+namespace {
+
+// The pixels a box of positions covers, with the filtering margin, within the window: far off
+// the window is as good as its edge (and fits an int).
+glm::ivec4 Pixels(const Bounds& box, glm::ivec2 size) {
+    const Vec2 low = glm::clamp(box.min, Vec2(-1.0f), Vec2(size) + 1.0f);
+    const Vec2 high = glm::clamp(box.max, Vec2(-1.0f), Vec2(size) + 1.0f);
+    const int x0 = std::max(0, static_cast<int>(std::floor(low.x)) - Margin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(low.y)) - Margin);
+    const int x1 = std::min(size.x, static_cast<int>(std::ceil(high.x)) + Margin);
+    const int y1 = std::min(size.y, static_cast<int>(std::ceil(high.y)) + Margin);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool Finite(const Bounds& box) {
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
+}
+
+}  // namespace
+
+std::optional<Region> ChangedRegion(const DrawList& before, const DrawList& after,
+                                    glm::ivec2 size) {
     if (before.clearColor != after.clearColor || before.batches.size() != after.batches.size() ||
         before.vertices.size() != after.vertices.size() || before.indices != after.indices) {
         return std::nullopt;
     }
-    Bounds changed;
+    Region changed;
     // Where the last changed triangle ends in the drawing order.
     std::size_t lastChanged = 0;
     std::size_t lastChangedEnd = 0;
@@ -163,6 +184,9 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
         if (!redrawn && SameVertices(before, after, run)) {
             continue;
         }
+        // Where the batch's changed triangles were and where they are: apart when it jumped.
+        Bounds was;
+        Bounds is;
         for (std::size_t i = run.first; i + 2 < run.end; i += 3) {
             const auto a = static_cast<std::size_t>(indices[i]);
             const auto b = static_cast<std::size_t>(indices[i + 1]);
@@ -175,43 +199,38 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
                 continue;
             }
             for (const std::size_t v : {a, b, c}) {
-                changed.Add(before.vertices[v].position);
-                changed.Add(vertices[v].position);
+                was.Add(before.vertices[v].position);
+                is.Add(vertices[v].position);
             }
             lastChanged = n;
             lastChangedEnd = i + 3;
         }
-    }
-    if (changed.empty()) {
-        return glm::ivec4{0, 0, 0, 0};
-    }
-    if (!std::isfinite(changed.min.x) || !std::isfinite(changed.min.y) ||
-        !std::isfinite(changed.max.x) || !std::isfinite(changed.max.y)) {
-        return std::nullopt;
-    }
-    // Far off the window is as good as its edge (and fits an int).
-    const Vec2 low = glm::clamp(changed.min, Vec2(-1.0f), Vec2(size) + 1.0f);
-    const Vec2 high = glm::clamp(changed.max, Vec2(-1.0f), Vec2(size) + 1.0f);
-    const int x0 = std::max(0, static_cast<int>(std::floor(low.x)) - Margin);
-    const int y0 = std::max(0, static_cast<int>(std::floor(low.y)) - Margin);
-    const int x1 = std::min(size.x, static_cast<int>(std::ceil(high.x)) + Margin);
-    const int y1 = std::min(size.y, static_cast<int>(std::ceil(high.y)) + Margin);
-    if (x1 <= x0 || y1 <= y0) {
-        return glm::ivec4{0, 0, 0, 0};
-    }
-    const float share = static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) /
-                        (static_cast<float>(size.x) * static_cast<float>(size.y));
-    if (share > MostOfTheWindow) {
-        return std::nullopt;
-    }
-    const glm::ivec4 region{x0, y0, x1 - x0, y1 - y0};
-    // A look that goes on under a screen laid over it changes nothing on the window.
-    for (std::size_t n = lastChanged; n < after.batches.size(); ++n) {
-        if (CoversRegion(after, after.batches[n], lastChangedEnd, region)) {
-            return glm::ivec4{0, 0, 0, 0};
+        for (const Bounds* box : {&was, &is}) {
+            if (box->empty()) {
+                continue;
+            }
+            if (!Finite(*box)) {
+                return std::nullopt;
+            }
+            changed.Add(Pixels(*box, size));
         }
     }
-    return region;
+    if (static_cast<float>(changed.area()) >
+        MostOfTheWindow * static_cast<float>(size.x) * static_cast<float>(size.y)) {
+        return std::nullopt;
+    }
+    // A look that goes on under a screen laid over it changes nothing on the window there.
+    Region shown;
+    for (const glm::ivec4& rect : changed.rects()) {
+        bool covered = false;
+        for (std::size_t n = lastChanged; n < after.batches.size() && !covered; ++n) {
+            covered = CoversRegion(after, after.batches[n], lastChangedEnd, rect);
+        }
+        if (!covered) {
+            shown.Add(rect);
+        }
+    }
+    return shown;
 }
 
 std::size_t UnchangedBatches(const DrawList& before, const DrawList& after) {

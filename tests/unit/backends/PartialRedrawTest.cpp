@@ -102,14 +102,14 @@ protected:
 };
 
 TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
-    const std::optional<glm::ivec4> moved = engine::ChangedRegion(Boxes(10), Boxes(40), Size);
+    const std::optional<engine::Region> moved = engine::ChangedRegion(Boxes(10), Boxes(40), Size);
     ASSERT_TRUE(moved);
     // From the old left edge to the new right edge, a filtering margin around.
-    EXPECT_EQ(*moved, (glm::ivec4{8, 18, 73 - 8, 62 - 18}));
-    const std::optional<glm::ivec4> tinted =
+    EXPECT_EQ(*moved, engine::Region(glm::ivec4{8, 18, 73 - 8, 62 - 18}));
+    const std::optional<engine::Region> tinted =
         engine::ChangedRegion(Boxes(10), Boxes(10, {0, 0, 0, 200}), Size);
     ASSERT_TRUE(tinted);
-    EXPECT_EQ(*tinted, (glm::ivec4{8, 18, 43 - 8, 62 - 18}));
+    EXPECT_EQ(*tinted, engine::Region(glm::ivec4{8, 18, 43 - 8, 62 - 18}));
 
     struct Case {
         const char* what;
@@ -122,15 +122,70 @@ TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     const Case whole[] = {
         {"another background", background},
         {"another layout", more},
-        {"most of the window", Boxes(10, {230, 40, 40, 255}, 0)},
+        {"most of the window", Boxes(10, {230, 40, 40, 255}, 60)},
     };
     for (const Case& c : whole) {
         EXPECT_FALSE(engine::ChangedRegion(Boxes(10), c.after, Size)) << c.what;
     }
     // A picture flung far off the window changes only up to the window's edge.
-    const std::optional<glm::ivec4> flung = engine::ChangedRegion(Boxes(10), Boxes(-3e29f), Size);
+    const std::optional<engine::Region> flung =
+        engine::ChangedRegion(Boxes(10), Boxes(-3e29f), Size);
     ASSERT_TRUE(flung);
-    EXPECT_EQ(*flung, (glm::ivec4{0, 18, 43, 62 - 18}));
+    EXPECT_EQ(*flung, engine::Region(glm::ivec4{0, 18, 43, 62 - 18}));
+}
+
+TEST_F(PartialRedrawTest, ChangesApartAreRedrawnApartAndChangesTogetherAsOne) {
+    struct Case {
+        const char* what;
+        DrawList after;
+        // Nothing: the whole window.
+        std::optional<std::vector<glm::ivec4>> rects;
+    };
+    const Color32 red{230, 40, 40, 255};
+    // The red box at 10 (its pixels 8..43 by 18..62) and the green one at 150 (148..192 by
+    // 8..92) in the frame before.
+    DrawList bothTinted = Boxes(10, {0, 0, 0, 200});
+    for (std::size_t v = 0; v < 4; ++v) {
+        bothTinted.vertices[v].color = {10, 10, 10, 255};
+    }
+    DrawList shadowed = Boxes(10);
+    test::AddQuad(shadowed, 14, 24, 46, 66, {}, {0, 0, 0, 90});
+    DrawList shadowedAfter = Boxes(13);
+    test::AddQuad(shadowedAfter, 17, 24, 49, 66, {}, {0, 0, 0, 90});
+    const Case cases[] = {
+        {"two far-apart changes", bothTinted, {{{8, 18, 35, 44}, {148, 8, 44, 84}}}},
+        {"a jump far along: where it was and where it is",
+         Boxes(160, red),
+         {{{8, 18, 35, 44}, {158, 18, 35, 44}}}},
+        {"a step: old and new places overlap", Boxes(14, red), {{{8, 18, 39, 44}}}},
+        {"a jump close by", Boxes(44, red), {{{8, 18, 69, 44}}}},
+        {"a jump across most of the window", Boxes(10, red, 60), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<engine::Region> region =
+            engine::ChangedRegion(Boxes(10), c.after, Size);
+        ASSERT_EQ(region.has_value(), c.rects.has_value()) << c.what;
+        if (region) {
+            engine::Region expected;
+            for (const glm::ivec4& rect : *c.rects) {
+                expected.Add(rect);
+            }
+            EXPECT_EQ(*region, expected) << c.what;
+        }
+    }
+    // Two big panels in opposite corners change: apart, yet most of the window together.
+    const auto corners = [](Color32 colour) {
+        DrawList list;
+        test::AddQuad(list, 0, 0, 95, 62, {}, colour);
+        test::AddQuad(list, 105, 38, 200, 100, {}, colour);
+        return list;
+    };
+    EXPECT_FALSE(engine::ChangedRegion(corners({200, 0, 0, 255}), corners({0, 200, 0, 255}), Size));
+    // A picture and its shadow carried together: one rectangle.
+    const std::optional<engine::Region> carried =
+        engine::ChangedRegion(shadowed, shadowedAfter, Size);
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(*carried, engine::Region(glm::ivec4{8, 18, 43, 50}));
 }
 
 // The two boxes under a panel from (x0, y0) to (x1, y1) drawn after them; `over` changes the
@@ -147,7 +202,7 @@ DrawList UnderPanel(float redX, float x0, float y0, float x1, float y1,
 
 TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingShown) {
     // The red box moves from x 10 to 40 (region x 8..73, y 18..62).
-    const glm::ivec4 nothing{0, 0, 0, 0};
+    const engine::Region nothing;
     EXPECT_EQ(
         engine::ChangedRegion(UnderPanel(10, 0, 0, 120, 80), UnderPanel(40, 0, 0, 120, 80), Size),
         nothing);
@@ -194,8 +249,8 @@ TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingSho
     };
     for (const Case& c : shown) {
         // Drawn in a region, or whole.
-        const std::optional<glm::ivec4> region = engine::ChangedRegion(c.before, c.after, Size);
-        EXPECT_TRUE(!region || region->z * region->w > 0) << c.what;
+        const std::optional<engine::Region> region = engine::ChangedRegion(c.before, c.after, Size);
+        EXPECT_TRUE(!region || !region->empty()) << c.what;
     }
     // A panel drawn before the change lies under it.
     DrawList before = Boxes(10);
@@ -215,9 +270,9 @@ TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingSho
         panel.clearColor = list->clearColor;
         *list = panel;
     }
-    const std::optional<glm::ivec4> under = engine::ChangedRegion(before, after, Size);
+    const std::optional<engine::Region> under = engine::ChangedRegion(before, after, Size);
     ASSERT_TRUE(under);
-    EXPECT_GT(under->z * under->w, 0) << "a panel under the change";
+    EXPECT_FALSE(under->empty()) << "a panel under the change";
 }
 
 TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
@@ -226,11 +281,31 @@ TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
     Target whole;
     DrawList last = Boxes(10);
     partial.renderer->Draw(last);
-    for (const float x : {14.25f, 30.0f, 31.5f, 12.0f}) {
-        SCOPED_TRACE(x);
-        const DrawList next = Boxes(x);
-        const std::optional<glm::ivec4> region = engine::ChangedRegion(last, next, Size);
+    // The green box far off turns darker and back while the red one moves: two rectangles.
+    const auto greenTinted = [](float x, Color32 green) {
+        DrawList list = Boxes(x);
+        for (std::size_t v = 0; v < 4; ++v) {
+            list.vertices[v].color = green;
+        }
+        return list;
+    };
+    const Color32 green{40, 200, 60, 255};
+    const Color32 dark{20, 100, 30, 255};
+    struct Step {
+        DrawList next;
+        std::size_t rects;
+    };
+    const Step steps[] = {{Boxes(14.25f), 1},
+                          {Boxes(30.0f), 1},
+                          {greenTinted(33.5f, dark), 2},
+                          {greenTinted(31.5f, green), 2},
+                          {Boxes(12.0f), 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        const DrawList& next = step.next;
+        const std::optional<engine::Region> region = engine::ChangedRegion(last, next, Size);
         ASSERT_TRUE(region);
+        EXPECT_EQ(region->rects().size(), step.rects);
         partial.renderer->DrawRegion(next, *region, 0);
         EXPECT_EQ(partial.renderer->drawnRegion(), region);
         whole.renderer->Draw(next);
@@ -242,7 +317,7 @@ TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
 TEST_F(PartialRedrawTest, ATargetThatKeepsNoPixelsIsDrawnWhole) {
     Target target;
     target.renderer->Draw(Boxes(10));
-    target.renderer->DrawRegion(Boxes(20), {0, 0, 1, 1}, 0);
+    target.renderer->DrawRegion(Boxes(20), engine::Region(glm::ivec4{0, 0, 1, 1}), 0);
     EXPECT_FALSE(target.renderer->drawnRegion());
     Target whole;
     whole.renderer->Draw(Boxes(20));
@@ -318,15 +393,13 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.x);
             const DrawList next = Level(partial.ball, step.x, step.restingTint, shadow);
-            const glm::ivec4 region =
-                engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+            const engine::Region region = engine::ChangedRegion(last, next, Size)
+                                              .value_or(engine::Region(glm::ivec4{0, 0, Size}));
             partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
             // Grown, where it would cut a picture, so that the picture is drawn whole.
-            const std::optional<glm::ivec4> drawn = partial.renderer->drawnRegion();
+            const std::optional<engine::Region> drawn = partial.renderer->drawnRegion();
             ASSERT_TRUE(drawn);
-            EXPECT_TRUE(drawn->x <= region.x && drawn->y <= region.y &&
-                        drawn->x + drawn->z >= region.x + region.z &&
-                        drawn->y + drawn->w >= region.y + region.w);
+            EXPECT_TRUE(test::Covers(*drawn, region));
             whole.renderer->Draw(Level(whole.ball, step.x, step.restingTint,
                                        c.shadowPicture ? whole.shadow : TextureHandle{}));
             const std::vector<Color32> expected = whole.renderer->ReadPixels();
@@ -401,8 +474,8 @@ TEST_F(PartialRedrawTest, APictureRasterisedAnewUnderItsHandleIsRedrawnAsIfDrawn
             for (int f = 1; f < 14; ++f) {
                 SCOPED_TRACE(f);
                 const DrawList next = frame(partial, f);
-                const glm::ivec4 region =
-                    engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+                const engine::Region region = engine::ChangedRegion(last, next, Size)
+                                                  .value_or(engine::Region(glm::ivec4{0, 0, Size}));
                 partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
                 whole.renderer->Draw(frame(whole, f));
                 const bool same = partial.renderer->ReadPixels() == whole.renderer->ReadPixels();
@@ -430,8 +503,8 @@ TEST_F(PartialRedrawTest, TheBackdropGoesWhenTheSceneRestsAndComesBackOnTheNextD
         for (int f = 1; f <= frames; ++f) {
             const float x = from + 3.0f * static_cast<float>(f);
             const DrawList next = Level(partial.ball, x, {255, 255, 255, 255}, partial.shadow);
-            const glm::ivec4 region =
-                engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+            const engine::Region region = engine::ChangedRegion(last, next, Size)
+                                              .value_or(engine::Region(glm::ivec4{0, 0, Size}));
             partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
             whole.renderer->Draw(Level(whole.ball, x, {255, 255, 255, 255}, whole.shadow));
             EXPECT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels()) << x;
