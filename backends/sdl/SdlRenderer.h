@@ -328,6 +328,8 @@ private:
     // The part two rectangles (x, y, width, height) share; no width or height when none.
     static glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
+    // All of the list over the whole target, its leading shapes in strips where it can.
+    void DrawWhole(const engine::DrawList& list);
     // Clears and paints the list's leading untextured batches in strips (see setStrips) and
     // returns how many batches that was: 0 when they are drawn the usual way.
     std::size_t PaintInStrips(const engine::DrawList& list);
@@ -356,7 +358,7 @@ private:
                              std::size_t end = SIZE_MAX) const;
     // Each rectangle of `region` so grown, merged where they come to overlap.
     engine::Region WholePictures(const engine::DrawList& list, std::size_t first,
-                                 const engine::Region& region) const;
+                                 const engine::Region& region, std::size_t end = SIZE_MAX) const;
     // Whether the kept target is there at the output's size, as the last frame left it; when
     // it is not, it is made (drawing goes to it) and the frame must be drawn whole.
     bool TargetReady();
