@@ -53,17 +53,18 @@ def redraw_whole(x):
     time.sleep(0.5)
 
 
-def same_after_whole_redraw(x, name, moving):
-    """`moving`: the rectangle of what keeps moving slowly however long one waits."""
-    kept = still_shot(x, f"gl-{name}.png")
+def same_after_whole_redraw(x, name, moving, path="gl", tolerance=2):
+    """`moving`: the rectangle of what keeps moving slowly however long one waits; `path`
+    begins the screenshots' names; `tolerance`: the levels of colour a pixel may differ by."""
+    kept = still_shot(x, f"{path}-{name}.png")
     check(kept.distinct_colours() > 200,
           f"the window shows only {kept.distinct_colours()} colours at {name}: is it drawn?")
     redraw_whole(x)
-    whole = still_shot(x, f"gl-{name}-whole.png")
-    differing = differing_pixels(kept, whole, tolerance=2, left_out=moving)
+    whole = still_shot(x, f"{path}-{name}-whole.png")
+    differing = differing_pixels(kept, whole, tolerance=tolerance, left_out=moving)
     check(differing == 0,
           f"at {name} the window drawn in parts differs from a whole redraw in {differing} "
-          f"pixels (see gl-{name}.png and gl-{name}-whole.png)")
+          f"pixels (see {path}-{name}.png and {path}-{name}-whole.png)")
     print(f"{name}: the window drawn in parts equals a whole redraw")
 
 
@@ -83,11 +84,11 @@ def check_presented_in_part(stats, name):
 SHAPES = [("", "1280x800"), ("portrait-", "720x1280")]
 
 
-def each_shape(binary, out_dir, scene, *args):
+def each_shape(binary, out_dir, scene, *args, renderer=None, shapes=SHAPES):
     """Runs the game with `args` once per window shape, yielding the session and the scene's
     name in that shape while the game runs; then closes it and checks its figures."""
-    renderer = os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
-    for prefix, size in SHAPES:
+    renderer = renderer or os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
+    for prefix, size in shapes:
         name = prefix + scene
         with XSession(binary, out_dir) as x:
             stats = os.path.join(x.work, "stats.json")
