@@ -371,18 +371,32 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
         // Dragged along, then the resting picture changes under the backdrop's batches (it is
         // drawn again), then dragged on over the backdrop made anew: first holding the sky
         // alone, while the resting picture still changes, then grown to hold it once it stays.
+        // A light over the dragged picture comes and goes, before the backdrop is kept and over
+        // it: the layout changes, so the whole window is drawn, with or without the backdrop.
         struct Step {
             float x;
             Color32 restingTint;
+            bool light = false;
         };
         const Color32 plain{255, 255, 255, 255};
         const std::vector<Step> steps = {
-            {90, plain},         {93.5f, plain},       {97.25f, plain},      {101, plain},
-            {104.75f, plain},    {60, plain},          {58, {0, 0, 0, 200}}, {55.5f, plain},
-            {54, plain},         {52.25f, plain},      {50, plain},          {20, plain},
-            {24, {0, 0, 0, 90}}, {28, {0, 0, 0, 120}}, {32, {0, 0, 0, 150}}, {36, {0, 0, 0, 180}},
-            {40, plain},         {44.5f, plain},       {48, plain},          {52, plain},
-            {57.75f, plain},     {63, plain}};
+            {90, plain},           {93.5f, plain, true}, {97.25f, plain, true},
+            {101, plain},          {104.75f, plain},     {60, plain},
+            {58, {0, 0, 0, 200}},  {55.5f, plain},       {54, plain},
+            {52.25f, plain},       {50, plain},          {20, plain},
+            {24, {0, 0, 0, 90}},   {28, {0, 0, 0, 120}}, {32, {0, 0, 0, 150}},
+            {36, {0, 0, 0, 180}},  {40, plain},          {44.5f, plain},
+            {48, plain, true},     {52, plain, true},    {55, plain, true},
+            {57.75f, plain, true}, {60, plain, true},    {63, plain},
+            {66, plain},           {69.5f, plain},       {72, plain}};
+        const auto frame = [&](Target& target, const Step& step) {
+            DrawList list = Level(target.ball, step.x, step.restingTint,
+                                  c.shadowPicture ? target.shadow : TextureHandle{});
+            if (step.light) {
+                test::AddQuad(list, step.x - 6, 26, step.x + 52, 80, {}, {255, 250, 220, 70});
+            }
+            return list;
+        };
         const TextureHandle shadow = c.shadowPicture ? partial.shadow : TextureHandle{};
         DrawList last = Level(partial.ball, 80, plain, shadow);
         partial.renderer->Draw(last);
@@ -392,7 +406,7 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
             Level(whole.ball, 80, plain, c.shadowPicture ? whole.shadow : TextureHandle{}));
         for (const Step& step : steps) {
             SCOPED_TRACE(step.x);
-            const DrawList next = Level(partial.ball, step.x, step.restingTint, shadow);
+            const DrawList next = frame(partial, step);
             const engine::Region region = engine::ChangedRegion(last, next, Size)
                                               .value_or(engine::Region(glm::ivec4{0, 0, Size}));
             partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
@@ -400,8 +414,7 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
             const std::optional<engine::Region> drawn = partial.renderer->drawnRegion();
             ASSERT_TRUE(drawn);
             EXPECT_TRUE(test::Covers(*drawn, region));
-            whole.renderer->Draw(Level(whole.ball, step.x, step.restingTint,
-                                       c.shadowPicture ? whole.shadow : TextureHandle{}));
+            whole.renderer->Draw(frame(whole, step));
             const std::vector<Color32> expected = whole.renderer->ReadPixels();
             ASSERT_EQ(partial.renderer->ReadPixels(), expected);
             partial.renderer->Present();
