@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "engine/backend/Renderer.h"
 
@@ -50,6 +51,15 @@ inline void AddSoftSpot(engine::DrawList& list, float x, float y, float radius,
         list.indices.push_back(base + 1 + (i + 1) % triangles);
     }
     list.batches.push_back({{}, first, 3 * triangles, false, {0, 0, 0, 0}});
+}
+
+// The region of the rectangles, added in order.
+inline engine::Region RegionOf(const std::vector<glm::ivec4>& rects) {
+    engine::Region region;
+    for (const glm::ivec4& rect : rects) {
+        region.Add(rect);
+    }
+    return region;
 }
 
 // Whether every rectangle of `inner` lies within one of `outer`'s.

@@ -8,18 +8,7 @@
 #include "support/DrawLists.h"
 
 using engine::Region;
-
-namespace {
-
-Region Of(const std::vector<glm::ivec4>& rects) {
-    Region region;
-    for (const glm::ivec4& rect : rects) {
-        region.Add(rect);
-    }
-    return region;
-}
-
-}  // namespace
+using test::RegionOf;
 
 TEST(GlRegionPresentTest, FarApartChangesAreCopiedApartAndNearOnesAsTheirUnion) {
     const glm::ivec2 window{1280, 800};
@@ -42,6 +31,7 @@ TEST(GlRegionPresentTest, FarApartChangesAreCopiedApartAndNearOnesAsTheirUnion) 
         {"wholly outside", {{1300, 0, 50, 50}}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sdl::GlRegionPresent::Copies(Of(c.changed), window), Of(c.copied)) << c.what;
+        EXPECT_EQ(sdl::GlRegionPresent::Copies(RegionOf(c.changed), window), RegionOf(c.copied))
+            << c.what;
     }
 }

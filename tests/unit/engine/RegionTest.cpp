@@ -8,18 +8,7 @@
 #include "support/DrawLists.h"
 
 using engine::Region;
-
-namespace {
-
-Region Of(const std::vector<glm::ivec4>& rects) {
-    Region region;
-    for (const glm::ivec4& rect : rects) {
-        region.Add(rect);
-    }
-    return region;
-}
-
-}  // namespace
+using test::RegionOf;
 
 TEST(RegionTest, RectanglesThatOverlapOrLieCloseBecomeOneAndOthersStayApart) {
     struct Case {
@@ -47,8 +36,8 @@ TEST(RegionTest, RectanglesThatOverlapOrLieCloseBecomeOneAndOthersStayApart) {
         {"crossing bars", {{0, 40, 200, 10}, {90, 0, 10, 200}}, {{0, 0, 200, 200}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Of(c.added), Of(c.kept)) << c.what;
-        EXPECT_EQ(Of(c.added).rects().size(), c.kept.size()) << c.what;
+        EXPECT_EQ(RegionOf(c.added), RegionOf(c.kept)) << c.what;
+        EXPECT_EQ(RegionOf(c.added).rects().size(), c.kept.size()) << c.what;
     }
 }
 
@@ -57,7 +46,7 @@ TEST(RegionTest, ManyScatteredChangesKeepAtMostItsRoomAndCoverThemAll) {
     for (int i = 0; i < 20; ++i) {
         scattered.push_back({(i * 397) % 1200, (i * 211) % 700, 20 + i, 30});
     }
-    const Region region = Of(scattered);
+    const Region region = RegionOf(scattered);
     EXPECT_LE(region.rects().size(), Region::MaxRects);
     EXPECT_GT(region.rects().size(), Region::MaxRects / 2) << "merged only as far as needed";
     for (const glm::ivec4& rect : scattered) {
@@ -73,6 +62,6 @@ TEST(RegionTest, ManyScatteredChangesKeepAtMostItsRoomAndCoverThemAll) {
             EXPECT_TRUE(apart) << a << " and " << b;
         }
     }
-    EXPECT_EQ(Of({{0, 0, 10, 10}, {100, 100, 20, 5}}).area(), 200);
-    EXPECT_EQ(Of({{0, 0, 10, 10}, {100, 100, 20, 5}}).bounds(), (glm::ivec4{0, 0, 120, 105}));
+    EXPECT_EQ(RegionOf({{0, 0, 10, 10}, {100, 100, 20, 5}}).area(), 200);
+    EXPECT_EQ(RegionOf({{0, 0, 10, 10}, {100, 100, 20, 5}}).bounds(), (glm::ivec4{0, 0, 120, 105}));
 }
