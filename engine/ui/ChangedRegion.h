@@ -4,8 +4,10 @@
 // whose picture was rasterised anew, a handle's new generation), widened by a pixel or two
 // for filtering, as a short list of rectangles merged where they overlap or lie close (a
 // lifted picture and the silhouette it matches across the window stay two). A frame laid out
-// differently (other batches, another vertex count, another background) changes everywhere,
-// and so does one whose changes cover most of the window. A rectangle that lies under an
+// differently (a picture lifted to the top, a light added over it) has its batches matched in
+// order with the last frame's, and changes where the unmatched ones were and are; one with
+// another background, or with too many batches to match, changes everywhere, and so does one
+// whose changes cover most of the window. A rectangle that lies under an
 // opaque upright rectangle of flat colour drawn after every change (a panel over a screen
 // whose looks go on beneath it) changes nothing: when all do, the region is empty. The first
 // batches that are drawn exactly as before also tell a backend what it may keep drawn in a picture

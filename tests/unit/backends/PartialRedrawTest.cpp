@@ -117,11 +117,8 @@ TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     };
     DrawList background = Boxes(10);
     background.clearColor = {1, 1, 1, 1};
-    DrawList more = Boxes(10);
-    test::AddQuad(more, 0, 0, 5, 5, {}, {255, 255, 255, 255});
     const Case whole[] = {
         {"another background", background},
-        {"another layout", more},
         {"most of the window", Boxes(10, {230, 40, 40, 255}, 60)},
     };
     for (const Case& c : whole) {
@@ -186,6 +183,83 @@ TEST_F(PartialRedrawTest, ChangesApartAreRedrawnApartAndChangesTogetherAsOne) {
         engine::ChangedRegion(shadowed, shadowedAfter, Size);
     ASSERT_TRUE(carried);
     EXPECT_EQ(*carried, engine::Region(glm::ivec4{8, 18, 43, 50}));
+}
+
+TEST_F(PartialRedrawTest, AFrameLaidOutAnewChangesOnlyWhereItsBatchesDiffer) {
+    // Stands for the ball picture, each renderer's own when drawn.
+    static constexpr TextureHandle ball{7};
+    // A sky, a picture resting at `x` (its box 8..43 by 18..62 at 10) and one beside it; lifted,
+    // the picture is drawn last.
+    const auto scene = [&](float x, bool lifted) {
+        DrawList list;
+        list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+        test::AddQuad(list, 0, 0, 200, 10, {}, {200, 220, 250, 255});
+        if (!lifted) {
+            test::AddQuad(list, x, 20, x + 30.5f, 60, ball, {255, 255, 255, 255});
+        }
+        test::AddQuad(list, 150, 10, 190, 90, {}, {40, 200, 60, 255});
+        if (lifted) {
+            test::AddQuad(list, x, 20, x + 30.5f, 60, ball, {255, 255, 255, 255});
+        }
+        return list;
+    };
+    DrawList more = Boxes(10);
+    test::AddQuad(more, 0, 0, 5, 5, {}, {255, 255, 255, 255});
+    // Sixty small boxes, each moved a pixel, and one more.
+    DrawList many;
+    DrawList manyMoved;
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>(3 * i);
+        test::AddQuad(many, x, 40, x + 2, 42, {}, {255, 0, 0, 255});
+        test::AddQuad(manyMoved, x + 1, 40, x + 3, 42, {}, {255, 0, 0, 255});
+    }
+    test::AddQuad(manyMoved, 0, 0, 2, 2, {}, {255, 0, 0, 255});
+    struct Case {
+        const char* what;
+        DrawList before;
+        DrawList after;
+        std::optional<std::vector<glm::ivec4>> rects;  // nothing: the whole window
+    };
+    const Case cases[] = {
+        {"a batch added on top", Boxes(10), more, {{{0, 0, 7, 7}}}},
+        {"a batch taken away", more, Boxes(10), {{{0, 0, 7, 7}}}},
+        {"a picture lifted to the top and moved",
+         scene(10, false),
+         scene(60, true),
+         {{{8, 18, 85, 44}}}},
+        {"a picture lifted to the top where it was",
+         scene(10, false),
+         scene(10, true),
+         {{{8, 18, 35, 44}}}},
+        {"a picture lifted far",
+         scene(10, false),
+         scene(100, true),
+         {{{8, 18, 35, 44}, {98, 18, 35, 44}}}},
+        {"too many batches changed to match", many, manyMoved, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<engine::Region> region = engine::ChangedRegion(c.before, c.after, Size);
+        ASSERT_EQ(region.has_value(), c.rects.has_value()) << c.what;
+        if (region) {
+            EXPECT_EQ(*region, test::RegionOf(*c.rects)) << c.what;
+        }
+        // Drawn in its region over the frame before, it shows what a whole redraw shows.
+        Target partial;
+        partial.renderer->setKeepsPixels(true);
+        Target whole;
+        const auto drawing = [](DrawList list, TextureHandle picture) {
+            for (engine::DrawBatch& batch : list.batches) {
+                batch.texture = batch.texture == ball ? picture : batch.texture;
+            }
+            return list;
+        };
+        partial.renderer->Draw(drawing(c.before, partial.ball));
+        partial.renderer->DrawRegion(drawing(c.after, partial.ball),
+                                     region.value_or(engine::Region(glm::ivec4{0, 0, Size})),
+                                     engine::UnchangedBatches(c.before, c.after));
+        whole.renderer->Draw(drawing(c.after, whole.ball));
+        EXPECT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels()) << c.what;
+    }
 }
 
 // The two boxes under a panel from (x0, y0) to (x1, y1) drawn after them; `over` changes the
