@@ -925,7 +925,8 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderTarget(renderer, m_backdrop.get());
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
-    for (const glm::ivec4& area : WholePictures(list, 0, places, keep).rects()) {
+    const engine::Region areas = WholePictures(list, 0, places, keep);
+    for (const glm::ivec4& area : areas.rects()) {
         const SDL_Rect rect{area.x, area.y, area.z, area.w};
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);

@@ -30,7 +30,9 @@ public:
     // Adds a rectangle; an empty one (no width or height) adds nothing.
     void Add(const glm::ivec4& rect);
 
-    std::span<const glm::ivec4> rects() const { return {m_rects.data(), m_count}; }
+    std::span<const glm::ivec4> rects() const& { return {m_rects.data(), m_count}; }
+    // A temporary's rectangles would be gone before a loop over them: keep the region first.
+    std::span<const glm::ivec4> rects() const&& = delete;
     bool empty() const { return m_count == 0; }
     // The pixels covered.
     std::int64_t area() const;

@@ -36,8 +36,9 @@ TEST(RegionTest, RectanglesThatOverlapOrLieCloseBecomeOneAndOthersStayApart) {
         {"crossing bars", {{0, 40, 200, 10}, {90, 0, 10, 200}}, {{0, 0, 200, 200}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RegionOf(c.added), RegionOf(c.kept)) << c.what;
-        EXPECT_EQ(RegionOf(c.added).rects().size(), c.kept.size()) << c.what;
+        const Region added = RegionOf(c.added);
+        EXPECT_EQ(added, RegionOf(c.kept)) << c.what;
+        EXPECT_EQ(added.rects().size(), c.kept.size()) << c.what;
     }
 }
 
