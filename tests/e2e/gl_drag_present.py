@@ -8,20 +8,17 @@ from gl_partial_redraw import each_shape, same_after_whole_redraw
 from xsession import centre, check, main
 
 
-def drag_aside_and_back(x, name, path="gl", held_tolerance=None):
-    """Lifts the first resting picture, carries it up and aside over the scene and back to its
-    place, where it is let go, and compares the settled window with a whole redraw; with
-    `held_tolerance`, also while it is held aside (within that many levels of colour)."""
+def drag_aside_and_back(x, name, path="gl"):
+    """Lifts the first resting picture, carries it up and aside over the scene (a screenshot
+    there, to look at) and back to its place, where it is let go, and compares the settled
+    window with a whole redraw."""
     picture, _ = x.next_picture()
     check(picture is not None, f"level 1 shows no resting picture at {name}")
     start = centre(picture["rect"])
     aside = (start[0] + 80, start[1] - 100)
     x.press(start)
     x.move(start, aside, steps=15)
-    if held_tolerance is not None:
-        x.screenshot(f"{path}-{name}-moving.png")
-        same_after_whole_redraw(x, f"{name}-held", (0, 0, 0, 0), path=path,
-                                tolerance=held_tolerance)
+    x.screenshot(f"{path}-{name}-moving.png")
     x.move(aside, start, steps=15)
     x.release()
     same_after_whole_redraw(x, name, (0, 0, 0, 0), path=path)

@@ -53,15 +53,15 @@ def redraw_whole(x):
     time.sleep(0.5)
 
 
-def same_after_whole_redraw(x, name, moving, path="gl", tolerance=2):
+def same_after_whole_redraw(x, name, moving, path="gl"):
     """`moving`: the rectangle of what keeps moving slowly however long one waits; `path`
-    begins the screenshots' names; `tolerance`: the levels of colour a pixel may differ by."""
+    begins the screenshots' names."""
     kept = still_shot(x, f"{path}-{name}.png")
     check(kept.distinct_colours() > 200,
           f"the window shows only {kept.distinct_colours()} colours at {name}: is it drawn?")
     redraw_whole(x)
     whole = still_shot(x, f"{path}-{name}-whole.png")
-    differing = differing_pixels(kept, whole, tolerance=tolerance, left_out=moving)
+    differing = differing_pixels(kept, whole, tolerance=2, left_out=moving)
     check(differing == 0,
           f"at {name} the window drawn in parts differs from a whole redraw in {differing} "
           f"pixels (see {path}-{name}.png and {path}-{name}-whole.png)")
