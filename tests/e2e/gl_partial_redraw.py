@@ -35,14 +35,16 @@ def still_shot(x, name, timeout=15):
 
 def differing_pixels(a, b, tolerance, left_out):
     """The pixels whose colour differs by more than `tolerance` in a channel, outside the
-    rectangle `left_out` (x, y, w, h)."""
+    rectangles `left_out` (each x, y, w, h)."""
     if (a.width, a.height) != (b.width, b.height):
         return a.width * a.height
-    x0, y0, w, h = left_out
+
+    def left(x, y):
+        return any(x0 <= x < x0 + w and y0 <= y < y0 + h for x0, y0, w, h in left_out)
+
     return sum(1 for y, (row_a, row_b) in enumerate(zip(a.rows, b.rows)) if row_a != row_b
                for x, (pa, pb) in enumerate(zip(row_a, row_b))
-               if not (x0 <= x < x0 + w and y0 <= y < y0 + h) and
-               max(abs(ca - cb) for ca, cb in zip(pa, pb)) > tolerance)
+               if max(abs(ca - cb) for ca, cb in zip(pa, pb)) > tolerance and not left(x, y))
 
 
 def redraw_whole(x):
@@ -54,8 +56,8 @@ def redraw_whole(x):
 
 
 def same_after_whole_redraw(x, name, moving, path="gl"):
-    """`moving`: the rectangle of what keeps moving slowly however long one waits; `path`
-    begins the screenshots' names."""
+    """`moving`: the rectangles of what may change however long one waits; `path` begins the
+    screenshots' names."""
     kept = still_shot(x, f"{path}-{name}.png")
     check(kept.distinct_colours() > 200,
           f"the window shows only {kept.distinct_colours()} colours at {name}: is it drawn?")
@@ -108,7 +110,7 @@ def test(binary, out_dir):
         breathing = (int(lx - 0.2 * lw), int(ly - 0.2 * lh), int(1.4 * lw) + 1, int(1.4 * lh) + 1)
         # The map's looks and the hand's demonstration play first, each frame redrawn in part.
         time.sleep(4)
-        same_after_whole_redraw(x, name, breathing)
+        same_after_whole_redraw(x, name, [breathing])
 
 
 if __name__ == "__main__":
