@@ -133,9 +133,12 @@ bool Engine::Render(Renderer& renderer, bool force) {
     if (!m_hasDrawn) {
         // The first frame shown waits for all of its pictures (nothing may pop in after it):
         // asked for all at once, they are made side by side rather than one after another.
+        // Walked by a canvas renderer of its own, so that the frame's own build finds nothing
+        // of this one to copy.
         PictureGatherer gatherer(renderer);
+        CanvasRenderer walk;
         DrawList ahead;
-        m_canvasRenderer.Build(m_world, gatherer, m_screen.height, ahead);
+        walk.Build(m_world, gatherer, m_screen.height, ahead);
     }
     const bool showsScene = m_canvasRenderer.Build(m_world, renderer, m_screen.height, m_drawList);
     // One replaced while the frame was built may be drawn with its old generation by graphics

@@ -1,7 +1,8 @@
 // The SVG library (librsvg, with cairo, pango and glib beneath it), opened when the first
-// picture loads rather than at start-up: its stack is about twenty shared libraries, and
-// linking them would make every start wait for them before the game's first line runs, while
-// opened on first use they load on the renderer's worker threads beside the first frame. Get
+// picture the game's own code does not paint loads (SvgPicture), never at start-up: its stack
+// is about twenty shared libraries and 10 MB, and linking them would make every start wait for
+// them before the game's first line runs, while opened on first use they load on the
+// renderer's worker threads beside the frames. Get
 // opens it once and gives the same functions to every caller from then on (any thread). When
 // the library is missing, Get gives nothing and `error()` says what to install; pictures then
 // fail to load one by one with that message.

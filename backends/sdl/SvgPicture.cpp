@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backends/sdl/SvgLibrary.h"
+#include "backends/sdl/svg/SvgRasteriser.h"
+#include "backends/sdl/svg/SvgReader.h"
 
 namespace sdl {
 
@@ -70,15 +72,37 @@ std::uint32_t Alpha(std::uint32_t pixel) {
     return pixel >> 24;
 }
 
+std::string_view View(const std::vector<char>& text) {
+    return {text.data(), text.size()};
+}
+
+// The game's own SVG code, one for each thread that loads or rasterises pictures: it keeps its
+// storage from one picture to the next, so that a raster allocates nothing once its thread
+// has made one as big (the renderer rasterises on its workers and on the main thread).
+struct OwnCode {
+    svg::SvgReader reader;
+    svg::SvgRasteriser rasteriser;
+};
+
+OwnCode& ThreadsOwnCode() {
+    thread_local OwnCode own;
+    return own;
+}
+
+// An ARGB8888 surface of `size`, cleared.
+SurfacePtr NewSurface(glm::ivec2 size, std::string& error) {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        error = std::string("no memory for a picture of that size: ") + SDL_GetError();
+    }
+    return surface;
+}
+
 }  // namespace
 
-std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
-                                             std::string& error) {
-    const SvgLibrary* svg = SvgLibrary::Get();
-    if (svg == nullptr) {
-        error = file.string() + ": " + SvgLibrary::error();
-        return nullptr;
-    }
+std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file, std::string& error,
+                                             Drawer drawer) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();
@@ -90,6 +114,22 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
     in.seekg(0, std::ios::beg);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    if (drawer == Drawer::GAME_WHEN_IT_CAN) {
+        const svg::SvgReading& reading = ThreadsOwnCode().reader.Read(View(text));
+        if (reading.outcome == svg::SvgReading::Outcome::BROKEN) {
+            error = file.string() + " is not a readable SVG picture: " + reading.why;
+            return nullptr;
+        }
+        if (reading.outcome == svg::SvgReading::Outcome::READ) {
+            return std::unique_ptr<SvgPicture>(
+                new SvgPicture(std::move(text), reading.document.naturalSize, drawer));
+        }
+    }
+    const SvgLibrary* svg = SvgLibrary::Get();
+    if (svg == nullptr) {
+        error = file.string() + ": " + SvgLibrary::error();
+        return nullptr;
+    }
     Document document(*svg);
     std::string why;
     Parse(document, text, why);
@@ -98,7 +138,8 @@ std::unique_ptr<SvgPicture> SvgPicture::Load(const std::filesystem::path& file,
         return nullptr;
     }
     const glm::dvec2 natural = NaturalSize(*svg, document.handle);
-    return std::unique_ptr<SvgPicture>(new SvgPicture(std::move(text), natural));
+    return std::unique_ptr<SvgPicture>(
+        new SvgPicture(std::move(text), natural, Drawer::SVG_LIBRARY));
 }
 
 SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
@@ -106,6 +147,25 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
         error = "an SVG picture needs a size of at least one pixel";
         return nullptr;
     }
+    if (m_drawer == Drawer::SVG_LIBRARY) {
+        return RasteriseWithTheLibrary(size, error);
+    }
+    // Load read the same text.
+    OwnCode& own = ThreadsOwnCode();
+    const svg::SvgReading& reading = own.reader.Read(View(m_text));
+    SurfacePtr surface = NewSurface(size, error);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_LockSurface(surface.get());
+    own.rasteriser.Paint(reading.document, static_cast<std::uint32_t*>(surface->pixels), size.x,
+                         size.y, surface->pitch);
+    SDL_UnlockSurface(surface.get());
+    PrepareForFiltering(*surface, true);
+    return surface;
+}
+
+SurfacePtr SvgPicture::RasteriseWithTheLibrary(glm::ivec2 size, std::string& error) const {
     // Load found the library and parsed the same text.
     Document document(*SvgLibrary::Get());
     std::string why;
@@ -114,10 +174,8 @@ SurfacePtr SvgPicture::Rasterise(glm::ivec2 size, std::string& error) const {
         error = "the SVG picture could not be read again: " + why;
         return nullptr;
     }
-    SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr surface = NewSurface(size, error);
     if (!surface) {
-        error = std::string("no memory for a picture of that size: ") + SDL_GetError();
         return nullptr;
     }
     // Cairo draws straight into the surface's pixels: both are 32-bit native-endian ARGB.
@@ -172,10 +230,33 @@ void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
         }
     }
     // Colour bleeding writes only fully transparent pixels, keeping them transparent, and reads
-    // only visible ones, so it works in place and still spreads by one pixel only.
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* pixels = row(y);
+    // only visible ones, so it works in place and still spreads by one pixel only. Only pixels
+    // within a pixel of a visible one can take a colour: each row's visible stretch (its first
+    // and last visible pixel, from width and -1 when it has none) bounds where its own pixels
+    // and those of the rows beside it are looked at.
+    auto stretch = [&](int y, int& first, int& last) {
+        first = width;
+        last = -1;
+        if (y < 0 || y >= height) {
+            return;
+        }
+        const std::uint32_t* pixels = row(y);
         for (int x = 0; x < width; ++x) {
+            if (Alpha(pixels[x]) != 0) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+    };
+    int first[3], last[3];  // the rows above, at and below the one being bled
+    stretch(-1, first[0], last[0]);
+    stretch(0, first[1], last[1]);
+    for (int y = 0; y < height; ++y) {
+        stretch(y + 1, first[2], last[2]);
+        const int from = std::max(0, std::min({first[0], first[1], first[2]}) - 1);
+        const int to = std::min(width - 1, std::max({last[0], last[1], last[2]}) + 1);
+        std::uint32_t* pixels = row(y);
+        for (int x = from; x <= to; ++x) {
             if (Alpha(pixels[x]) != 0) {
                 continue;
             }
@@ -201,6 +282,10 @@ void PrepareForFiltering(SDL_Surface& surface, bool premultiplied) {
                 pixels[x] = ((r / count) << 16) | ((g / count) << 8) | (b / count);
             }
         }
+        first[0] = first[1];
+        last[0] = last[1];
+        first[1] = first[2];
+        last[1] = last[2];
     }
     SDL_UnlockSurface(&surface);
 }

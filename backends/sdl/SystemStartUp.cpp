@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "backends/sdl/SvgLibrary.h"
-
 namespace sdl {
 
 SystemStartUp::SystemStartUp(std::filesystem::path assetRoot, bool loadGl)
@@ -36,11 +34,6 @@ int SystemStartUp::Open(void* startUp) {
     if (self.m_loadGl) {
         LoadGl();
     }
-    // The SVG library and what it pulls in (GLib, cairo, pango) run their start-up code once
-    // too.
-    const int loadedBefore = LoadedObjects();
-    SvgLibrary::Get();
-    ForgetCodeTouchedWhileLoading(loadedBefore);
     return 0;
 }
 

@@ -1,11 +1,11 @@
 // What a window's run needs from the system beyond the window, opened on a thread of its own
 // while the main thread reads the game's content: the sound device (the sound server's
 // connection, or ALSA's configuration, tried in turn), then the GL libraries when the window
-// will ask for GL, then the SVG library (about twenty shared libraries). None needs the
-// content, and the content needs none, so the first frame no longer waits for them one after
-// the other. They are opened in this order on the one thread because all wait for the dynamic
-// loader, which does one thing at a time: the window's GL renderer comes before the first
-// picture.
+// will ask for GL. None needs the content, and the content needs none, so the first frame no
+// longer waits for them one after the other. They are opened in this order on the one thread
+// because both wait for the dynamic loader, which does one thing at a time. The SVG library is
+// not among them: the game paints its own pictures, and a picture that needs the library opens
+// it (SvgPicture).
 //
 // The GL libraries are the ones SDL's GL renderer opens (GL's dispatch library, Mesa's GLX
 // and Mesa's driver, with LLVM beneath it on a machine without a GPU): loading and linking
@@ -14,8 +14,8 @@
 // loads them.
 //
 // The main thread calls nothing of SDL until TakeAudio has returned: SDL's subsystems are
-// started by one thread at a time. The GL and SVG libraries may still be loading then; the
-// renderer's start and the first picture wait for them (the dynamic loader, SvgLibrary::Get).
+// started by one thread at a time. The GL libraries may still be loading then; the renderer's
+// start waits for them (the dynamic loader).
 // Destroying waits for the thread.
 #pragma once
 

@@ -14,7 +14,9 @@
 // in the same order. Callbacks run only where the effective state changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Scheduler.h"
@@ -22,6 +24,20 @@
 namespace engine {
 
 class SceneObject;
+class Component;
+
+namespace detail {
+
+// Whether T, or a class between it and Component, has an update step of its own: the world
+// steps only those each frame.
+template <class T>
+struct UpdateProbe : T {
+    static constexpr bool overridden =
+        !std::is_same_v<decltype(&UpdateProbe::OnUpdate), void (Component::*)()>;
+};
+
+}  // namespace detail
+
 class World;
 class ElementRect;
 
@@ -41,6 +57,11 @@ public:
     void setEnabled(bool value);
     bool isActiveAndEnabled() const { return m_active; }
 
+    // What the canvas walk does with the component (see CanvasWalk.h): told once by the kinds
+    // it knows, so that no walk asks every component its type on every frame.
+    enum class WalkRole : std::uint8_t { NONE, GRAPHIC, MASK };
+    WalkRole walkRole() const { return m_walkRole; }
+
     // ---- Routines
     // Runs the routine's first step now. A component that is not active refuses (and logs),
     // returning an empty handle, since deactivation would stop the routine anyway.
@@ -53,6 +74,8 @@ protected:
     // keeps moving without input and wants the next frame: see Activity.h.
     void MarkChanged() const;
     void RequestFrame() const;
+    // Called by the constructors of the kinds the canvas walk knows.
+    void setWalkRole(WalkRole role) { m_walkRole = role; }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -75,6 +98,8 @@ private:
     bool m_created = false;
     bool m_firstFrameDone = false;
     bool m_firstFrameQueued = false;
+    WalkRole m_walkRole = WalkRole::NONE;
+    bool m_updates = true;  // has an update step of its own (see detail::UpdateProbe)
 };
 
 }  // namespace engine

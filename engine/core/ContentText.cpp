@@ -2,9 +2,7 @@
 
 namespace engine {
 
-namespace {
-
-int HexDigit(char c) {
+int ContentText::HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -16,8 +14,6 @@ int HexDigit(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::optional<Color> ContentText::ParseHexColor(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') {

@@ -50,6 +50,7 @@ void SceneObject::SetParent(SceneObject* parent, int index) {
     } else {
         siblings.insert(siblings.begin() + index, this);
     }
+    m_world.m_updatesListed = false;
     for (auto& component : m_components) {
         if (component->m_active) {
             component->OnParentChanged();
@@ -70,6 +71,7 @@ void SceneObject::SetAsLastSibling() {
     if (it != siblings.end() && it + 1 != siblings.end()) {
         std::rotate(it, it + 1, siblings.end());
         m_world.activity().MarkChanged();
+        m_world.m_updatesListed = false;
     }
 }
 
@@ -96,6 +98,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->m_object = this;
     m_components.push_back(std::move(component));
+    m_world.m_updatesListed = false;
     if (!m_destroyed) {
         m_world.Refresh(*this);
     }

@@ -57,6 +57,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->m_updates = detail::UpdateProbe<T>::overridden;
         T& result = *component;
         Attach(std::move(component));
         return result;

@@ -24,6 +24,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     } else {
         m_roots.push_back(&object);
     }
+    m_updatesListed = false;
     // A new object has no components yet, so there is nothing to activate.
     Touch(object);
     return object;
@@ -41,6 +42,7 @@ void World::Detach(SceneObject& object) {
     auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
     std::erase(siblings, &object);
     object.m_parent = nullptr;
+    m_updatesListed = false;
 }
 
 void World::Destroy(SceneObject& object) {
@@ -189,6 +191,7 @@ void World::Refresh(std::span<SceneObject* const> roots) {
         return;
     }
     m_activity.MarkChanged();
+    m_updatesListed = false;
     auto wanted = [](const Component& component) {
         return component.m_enabled && component.object().activeInHierarchy() &&
                !component.object().m_destroyed;
@@ -271,7 +274,7 @@ void World::CollectActive(SceneObject& object) {
         return;
     }
     for (auto& component : object.m_components) {
-        if (component->m_active) {
+        if (component->m_active && component->m_updates) {
             m_updateScratch.emplace_back(*component);
         }
     }
@@ -281,11 +284,15 @@ void World::CollectActive(SceneObject& object) {
 }
 
 void World::RunUpdates() {
-    m_updateScratch.clear();
-    for (SceneObject* root : m_roots) {
-        CollectActive(*root);
+    // Listed again only after the tree or an activation changed: on most frames nothing did.
+    if (!m_updatesListed) {
+        m_updateScratch.clear();
+        for (SceneObject* root : m_roots) {
+            CollectActive(*root);
+        }
+        m_updatesListed = true;
     }
-    // Collected first, so that updates may change the tree; each is checked again before it runs.
+    // Listed first, so that updates may change the tree; each is checked again before it runs.
     for (const Ref<Component>& ref : m_updateScratch) {
         Component* component = ref.get();
         if (component != nullptr && component->m_active) {
@@ -294,29 +301,33 @@ void World::RunUpdates() {
     }
 }
 
-void World::LayoutObject(SceneObject& object) {
+void World::LayoutObject(SceneObject& object, Vec2 parentSize) {
     if (!object.m_activeSelf) {
         return;
     }
+    // The size follows from the parent's, handed down, until a size-changed step runs: it may
+    // resize anything, so the rest of the pass reads sizes afresh.
+    const Vec2 size = m_layoutStepsRan ? object.m_rect.size() : object.m_rect.SizeUnder(parentSize);
     // The first pass after an object is made counts too: the screen may have changed between
     // its creation and its first frame.
-    const Vec2 size = object.m_rect.size();
     if (size != object.m_rect.m_lastSize) {
         object.m_rect.m_lastSize = size;
         for (auto& component : object.m_components) {
             if (component->m_active) {
+                m_layoutStepsRan = true;
                 component->OnRectSizeChanged();
             }
         }
     }
     for (std::size_t i = 0; i < object.m_children.size(); ++i) {
-        LayoutObject(*object.m_children[i]);
+        LayoutObject(*object.m_children[i], size);
     }
 }
 
 void World::RunLayout() {
+    m_layoutStepsRan = false;
     for (std::size_t i = 0; i < m_roots.size(); ++i) {
-        LayoutObject(*m_roots[i]);
+        LayoutObject(*m_roots[i], Vec2{0, 0});
     }
 }
 

@@ -93,7 +93,7 @@ private:
     void RunFirstFrames();
     void RunUpdates();
     void RunLayout();
-    void LayoutObject(SceneObject& object);
+    void LayoutObject(SceneObject& object, Vec2 parentSize);
     void CollectActive(SceneObject& object);
     void Free();
     void Detach(SceneObject& object);
@@ -129,9 +129,13 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_graveyard;
     std::vector<Ref<Component>> m_firstFrameQueue;
     std::vector<Ref<Component>> m_firstFrameScratch;
+    // The active components with an update step, in hierarchy order; stale once the tree or an
+    // activation changes.
     std::vector<Ref<Component>> m_updateScratch;
+    bool m_updatesListed = false;
     std::vector<Ref<SceneObject>> m_built;
     int m_buildDepth = 0;
+    bool m_layoutStepsRan = false;  // a size-changed step ran in this layout pass
     SpareLists<Component*> m_spareChanges;
     SpareLists<SceneObject*> m_spareObjects;
 };

@@ -7,6 +7,35 @@
 
 namespace engine {
 
+namespace {
+
+// Stamps are unique over the whole run, so that a kept value never matches another object's.
+std::uint64_t NextWorldStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+const glm::mat4& ElementRect::WorldMatrixUnder(const glm::mat4& parentToWorld,
+                                               std::uint64_t parentStamp) {
+    if (m_walkedValid && parentStamp == m_walkedParentStamp && parentStamp != 0) {
+        return m_walkedToWorld;
+    }
+    // A root is worked out on every walk (its place may follow what the walk does not see). A
+    // result equal to the kept one keeps its stamp, so that nothing below it is redone.
+    const glm::mat4 toWorld = parentToWorld * localMatrix();
+    const Rect local = rect();
+    if (m_worldStamp == 0 || toWorld != m_walkedToWorld || local != m_walkedRect) {
+        m_walkedToWorld = toWorld;
+        m_walkedRect = local;
+        m_worldStamp = NextWorldStamp();
+    }
+    m_walkedParentStamp = parentStamp;
+    m_walkedValid = true;
+    return m_walkedToWorld;
+}
+
 void ElementRect::MarkChanged() {
     m_object.world().activity().MarkChanged();
 }
@@ -23,8 +52,7 @@ Vec2 ElementRect::AnchorReference(const Rect& parent) const {
 
 Vec2 ElementRect::size() const {
     const ElementRect* parent = parentRect();
-    const Vec2 parentSize = parent != nullptr ? parent->size() : Vec2{0, 0};
-    return (m_anchorMax - m_anchorMin) * parentSize + m_sizeDelta;
+    return SizeUnder(parent != nullptr ? parent->size() : Vec2{0, 0});
 }
 
 Rect ElementRect::rect() const {

@@ -11,6 +11,7 @@
 // object's components runs in the frame loop's layout pass after a size changed.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Geometry.h"
@@ -46,6 +47,10 @@ public:
     // The rectangle in its own space: its size placed around the pivot.
     Rect rect() const;
     Vec2 size() const;
+    // The size under a parent of `parentSize` (what size() finds from the parent).
+    Vec2 SizeUnder(Vec2 parentSize) const {
+        return (m_anchorMax - m_anchorMin) * parentSize + m_sizeDelta;
+    }
     // The rectangle in the parent's space (ignoring scale and rotation).
     Rect rectInParent() const;
 
@@ -70,6 +75,16 @@ public:
     // The four corners of rect() in world space: lower-left, upper-left, upper-right, lower-right.
     void GetWorldCorners(Vec3 corners[4]) const;
 
+    // ---- Kept for the canvas walk
+    // The world matrix under a parent whose world matrix is `parentToWorld`, kept from the last
+    // walk while neither this rectangle nor its parent changed since (`parentStamp` is the
+    // parent's worldStamp, 0 for the walk's root). The walk goes down from the canvases, so a
+    // parent is always brought up to date before its children.
+    const glm::mat4& WorldMatrixUnder(const glm::mat4& parentToWorld, std::uint64_t parentStamp);
+    // Names the world matrix and the rectangle that WorldMatrixUnder last gave: it changes when
+    // either does, so a child's and a drawing's kept values stay valid while it does not.
+    std::uint64_t worldStamp() const { return m_worldStamp; }
+
     SceneObject& object() const { return m_object; }
 
 private:
@@ -80,6 +95,7 @@ private:
     void Set(T& field, const T& value) {
         if (field != value) {
             field = value;
+            m_walkedValid = false;
             MarkChanged();
         }
     }
@@ -97,6 +113,12 @@ private:
     Vec3 m_localEuler{0, 0, 0};
     // The size seen by the last layout pass, to tell when it changed.
     Vec2 m_lastSize{-1, -1};
+    // What the last canvas walk found (see WorldMatrixUnder).
+    glm::mat4 m_walkedToWorld{1.0f};
+    Rect m_walkedRect;
+    std::uint64_t m_walkedParentStamp = 0;
+    std::uint64_t m_worldStamp = 0;
+    bool m_walkedValid = false;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ void Graphic::SetVerticesDirty() {
 const MeshBuilder& Graphic::mesh() {
     if (m_verticesDirty) {
         m_verticesDirty = false;
+        ++m_meshVersion;
         OnPopulateMesh(m_mesh);
     }
     return m_mesh;

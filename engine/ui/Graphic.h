@@ -9,6 +9,8 @@
 // spares that the shown graphics fill from, and it is filled again when it shows.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "engine/backend/Renderer.h"
@@ -20,6 +22,8 @@ namespace engine {
 
 class Graphic : public Component {
 public:
+    Graphic() { setWalkRole(WalkRole::GRAPHIC); }
+
     Color color() const { return m_color; }
     void setColor(Color color) {
         if (color != m_color) {
@@ -36,6 +40,8 @@ public:
 
     // The mesh in local space, filled first if it is out of date.
     const MeshBuilder& mesh();
+    // Counts the fills of the mesh, so that what was made of an earlier fill can tell it is old.
+    std::uint32_t meshVersion() const { return m_meshVersion; }
     // Looks up the texture to draw with, `pixelsPerUnit` being the graphic's scale on screen;
     // an empty handle draws flat colour. A graphic whose mesh depends on the texture (a
     // picture's shape, a text's extent) marks itself out of date here.
@@ -59,7 +65,21 @@ protected:
     void FillQuad(MeshBuilder& builder, const Rect& rect, const Rect& uv) const;
 
 private:
+    friend class CanvasRenderer;
+
     MeshBuilder m_mesh;
+    std::uint32_t m_meshVersion = 0;
+    // Where the canvas renderer's last draw list has this graphic's vertices and indices, and
+    // what they were made from: the renderer keeps them while neither the mesh nor the place
+    // moved.
+    struct DrawnVertices {
+        std::uint64_t build = 0;
+        std::uint64_t worldStamp = 0;
+        std::uint32_t meshVersion = 0;
+        std::size_t first = 0;
+        std::size_t firstIndex = 0;
+    };
+    DrawnVertices m_drawn;
     Color m_color{1, 1, 1, 1};
     bool m_raycastTarget = true;
     bool m_verticesDirty = true;

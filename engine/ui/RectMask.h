@@ -7,6 +7,9 @@
 
 namespace engine {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() { setWalkRole(WalkRole::MASK); }
+};
 
 }  // namespace engine

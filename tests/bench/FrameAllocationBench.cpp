@@ -15,7 +15,6 @@
 // time adds its key to the store.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -84,12 +83,7 @@ void BM_SteadyDragging(benchmark::State& state) {
             play.FreshLevel();
             play.Grab(play.NextPicture());
         },
-        [](Play& play, int i) {
-            const float angle = static_cast<float>(i) * 0.1f;
-            play.finger().PushMove(play.finger().position() +
-                                   engine::Vec2{std::cos(angle), std::sin(angle)} * 6.0f);
-            play.Step();
-        });
+        [](Play& play, int i) { play.CircleStep(i); });
 }
 
 BENCHMARK(BM_SteadyMap)->Iterations(30);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -49,31 +50,49 @@ TEST(CommandLine, ScreensAtTheEndsOfTheAcceptedSizesRunAndSaveTheirLastFrame) {
     }
 }
 
-TEST(CommandLine, TheGameStartsWithoutTheSvgLibraryStackAndDrawsPicturesWithIt) {
-    // What the dynamic loader maps before the game's first line runs, as ldd lists it.
-    const std::string command =
-        std::string("LD_TRACE_LOADED_OBJECTS=1 '") + TANDORA_BINARY + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string loaded;
+// What a command prints, standard error included.
+std::string Output(const std::string& command) {
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
     char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        loaded.append(buffer, read);
+    while (pipe != nullptr) {
+        const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe);
+        if (read == 0) {
+            break;
+        }
+        output.append(buffer, read);
     }
-    ASSERT_EQ(pclose(pipe), 0) << loaded;
+    EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << output;
+    return output;
+}
+
+TEST(CommandLine, TheGameDrawsItsPicturesWithoutTheSvgLibraryStack) {
+    // What the dynamic loader maps before the game's first line runs, as ldd lists it.
+    const std::string loaded =
+        Output(std::string("LD_TRACE_LOADED_OBJECTS=1 '") + TANDORA_BINARY + "'");
     ASSERT_NE(loaded.find("libSDL2-2.0.so"), std::string::npos) << loaded;
-    for (const char* library : {"librsvg", "libcairo", "libpango", "libgdk_pixbuf", "libxml2"}) {
+    const char* const stack[] = {"librsvg", "libcairo", "libpango", "libgdk_pixbuf", "libxml2"};
+    for (const char* library : stack) {
         EXPECT_EQ(loaded.find(library), std::string::npos)
             << library << " is loaded at start-up: link the SVG library through SvgLibrary";
     }
 
-    // The level's pictures come out of that library, opened when the first one is drawn.
+    // Nor is it opened later: the game paints the level's pictures itself. The loader names
+    // every library it opens, at start-up or later.
     test::TempDir data;
     const auto shot = data.path() / "shot.png";
-    const auto run = RunGame(data, {"--size", "400x300", "--level", "1", "--frames", "30",
-                                    "--screenshot", shot.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("cannot be drawn"), std::string::npos) << run.output;
+    const std::string run =
+        Output(std::string("LD_DEBUG=files '") + TANDORA_BINARY + "' --headless --data-dir '" +
+               data.path().string() + "' --size 400x300 --level 1 --frames 30 --screenshot '" +
+               shot.string() + "'");
+    ASSERT_NE(run.find("libSDL2-2.0.so"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(run.find("cannot be drawn"), std::string::npos) << run;
+    for (const char* library : stack) {
+        EXPECT_EQ(run.find(library), std::string::npos)
+            << library << " is opened to draw the shipped pictures";
+    }
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
 TEST(CommandLine, ALevelNotReachedYetIsRefusedNamingIt) {

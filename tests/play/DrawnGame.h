@@ -5,6 +5,7 @@
 // bring the game to the moment before an event; they look everything up again on each call.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ public:
     void Step(float deltaTime = Frame) {
         m_game.Step(deltaTime);
         m_game.game().engine().Render(m_renderer);
+    }
+    // Frame `i` of the finger circling while it holds something: a movement every frame.
+    void CircleStep(int i) {
+        const float angle = static_cast<float>(i) * 0.1f;
+        m_finger.PushMove(m_finger.position() +
+                          engine::Vec2{std::cos(angle), std::sin(angle)} * 6.0f);
+        Step();
     }
     // Frames until nothing asks for the next one (or `limit` seconds).
     void Settle(double limit = 10) {

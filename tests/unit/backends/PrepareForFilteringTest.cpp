@@ -89,6 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              {{3, 3, 0x80808080}},
              {{3, 3, 0x80FFFFFF}, {2, 3, 0x00FFFFFF}, {1, 3, 0x00000000}}},
+        // A corner pixel reaches into the row below it and up to the surface's edge, and a
+        // visible row far to the left does not make the pixels between them take colour.
+        Case{"corners",
+             false,
+             {{6, 0, 0xFF00FF00}, {0, 1, 0xFF0000FF}},
+             {{5, 1, 0x0000FF00},
+              {6, 1, 0x0000FF00},
+              {5, 0, 0x0000FF00},
+              {1, 0, 0x000000FF},
+              {1, 2, 0x000000FF},
+              {3, 1, 0x00000000},
+              {4, 0, 0x00000000},
+              {6, 2, 0x00000000}}},
         // A clear pixel touched by nothing visible keeps its (invisible) colour.
         Case{"clearColourKept", false, {{0, 0, 0x00123456}}, {{0, 0, 0x00123456}}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });

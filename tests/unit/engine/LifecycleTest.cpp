@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -311,5 +313,81 @@ TEST_F(LifecycleTest, ARoutineCannotStartOnAnInactiveComponent) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("activate"), std::string::npos);
 }
+
+// The update steps of one frame, in the order they ran, after the tree changed between frames.
+struct TreeChange {
+    const char* name;
+    std::function<void(engine::World&)> make;
+    std::vector<std::string> updated;
+};
+
+const TreeChange TreeChanges[] = {
+    {"nothing", [](engine::World&) {}, {"A", "A1", "A2", "B"}},
+    {"a child moved last",
+     [](engine::World& w) { w.Find("A/A1")->SetAsLastSibling(); },
+     {"A", "A2", "A1", "B"}},
+    {"a subtree hidden", [](engine::World& w) { w.Find("A")->SetActive(false); }, {"B"}},
+    {"a component switched off",
+     [](engine::World& w) { w.Find("A/A2")->GetComponent<Probe>()->setEnabled(false); },
+     {"A", "A1", "B"}},
+    {"a child moved under another parent",
+     [](engine::World& w) { w.Find("A/A1")->SetParent(w.Find("B")); },
+     {"A", "A2", "B", "A1"}},
+    {"a child moved under a hidden parent",
+     [](engine::World& w) {
+         w.Find("B")->SetActive(false);
+         w.Find("A/A2")->SetParent(w.Find("B"));
+     },
+     {"A", "A1"}},
+    {"an object made",
+     [](engine::World& w) { w.CreateObject("C", w.Find("A")); },
+     {"A", "A1", "A2", "C", "B"}},
+    {"an object destroyed", [](engine::World& w) { w.Destroy(*w.Find("A/A1")); }, {"A", "A2", "B"}},
+};
+
+void PrintTo(const TreeChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class UpdateStepTest : public LifecycleTest, public ::testing::WithParamInterface<TreeChange> {};
+
+TEST_P(UpdateStepTest, EveryActiveComponentUpdatesOnceAFrameInHierarchyOrderAfterAChange) {
+    std::vector<std::string> updated;
+    const auto listen = [&](SceneObject& object) {
+        object.GetComponent<Probe>()->onUpdate = [&updated, &object] {
+            updated.push_back(object.name());
+        };
+    };
+    for (SceneObject* object : {&Make("A"), &Make("B")}) {
+        listen(*object);
+    }
+    listen(Make("A1", world().Find("A")));
+    listen(Make("A2", world().Find("A")));
+    // Steps that only draw add nothing to what the world steps.
+    world().Find("A")->AddComponent<engine::Component>();
+    game.Steps(2);
+
+    GetParam().make(world());
+    if (SceneObject* made = world().Find("A/C")) {
+        made->AddComponent<Probe>(journal);
+        listen(*made);
+    }
+    updated.clear();
+    game.Step();
+    EXPECT_EQ(updated, GetParam().updated);
+    updated.clear();
+    game.Step();
+    EXPECT_EQ(updated, GetParam().updated) << "the frame after";
+}
+
+std::string ChangeName(const ::testing::TestParamInfo<TreeChange>& change) {
+    std::string name = change.param.name;
+    for (char& c : name) {
+        c = c == ' ' ? '_' : c;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeChanges, UpdateStepTest, ::testing::ValuesIn(TreeChanges), ChangeName);
 
 }  // namespace
