@@ -160,15 +160,15 @@ bool Engine::Render(Renderer& renderer, bool force) {
         // Most of the window changed, or its layout: all of it is drawn again, though what
         // lies under the first change may still be as it was.
         const glm::ivec2 size = renderer.outputSize();
-        const glm::ivec4 region =
-            ChangedRegion(m_drawnList, m_drawList, size).value_or(glm::ivec4{0, 0, size.x, size.y});
-        if (region.z <= 0 || region.w <= 0) {
+        const Region region = ChangedRegion(m_drawnList, m_drawList, size)
+                                  .value_or(Region(glm::ivec4{0, 0, size.x, size.y}));
+        if (region.empty()) {
             // Nothing that shows changed (a look going on under a panel): the window keeps its
             // pixels, and the next frame is compared with what it shows.
             return false;
         }
         renderer.DrawRegion(m_drawList, region, UnchangedBatches(m_drawnList, m_drawList));
-        m_counts.pixels += static_cast<std::uint64_t>(region.z) * region.w;
+        m_counts.pixels += static_cast<std::uint64_t>(region.area());
     }
     // Pictures finished on workers are taken into use while drawing, too.
     NoteReplacedTextures(renderer);

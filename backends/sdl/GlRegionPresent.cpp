@@ -73,22 +73,37 @@ std::unique_ptr<GlRegionPresent> GlRegionPresent::Make(SDL_Window& window) {
 GlRegionPresent::GlRegionPresent(void* display, unsigned long drawable, CopySubBuffer copy)
     : m_display(display), m_drawable(drawable), m_copy(copy) {}
 
-bool GlRegionPresent::Present(SDL_Renderer& renderer, const glm::ivec4& region) const {
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(&renderer, &width, &height) != 0) {
+engine::Region GlRegionPresent::Copies(const engine::Region& region, glm::ivec2 size) {
+    engine::Region clipped;
+    for (const glm::ivec4& rect : region.rects()) {
+        const int left = std::max(0, rect.x);
+        const int top = std::max(0, rect.y);
+        const int right = std::min(size.x, rect.x + rect.z);
+        const int bottom = std::min(size.y, rect.y + rect.w);
+        clipped.Add({left, top, right - left, bottom - top});
+    }
+    const auto count = static_cast<std::int64_t>(clipped.rects().size());
+    if (count > 1 && engine::Region::Area(clipped.bounds()) + CopyPixels <=
+                         clipped.area() + count * CopyPixels) {
+        return engine::Region(clipped.bounds());
+    }
+    return clipped;
+}
+
+bool GlRegionPresent::Present(SDL_Renderer& renderer, const engine::Region& region) const {
+    glm::ivec2 size{0, 0};
+    if (SDL_GetRendererOutputSize(&renderer, &size.x, &size.y) != 0) {
         return false;
     }
-    const int left = std::max(0, region.x);
-    const int top = std::max(0, region.y);
-    const int right = std::min(width, region.x + region.z);
-    const int bottom = std::min(height, region.y + region.w);
-    if (right <= left || bottom <= top) {
+    const engine::Region copies = Copies(region, size);
+    if (copies.empty()) {
         return false;
     }
     SDL_RenderFlush(&renderer);
-    // GL counts rows from the bottom of the window.
-    m_copy(m_display, m_drawable, left, height - bottom, right - left, bottom - top);
+    for (const glm::ivec4& rect : copies.rects()) {
+        // GL counts rows from the bottom of the window.
+        m_copy(m_display, m_drawable, rect.x, size.y - rect.y - rect.w, rect.z, rect.w);
+    }
     return true;
 }
 

@@ -12,9 +12,12 @@
 // Present flushes the renderer's queued drawing first. The window must outlive it.
 #pragma once
 
-#include <glm/vec4.hpp>
-
+#include <cstdint>
 #include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/backend/Region.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -25,9 +28,15 @@ class GlRegionPresent {
 public:
     static std::unique_ptr<GlRegionPresent> Make(SDL_Window& window);
 
-    // Copies `region` (x, y, width, height in the drawable's pixels, from its top left) of the
-    // back buffer to the window; false when nothing was copied (an empty region).
-    bool Present(SDL_Renderer& renderer, const glm::ivec4& region) const;
+    // Copies `region` (in the drawable's pixels, from its top left) of the back buffer to the
+    // window: each of its rectangles, or the one around them where that copies less (each copy
+    // costs about as much as CopyPixels pixels more); false when nothing was copied.
+    bool Present(SDL_Renderer& renderer, const engine::Region& region) const;
+
+    // A copy flushes GL and sends the X server a request of its own.
+    static constexpr std::int64_t CopyPixels = 128 * 128;
+    // The rectangles to copy for `region` within a drawable of `size`, clipped to it.
+    static engine::Region Copies(const engine::Region& region, glm::ivec2 size);
 
 private:
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,

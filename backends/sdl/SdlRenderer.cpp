@@ -905,7 +905,7 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
     FrameHandedOver();
 }
 
-void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+void SdlRenderer::DrawRegion(const engine::DrawList& list, const engine::Region& region,
                              std::size_t unchangedBatches) {
     if (!keepsPixels() || !TargetReady()) {
         Draw(list);
@@ -918,21 +918,27 @@ void SdlRenderer::DrawRegion(const engine::DrawList& list, const glm::ivec4& reg
     ConvertVertices(list);
     SDL_Renderer* renderer = m_renderer.get();
     const std::size_t first = UpdateBackdrop(list, unchangedBatches);
-    const glm::ivec4 drawn = m_software ? WholePictures(list, first, region) : region;
-    m_drawnRegion = drawn;
-    const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
-    SDL_RenderSetClipRect(renderer, nullptr);
-    if (first > 0) {
-        SDL_RenderCopy(renderer, m_backdrop.get(), &area, &area);
-    } else {
-        // A clear ignores the clip rectangle; the region is filled instead.
-        const engine::Color32 clear = engine::ToColor32(list.clearColor);
-        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    m_drawnRegion = m_software ? WholePictures(list, first, region) : region;
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    const glm::ivec2 size = outputSize();
+    for (const glm::ivec4& drawn : m_drawnRegion->rects()) {
+        if (first == 0 && drawn == glm::ivec4{0, 0, size.x, size.y}) {
+            DrawWhole(list);
+            continue;
+        }
+        const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (first > 0) {
+            SDL_RenderCopy(renderer, m_backdrop.get(), &area, &area);
+        } else {
+            // A clear ignores the clip rectangle; the region is filled instead.
+            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer, &area);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+        DrawBatches(list, first, list.batches.size(), &drawn);
     }
-    DrawBatches(list, first, list.batches.size(), &drawn);
     m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
     FrameHandedOver();
@@ -945,13 +951,17 @@ void SdlRenderer::Rasterise(const engine::DrawList& list) {
     const Uint64 start = SDL_GetPerformanceCounter();
     TargetReady();
     ConvertVertices(list);
+    DrawWhole(list);
+    m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlRenderer::DrawWhole(const engine::DrawList& list) {
     if (const std::size_t painted = PaintInStrips(list); painted > 0) {
         DrawBatches(list, painted, list.batches.size(), nullptr);
     } else {
         ClearAndDraw(list, list.batches.size());
     }
-    m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlRenderer::Present() {
@@ -1115,24 +1125,26 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
             return false;  // a big mesh: drawn anew whole
         }
     }
-    SDL_Renderer* renderer = m_renderer.get();
-    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    // Where they were drawn, with a margin for filtering and for drawing on whole pixels: the
+    // places of a row of pictures overlap, and are drawn again once.
     const glm::ivec2 size = outputSize();
-    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    engine::Region places;
     for (std::size_t b = keep; b < m_backdropBatches; ++b) {
         const LayerBatch& drawn = m_layerBatchesBefore[b];
         if (drawn.count <= 0) {
             continue;
         }
-        // Where it was drawn, with a margin for filtering and for drawing on whole pixels.
         const glm::ivec2 low =
             glm::clamp(glm::ivec2(glm::floor(drawn.low)) - 3, glm::ivec2(0), size);
         const glm::ivec2 high =
             glm::clamp(glm::ivec2(glm::ceil(drawn.high)) + 3, glm::ivec2(0), size);
-        if (high.x <= low.x || high.y <= low.y) {
-            continue;
-        }
-        const glm::ivec4 area = WholePictures(list, 0, {low, high - low}, keep);
+        places.Add({low, high - low});
+    }
+    SDL_Renderer* renderer = m_renderer.get();
+    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    const engine::Color32 clear = engine::ToColor32(list.clearColor);
+    const engine::Region areas = WholePictures(list, 0, places, keep);
+    for (const glm::ivec4& area : areas.rects()) {
         const SDL_Rect rect{area.x, area.y, area.z, area.w};
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
@@ -1143,6 +1155,23 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
     }
     SDL_SetRenderTarget(renderer, m_target.get());
     return true;
+}
+
+engine::Region SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,
+                                          const engine::Region& region, std::size_t end) const {
+    // A rectangle grown over a picture may come to overlap another: they are merged and grown
+    // again until none grows.
+    engine::Region grown = region;
+    for (;;) {
+        engine::Region next;
+        for (const glm::ivec4& rect : grown.rects()) {
+            next.Add(WholePictures(list, first, rect, end));
+        }
+        if (next == grown) {
+            return next;
+        }
+        grown = next;
+    }
 }
 
 glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t first,

@@ -148,7 +148,7 @@ public:
     void Draw(const engine::DrawList& list) override;
     // Redraws only `region` where the target keeps its pixels between frames (see
     // setKeepsPixels and setKeepsTarget), else the whole frame.
-    void DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+    void DrawRegion(const engine::DrawList& list, const engine::Region& region,
                     std::size_t unchangedBatches) override;
     // Shows what was drawn: the kept target copied to the window, when there is one.
     void Present();
@@ -172,7 +172,7 @@ public:
     bool software() const { return m_software; }
     // What the last drawn frame changed: the region of a partial redraw, or nothing when the
     // whole target was drawn.
-    const std::optional<glm::ivec4>& drawnRegion() const { return m_drawnRegion; }
+    const std::optional<engine::Region>& drawnRegion() const { return m_drawnRegion; }
 
     // ---- The two halves of Draw, for a backend that keeps frames to rasterise later
     // Clears with the list's colour and draws its batches.
@@ -397,6 +397,8 @@ private:
     // The part two rectangles (x, y, width, height) share; no width or height when none.
     static glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
+    // All of the list over the whole target, its leading shapes in strips where it can.
+    void DrawWhole(const engine::DrawList& list);
     // Clears and paints the list's leading untextured batches in strips (see setStrips) and
     // returns how many batches that was: 0 when they are drawn the usual way.
     std::size_t PaintInStrips(const engine::DrawList& list);
@@ -423,6 +425,9 @@ private:
     // differently from a whole one, which would leave seams where a region ends.
     glm::ivec4 WholePictures(const engine::DrawList& list, std::size_t first, glm::ivec4 region,
                              std::size_t end = SIZE_MAX) const;
+    // Each rectangle of `region` so grown, merged where they come to overlap.
+    engine::Region WholePictures(const engine::DrawList& list, std::size_t first,
+                                 const engine::Region& region, std::size_t end = SIZE_MAX) const;
     // Whether the kept target is there at the output's size, as the last frame left it; when
     // it is not, it is made (drawing goes to it) and the frame must be drawn whole.
     bool TargetReady();
@@ -521,7 +526,7 @@ private:
     double m_rasteriseSeconds = 0;
     bool m_software = false;  // SDL's software renderer
     bool m_keepsPixels = false;
-    std::optional<glm::ivec4> m_drawnRegion;
+    std::optional<engine::Region> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
     int m_stripCount = 1;

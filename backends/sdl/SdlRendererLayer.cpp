@@ -43,6 +43,7 @@ void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(256);
+    const __m128i opaque = _mm_set1_epi32(255);
     for (; x + 4 <= count; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i alpha = _mm_srli_epi32(s, 24);
@@ -50,6 +51,11 @@ void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count) {
             continue;  // nothing of the layer there
         }
         __m128i* at = reinterpret_cast<__m128i*>(to + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
+            // The picture's inside leaves nothing of what lies under it.
+            _mm_storeu_si128(at, s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(at);
         // What each pixel leaves, in its four 16-bit lanes.
         const __m128i alphas = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));

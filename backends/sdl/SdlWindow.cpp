@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -298,9 +299,12 @@ bool SdlWindow::Present() {
     // buffer of a software GL: only what changed is sent to the display.
     if (const auto& region = m_renderer->drawnRegion(); region && m_renderer->software()) {
         SDL_RenderFlush(&m_renderer->native());
-        const SDL_Rect rect{region->x, region->y, region->z, region->w};
-        if (rect.w > 0 && rect.h > 0 &&
-            SDL_UpdateWindowSurfaceRects(m_window.get(), &rect, 1) == 0) {
+        std::array<SDL_Rect, engine::Region::MaxRects> rects{};
+        int count = 0;
+        for (const glm::ivec4& rect : region->rects()) {
+            rects[static_cast<std::size_t>(count++)] = {rect.x, rect.y, rect.z, rect.w};
+        }
+        if (count > 0 && SDL_UpdateWindowSurfaceRects(m_window.get(), rects.data(), count) == 0) {
             return true;
         }
     } else if (region && m_regionPresent &&

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/Region.h"
 #include "engine/core/Geometry.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/Sprite.h"
@@ -110,11 +111,11 @@ public:
     virtual TextureInfo Text(std::string_view text, float pixelSize, bool bold) = 0;
     // Draws a frame. The engine calls it only for frames whose draw list changed.
     virtual void Draw(const DrawList& list) = 0;
-    // Draws a frame that differs from the last one drawn only inside `region` (x, y, width,
-    // height in pixels) and whose first `unchangedBatches` batches draw what they drew there
-    // (see UnchangedBatches); a backend whose pixels persist between frames redraws only the
-    // region, and may keep the unchanged batches drawn in a picture of its own.
-    virtual void DrawRegion(const DrawList& list, const glm::ivec4& region,
+    // Draws a frame that differs from the last one drawn only inside `region` and whose first
+    // `unchangedBatches` batches draw what they drew there (see UnchangedBatches); a backend
+    // whose pixels persist between frames redraws only the region, and may keep the unchanged
+    // batches drawn in a picture of its own.
+    virtual void DrawRegion(const DrawList& list, const Region& region,
                             std::size_t unchangedBatches) {
         (void)region;
         (void)unchangedBatches;

@@ -1,8 +1,10 @@
 #include "engine/ui/ChangedRegion.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +16,9 @@ namespace {
 constexpr float MostOfTheWindow = 0.5f;
 // Filtering reaches a pixel beyond a triangle's edge.
 constexpr int Margin = 2;
+// Frames laid out differently are matched batch by batch only where few batches differ
+// between the ones they begin and end with alike (a lift, a drop); past that, a whole redraw.
+constexpr std::size_t MostRearranged = 48;
 
 struct Bounds {
     Vec2 min{INFINITY, INFINITY};
@@ -138,15 +143,138 @@ bool CoversRegion(const DrawList& list, const DrawBatch& batch, std::size_t from
     return false;
 }
 
-}  // namespace
+// The pixels a box of positions covers, with the filtering margin, within the window: far off
+// the window is as good as its edge (and fits an int).
+glm::ivec4 Pixels(const Bounds& box, glm::ivec2 size) {
+    const Vec2 low = glm::clamp(box.min, Vec2(-1.0f), Vec2(size) + 1.0f);
+    const Vec2 high = glm::clamp(box.max, Vec2(-1.0f), Vec2(size) + 1.0f);
+    const int x0 = std::max(0, static_cast<int>(std::floor(low.x)) - Margin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(low.y)) - Margin);
+    const int x1 = std::min(size.x, static_cast<int>(std::ceil(high.x)) + Margin);
+    const int y1 = std::min(size.y, static_cast<int>(std::ceil(high.y)) + Margin);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
-std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& after,
-                                        glm::ivec2 size) {
-    if (before.clearColor != after.clearColor || before.batches.size() != after.batches.size() ||
-        before.vertices.size() != after.vertices.size() || before.indices != after.indices) {
+bool Finite(const Bounds& box) {
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
+}
+
+// Whether batch `x` of `a` draws what batch `y` of `b` draws: the same picture and clip, and
+// the same corners in the same order, wherever they lie in the lists' arrays.
+bool SameBatch(const DrawList& a, const DrawBatch& x, const DrawList& b, const DrawBatch& y) {
+    if (x.texture != y.texture || x.clipped != y.clipped || (x.clipped && x.clip != y.clip) ||
+        x.indexCount != y.indexCount) {
+        return false;
+    }
+    const IndexRun runA = RunOf(x, a.indices.size());
+    const IndexRun runB = RunOf(y, b.indices.size());
+    if (runA.end - runA.first != runB.end - runB.first) {
+        return false;
+    }
+    for (std::size_t i = 0; i < runA.end - runA.first; ++i) {
+        const auto va = static_cast<std::size_t>(a.indices[runA.first + i]);
+        const auto vb = static_cast<std::size_t>(b.indices[runB.first + i]);
+        if (va >= a.vertices.size() || vb >= b.vertices.size() ||
+            a.vertices[va] != b.vertices[vb]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The box around all a batch draws; empty when an index is outside the list.
+Bounds BatchBounds(const DrawList& list, const DrawBatch& batch) {
+    Bounds box;
+    const IndexRun run = RunOf(batch, list.indices.size());
+    for (std::size_t i = run.first; i < run.end; ++i) {
+        const auto v = static_cast<std::size_t>(list.indices[i]);
+        if (v < list.vertices.size()) {
+            box.Add(list.vertices[v].position);
+        }
+    }
+    return box;
+}
+
+// Two frames laid out differently (a picture lifted to the top, a light added over it, a
+// picture put away): the batches are matched in order, as many as can be (a longest common
+// run), and the others change where they were and where they are. Outside those places only
+// matched batches draw, the same and in the same order, so the pixels there are as before.
+// Nothing when the lists differ too much to be matched here.
+std::optional<Region> RearrangedRegion(const DrawList& before, const DrawList& after,
+                                       glm::ivec2 size) {
+    const auto& was = before.batches;
+    const auto& is = after.batches;
+    // The batches the lists begin and end with alike are matched at once.
+    std::size_t head = 0;
+    while (head < was.size() && head < is.size() && SameBatch(before, was[head], after, is[head])) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < is.size() - head &&
+           SameBatch(before, was[was.size() - 1 - tail], after, is[is.size() - 1 - tail])) {
+        ++tail;
+    }
+    const std::size_t n = was.size() - head - tail;
+    const std::size_t m = is.size() - head - tail;
+    if (n > MostRearranged || m > MostRearranged) {
         return std::nullopt;
     }
-    Bounds changed;
+    // longest[i][j]: how many of the middle batches from i on (before) and j on (after) match.
+    std::array<std::array<std::uint8_t, MostRearranged + 1>, MostRearranged + 1> longest{};
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            longest[i][j] = SameBatch(before, was[head + i], after, is[head + j])
+                                ? static_cast<std::uint8_t>(longest[i + 1][j + 1] + 1)
+                                : std::max(longest[i + 1][j], longest[i][j + 1]);
+        }
+    }
+    Region changed;
+    const auto add = [&](const DrawList& list, const DrawBatch& batch) {
+        const Bounds box = BatchBounds(list, batch);
+        if (box.empty()) {
+            return true;
+        }
+        if (!Finite(box)) {
+            return false;
+        }
+        changed.Add(Pixels(box, size));
+        return true;
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && SameBatch(before, was[head + i], after, is[head + j]) &&
+            longest[i][j] == longest[i + 1][j + 1] + 1) {
+            ++i;
+            ++j;
+        } else if (j == m || (i < n && longest[i + 1][j] >= longest[i][j + 1])) {
+            if (!add(before, was[head + i++])) {
+                return std::nullopt;
+            }
+        } else if (!add(after, is[head + j++])) {
+            return std::nullopt;
+        }
+    }
+    if (static_cast<float>(changed.area()) >
+        MostOfTheWindow * static_cast<float>(size.x) * static_cast<float>(size.y)) {
+        return std::nullopt;
+    }
+    return changed;
+}
+
+}  // namespace
+
+std::optional<Region> ChangedRegion(const DrawList& before, const DrawList& after,
+                                    glm::ivec2 size) {
+    if (before.clearColor != after.clearColor) {
+        return std::nullopt;
+    }
+    if (before.batches.size() != after.batches.size() ||
+        before.vertices.size() != after.vertices.size() || before.indices != after.indices) {
+        return RearrangedRegion(before, after, size);
+    }
+    Region changed;
     // Where the last changed triangle ends in the drawing order.
     std::size_t lastChanged = 0;
     std::size_t lastChangedEnd = 0;
@@ -155,7 +283,7 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
     for (std::size_t n = 0; n < after.batches.size(); ++n) {
         const DrawBatch& batch = after.batches[n];
         if (!SameLayout(before.batches[n], batch)) {
-            return std::nullopt;
+            return RearrangedRegion(before, after, size);
         }
         const IndexRun run = RunOf(batch, indices.size());
         // A picture rasterised anew changes all it covers, even where nothing moved.
@@ -163,6 +291,9 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
         if (!redrawn && SameVertices(before, after, run)) {
             continue;
         }
+        // Where the batch's changed triangles were and where they are: apart when it jumped.
+        Bounds was;
+        Bounds is;
         for (std::size_t i = run.first; i + 2 < run.end; i += 3) {
             const auto a = static_cast<std::size_t>(indices[i]);
             const auto b = static_cast<std::size_t>(indices[i + 1]);
@@ -175,43 +306,38 @@ std::optional<glm::ivec4> ChangedRegion(const DrawList& before, const DrawList& 
                 continue;
             }
             for (const std::size_t v : {a, b, c}) {
-                changed.Add(before.vertices[v].position);
-                changed.Add(vertices[v].position);
+                was.Add(before.vertices[v].position);
+                is.Add(vertices[v].position);
             }
             lastChanged = n;
             lastChangedEnd = i + 3;
         }
-    }
-    if (changed.empty()) {
-        return glm::ivec4{0, 0, 0, 0};
-    }
-    if (!std::isfinite(changed.min.x) || !std::isfinite(changed.min.y) ||
-        !std::isfinite(changed.max.x) || !std::isfinite(changed.max.y)) {
-        return std::nullopt;
-    }
-    // Far off the window is as good as its edge (and fits an int).
-    const Vec2 low = glm::clamp(changed.min, Vec2(-1.0f), Vec2(size) + 1.0f);
-    const Vec2 high = glm::clamp(changed.max, Vec2(-1.0f), Vec2(size) + 1.0f);
-    const int x0 = std::max(0, static_cast<int>(std::floor(low.x)) - Margin);
-    const int y0 = std::max(0, static_cast<int>(std::floor(low.y)) - Margin);
-    const int x1 = std::min(size.x, static_cast<int>(std::ceil(high.x)) + Margin);
-    const int y1 = std::min(size.y, static_cast<int>(std::ceil(high.y)) + Margin);
-    if (x1 <= x0 || y1 <= y0) {
-        return glm::ivec4{0, 0, 0, 0};
-    }
-    const float share = static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) /
-                        (static_cast<float>(size.x) * static_cast<float>(size.y));
-    if (share > MostOfTheWindow) {
-        return std::nullopt;
-    }
-    const glm::ivec4 region{x0, y0, x1 - x0, y1 - y0};
-    // A look that goes on under a screen laid over it changes nothing on the window.
-    for (std::size_t n = lastChanged; n < after.batches.size(); ++n) {
-        if (CoversRegion(after, after.batches[n], lastChangedEnd, region)) {
-            return glm::ivec4{0, 0, 0, 0};
+        for (const Bounds* box : {&was, &is}) {
+            if (box->empty()) {
+                continue;
+            }
+            if (!Finite(*box)) {
+                return std::nullopt;
+            }
+            changed.Add(Pixels(*box, size));
         }
     }
-    return region;
+    if (static_cast<float>(changed.area()) >
+        MostOfTheWindow * static_cast<float>(size.x) * static_cast<float>(size.y)) {
+        return std::nullopt;
+    }
+    // A look that goes on under a screen laid over it changes nothing on the window there.
+    Region shown;
+    for (const glm::ivec4& rect : changed.rects()) {
+        bool covered = false;
+        for (std::size_t n = lastChanged; n < after.batches.size() && !covered; ++n) {
+            covered = CoversRegion(after, after.batches[n], lastChangedEnd, rect);
+        }
+        if (!covered) {
+            shown.Add(rect);
+        }
+    }
+    return shown;
 }
 
 std::size_t UnchangedBatches(const DrawList& before, const DrawList& after) {

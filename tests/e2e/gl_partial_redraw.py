@@ -35,14 +35,16 @@ def still_shot(x, name, timeout=15):
 
 def differing_pixels(a, b, tolerance, left_out):
     """The pixels whose colour differs by more than `tolerance` in a channel, outside the
-    rectangle `left_out` (x, y, w, h)."""
+    rectangles `left_out` (each x, y, w, h)."""
     if (a.width, a.height) != (b.width, b.height):
         return a.width * a.height
-    x0, y0, w, h = left_out
+
+    def left(x, y):
+        return any(x0 <= x < x0 + w and y0 <= y < y0 + h for x0, y0, w, h in left_out)
+
     return sum(1 for y, (row_a, row_b) in enumerate(zip(a.rows, b.rows)) if row_a != row_b
                for x, (pa, pb) in enumerate(zip(row_a, row_b))
-               if not (x0 <= x < x0 + w and y0 <= y < y0 + h) and
-               max(abs(ca - cb) for ca, cb in zip(pa, pb)) > tolerance)
+               if max(abs(ca - cb) for ca, cb in zip(pa, pb)) > tolerance and not left(x, y))
 
 
 def redraw_whole(x):
@@ -53,17 +55,18 @@ def redraw_whole(x):
     time.sleep(0.5)
 
 
-def same_after_whole_redraw(x, name, moving):
-    """`moving`: the rectangle of what keeps moving slowly however long one waits."""
-    kept = still_shot(x, f"gl-{name}.png")
+def same_after_whole_redraw(x, name, moving, path="gl"):
+    """`moving`: the rectangles of what may change however long one waits; `path` begins the
+    screenshots' names."""
+    kept = still_shot(x, f"{path}-{name}.png")
     check(kept.distinct_colours() > 200,
           f"the window shows only {kept.distinct_colours()} colours at {name}: is it drawn?")
     redraw_whole(x)
-    whole = still_shot(x, f"gl-{name}-whole.png")
+    whole = still_shot(x, f"{path}-{name}-whole.png")
     differing = differing_pixels(kept, whole, tolerance=2, left_out=moving)
     check(differing == 0,
           f"at {name} the window drawn in parts differs from a whole redraw in {differing} "
-          f"pixels (see gl-{name}.png and gl-{name}-whole.png)")
+          f"pixels (see {path}-{name}.png and {path}-{name}-whole.png)")
     print(f"{name}: the window drawn in parts equals a whole redraw")
 
 
@@ -83,11 +86,11 @@ def check_presented_in_part(stats, name):
 SHAPES = [("", "1280x800"), ("portrait-", "720x1280")]
 
 
-def each_shape(binary, out_dir, scene, *args):
+def each_shape(binary, out_dir, scene, *args, renderer=None, shapes=SHAPES):
     """Runs the game with `args` once per window shape, yielding the session and the scene's
     name in that shape while the game runs; then closes it and checks its figures."""
-    renderer = os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
-    for prefix, size in SHAPES:
+    renderer = renderer or os.environ.get("TANDORA_E2E_RENDERER", "accelerated")
+    for prefix, size in shapes:
         name = prefix + scene
         with XSession(binary, out_dir) as x:
             stats = os.path.join(x.work, "stats.json")
@@ -107,7 +110,7 @@ def test(binary, out_dir):
         breathing = (int(lx - 0.2 * lw), int(ly - 0.2 * lh), int(1.4 * lw) + 1, int(1.4 * lh) + 1)
         # The map's looks and the hand's demonstration play first, each frame redrawn in part.
         time.sleep(4)
-        same_after_whole_redraw(x, name, breathing)
+        same_after_whole_redraw(x, name, [breathing])
 
 
 if __name__ == "__main__":

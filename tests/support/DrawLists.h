@@ -1,7 +1,10 @@
 // Draw lists made by hand, for tests of what a renderer draws.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 #include "engine/backend/Renderer.h"
 
@@ -50,4 +53,35 @@ inline void AddSoftSpot(engine::DrawList& list, float x, float y, float radius,
     list.batches.push_back({{}, first, 3 * triangles, false, {0, 0, 0, 0}});
 }
 
+// The region of the rectangles, added in order.
+inline engine::Region RegionOf(const std::vector<glm::ivec4>& rects) {
+    engine::Region region;
+    for (const glm::ivec4& rect : rects) {
+        region.Add(rect);
+    }
+    return region;
+}
+
+// Whether every rectangle of `inner` lies within one of `outer`'s.
+inline bool Covers(const engine::Region& outer, const engine::Region& inner) {
+    return std::all_of(inner.rects().begin(), inner.rects().end(), [&](const glm::ivec4& r) {
+        return std::any_of(outer.rects().begin(), outer.rects().end(), [&](const glm::ivec4& o) {
+            return o.x <= r.x && o.y <= r.y && o.x + o.z >= r.x + r.z && o.y + o.w >= r.y + r.w;
+        });
+    });
+}
+
 }  // namespace test
+
+namespace engine {
+
+// Regions in test messages as their rectangles.
+inline void PrintTo(const Region& region, std::ostream* out) {
+    *out << "{";
+    for (const glm::ivec4& r : region.rects()) {
+        *out << " (" << r.x << ", " << r.y << ", " << r.z << " x " << r.w << ")";
+    }
+    *out << " }";
+}
+
+}  // namespace engine

@@ -105,7 +105,7 @@ private:
             return answer;
         }
         void Draw(const engine::DrawList& list) override { m_renderer.Draw(list); }
-        void DrawRegion(const engine::DrawList& list, const glm::ivec4& region,
+        void DrawRegion(const engine::DrawList& list, const engine::Region& region,
                         std::size_t unchangedBatches) override {
             m_renderer.DrawRegion(list, region, unchangedBatches);
         }

@@ -122,8 +122,9 @@ TEST(MovingLayerTest, ALiftedPictureComposedOnceLooksAsItsLayersDrawnOneByOne) {
         for (std::size_t f = 1; f < path.size(); ++f) {
             SCOPED_TRACE(f);
             const DrawList next = Frame(composed, size, path[f]);
-            const glm::ivec4 region =
-                engine::ChangedRegion(last, next, size).value_or(glm::ivec4{0, 0, size.x, size.y});
+            const engine::Region region =
+                engine::ChangedRegion(last, next, size)
+                    .value_or(engine::Region(glm::ivec4{0, 0, size.x, size.y}));
             const std::size_t unchanged = engine::UnchangedBatches(last, next);
             composed.renderer->DrawRegion(next, region, unchanged);
             layered.renderer->DrawRegion(Frame(layered, size, path[f]), region, unchanged);

@@ -106,14 +106,14 @@ protected:
 };
 
 TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
-    const std::optional<glm::ivec4> moved = engine::ChangedRegion(Boxes(10), Boxes(40), Size);
+    const std::optional<engine::Region> moved = engine::ChangedRegion(Boxes(10), Boxes(40), Size);
     ASSERT_TRUE(moved);
     // From the old left edge to the new right edge, a filtering margin around.
-    EXPECT_EQ(*moved, (glm::ivec4{8, 18, 73 - 8, 62 - 18}));
-    const std::optional<glm::ivec4> tinted =
+    EXPECT_EQ(*moved, engine::Region(glm::ivec4{8, 18, 73 - 8, 62 - 18}));
+    const std::optional<engine::Region> tinted =
         engine::ChangedRegion(Boxes(10), Boxes(10, {0, 0, 0, 200}), Size);
     ASSERT_TRUE(tinted);
-    EXPECT_EQ(*tinted, (glm::ivec4{8, 18, 43 - 8, 62 - 18}));
+    EXPECT_EQ(*tinted, engine::Region(glm::ivec4{8, 18, 43 - 8, 62 - 18}));
 
     struct Case {
         const char* what;
@@ -121,20 +121,149 @@ TEST_F(PartialRedrawTest, TheChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     };
     DrawList background = Boxes(10);
     background.clearColor = {1, 1, 1, 1};
-    DrawList more = Boxes(10);
-    test::AddQuad(more, 0, 0, 5, 5, {}, {255, 255, 255, 255});
     const Case whole[] = {
         {"another background", background},
-        {"another layout", more},
-        {"most of the window", Boxes(10, {230, 40, 40, 255}, 0)},
+        {"most of the window", Boxes(10, {230, 40, 40, 255}, 60)},
     };
     for (const Case& c : whole) {
         EXPECT_FALSE(engine::ChangedRegion(Boxes(10), c.after, Size)) << c.what;
     }
     // A picture flung far off the window changes only up to the window's edge.
-    const std::optional<glm::ivec4> flung = engine::ChangedRegion(Boxes(10), Boxes(-3e29f), Size);
+    const std::optional<engine::Region> flung =
+        engine::ChangedRegion(Boxes(10), Boxes(-3e29f), Size);
     ASSERT_TRUE(flung);
-    EXPECT_EQ(*flung, (glm::ivec4{0, 18, 43, 62 - 18}));
+    EXPECT_EQ(*flung, engine::Region(glm::ivec4{0, 18, 43, 62 - 18}));
+}
+
+TEST_F(PartialRedrawTest, ChangesApartAreRedrawnApartAndChangesTogetherAsOne) {
+    struct Case {
+        const char* what;
+        DrawList after;
+        // Nothing: the whole window.
+        std::optional<std::vector<glm::ivec4>> rects;
+    };
+    const Color32 red{230, 40, 40, 255};
+    // The red box at 10 (its pixels 8..43 by 18..62) and the green one at 150 (148..192 by
+    // 8..92) in the frame before.
+    DrawList bothTinted = Boxes(10, {0, 0, 0, 200});
+    for (std::size_t v = 0; v < 4; ++v) {
+        bothTinted.vertices[v].color = {10, 10, 10, 255};
+    }
+    DrawList shadowed = Boxes(10);
+    test::AddQuad(shadowed, 14, 24, 46, 66, {}, {0, 0, 0, 90});
+    DrawList shadowedAfter = Boxes(13);
+    test::AddQuad(shadowedAfter, 17, 24, 49, 66, {}, {0, 0, 0, 90});
+    const Case cases[] = {
+        {"two far-apart changes", bothTinted, {{{8, 18, 35, 44}, {148, 8, 44, 84}}}},
+        {"a jump far along: where it was and where it is",
+         Boxes(160, red),
+         {{{8, 18, 35, 44}, {158, 18, 35, 44}}}},
+        {"a step: old and new places overlap", Boxes(14, red), {{{8, 18, 39, 44}}}},
+        {"a jump close by", Boxes(44, red), {{{8, 18, 69, 44}}}},
+        {"a jump across most of the window", Boxes(10, red, 60), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<engine::Region> region =
+            engine::ChangedRegion(Boxes(10), c.after, Size);
+        ASSERT_EQ(region.has_value(), c.rects.has_value()) << c.what;
+        if (region) {
+            engine::Region expected;
+            for (const glm::ivec4& rect : *c.rects) {
+                expected.Add(rect);
+            }
+            EXPECT_EQ(*region, expected) << c.what;
+        }
+    }
+    // Two big panels in opposite corners change: apart, yet most of the window together.
+    const auto corners = [](Color32 colour) {
+        DrawList list;
+        test::AddQuad(list, 0, 0, 95, 62, {}, colour);
+        test::AddQuad(list, 105, 38, 200, 100, {}, colour);
+        return list;
+    };
+    EXPECT_FALSE(engine::ChangedRegion(corners({200, 0, 0, 255}), corners({0, 200, 0, 255}), Size));
+    // A picture and its shadow carried together: one rectangle.
+    const std::optional<engine::Region> carried =
+        engine::ChangedRegion(shadowed, shadowedAfter, Size);
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(*carried, engine::Region(glm::ivec4{8, 18, 43, 50}));
+}
+
+TEST_F(PartialRedrawTest, AFrameLaidOutAnewChangesOnlyWhereItsBatchesDiffer) {
+    // Stands for the ball picture, each renderer's own when drawn.
+    static constexpr TextureHandle ball{7};
+    // A sky, a picture resting at `x` (its box 8..43 by 18..62 at 10) and one beside it; lifted,
+    // the picture is drawn last.
+    const auto scene = [&](float x, bool lifted) {
+        DrawList list;
+        list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+        test::AddQuad(list, 0, 0, 200, 10, {}, {200, 220, 250, 255});
+        if (!lifted) {
+            test::AddQuad(list, x, 20, x + 30.5f, 60, ball, {255, 255, 255, 255});
+        }
+        test::AddQuad(list, 150, 10, 190, 90, {}, {40, 200, 60, 255});
+        if (lifted) {
+            test::AddQuad(list, x, 20, x + 30.5f, 60, ball, {255, 255, 255, 255});
+        }
+        return list;
+    };
+    DrawList more = Boxes(10);
+    test::AddQuad(more, 0, 0, 5, 5, {}, {255, 255, 255, 255});
+    // Sixty small boxes, each moved a pixel, and one more.
+    DrawList many;
+    DrawList manyMoved;
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>(3 * i);
+        test::AddQuad(many, x, 40, x + 2, 42, {}, {255, 0, 0, 255});
+        test::AddQuad(manyMoved, x + 1, 40, x + 3, 42, {}, {255, 0, 0, 255});
+    }
+    test::AddQuad(manyMoved, 0, 0, 2, 2, {}, {255, 0, 0, 255});
+    struct Case {
+        const char* what;
+        DrawList before;
+        DrawList after;
+        std::optional<std::vector<glm::ivec4>> rects;  // nothing: the whole window
+    };
+    const Case cases[] = {
+        {"a batch added on top", Boxes(10), more, {{{0, 0, 7, 7}}}},
+        {"a batch taken away", more, Boxes(10), {{{0, 0, 7, 7}}}},
+        {"a picture lifted to the top and moved",
+         scene(10, false),
+         scene(60, true),
+         {{{8, 18, 85, 44}}}},
+        {"a picture lifted to the top where it was",
+         scene(10, false),
+         scene(10, true),
+         {{{8, 18, 35, 44}}}},
+        {"a picture lifted far",
+         scene(10, false),
+         scene(100, true),
+         {{{8, 18, 35, 44}, {98, 18, 35, 44}}}},
+        {"too many batches changed to match", many, manyMoved, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<engine::Region> region = engine::ChangedRegion(c.before, c.after, Size);
+        ASSERT_EQ(region.has_value(), c.rects.has_value()) << c.what;
+        if (region) {
+            EXPECT_EQ(*region, test::RegionOf(*c.rects)) << c.what;
+        }
+        // Drawn in its region over the frame before, it shows what a whole redraw shows.
+        Target partial;
+        partial.renderer->setKeepsPixels(true);
+        Target whole;
+        const auto drawing = [](DrawList list, TextureHandle picture) {
+            for (engine::DrawBatch& batch : list.batches) {
+                batch.texture = batch.texture == ball ? picture : batch.texture;
+            }
+            return list;
+        };
+        partial.renderer->Draw(drawing(c.before, partial.ball));
+        partial.renderer->DrawRegion(drawing(c.after, partial.ball),
+                                     region.value_or(engine::Region(glm::ivec4{0, 0, Size})),
+                                     engine::UnchangedBatches(c.before, c.after));
+        whole.renderer->Draw(drawing(c.after, whole.ball));
+        EXPECT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels()) << c.what;
+    }
 }
 
 // The two boxes under a panel from (x0, y0) to (x1, y1) drawn after them; `over` changes the
@@ -151,7 +280,7 @@ DrawList UnderPanel(float redX, float x0, float y0, float x1, float y1,
 
 TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingShown) {
     // The red box moves from x 10 to 40 (region x 8..73, y 18..62).
-    const glm::ivec4 nothing{0, 0, 0, 0};
+    const engine::Region nothing;
     EXPECT_EQ(
         engine::ChangedRegion(UnderPanel(10, 0, 0, 120, 80), UnderPanel(40, 0, 0, 120, 80), Size),
         nothing);
@@ -198,8 +327,8 @@ TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingSho
     };
     for (const Case& c : shown) {
         // Drawn in a region, or whole.
-        const std::optional<glm::ivec4> region = engine::ChangedRegion(c.before, c.after, Size);
-        EXPECT_TRUE(!region || region->z * region->w > 0) << c.what;
+        const std::optional<engine::Region> region = engine::ChangedRegion(c.before, c.after, Size);
+        EXPECT_TRUE(!region || !region->empty()) << c.what;
     }
     // A panel drawn before the change lies under it.
     DrawList before = Boxes(10);
@@ -219,9 +348,9 @@ TEST_F(PartialRedrawTest, AChangeUnderAnOpaquePanelDrawnAfterItChangesNothingSho
         panel.clearColor = list->clearColor;
         *list = panel;
     }
-    const std::optional<glm::ivec4> under = engine::ChangedRegion(before, after, Size);
+    const std::optional<engine::Region> under = engine::ChangedRegion(before, after, Size);
     ASSERT_TRUE(under);
-    EXPECT_GT(under->z * under->w, 0) << "a panel under the change";
+    EXPECT_FALSE(under->empty()) << "a panel under the change";
 }
 
 TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
@@ -230,11 +359,31 @@ TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
     Target whole;
     DrawList last = Boxes(10);
     partial.renderer->Draw(last);
-    for (const float x : {14.25f, 30.0f, 31.5f, 12.0f}) {
-        SCOPED_TRACE(x);
-        const DrawList next = Boxes(x);
-        const std::optional<glm::ivec4> region = engine::ChangedRegion(last, next, Size);
+    // The green box far off turns darker and back while the red one moves: two rectangles.
+    const auto greenTinted = [](float x, Color32 green) {
+        DrawList list = Boxes(x);
+        for (std::size_t v = 0; v < 4; ++v) {
+            list.vertices[v].color = green;
+        }
+        return list;
+    };
+    const Color32 green{40, 200, 60, 255};
+    const Color32 dark{20, 100, 30, 255};
+    struct Step {
+        DrawList next;
+        std::size_t rects;
+    };
+    const Step steps[] = {{Boxes(14.25f), 1},
+                          {Boxes(30.0f), 1},
+                          {greenTinted(33.5f, dark), 2},
+                          {greenTinted(31.5f, green), 2},
+                          {Boxes(12.0f), 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        const DrawList& next = step.next;
+        const std::optional<engine::Region> region = engine::ChangedRegion(last, next, Size);
         ASSERT_TRUE(region);
+        EXPECT_EQ(region->rects().size(), step.rects);
         partial.renderer->DrawRegion(next, *region, 0);
         EXPECT_EQ(partial.renderer->drawnRegion(), region);
         whole.renderer->Draw(next);
@@ -246,7 +395,7 @@ TEST_F(PartialRedrawTest, AFrameRedrawnInItsChangedRegionLooksAsIfDrawnWhole) {
 TEST_F(PartialRedrawTest, ATargetThatKeepsNoPixelsIsDrawnWhole) {
     Target target;
     target.renderer->Draw(Boxes(10));
-    target.renderer->DrawRegion(Boxes(20), {0, 0, 1, 1}, 0);
+    target.renderer->DrawRegion(Boxes(20), engine::Region(glm::ivec4{0, 0, 1, 1}), 0);
     EXPECT_FALSE(target.renderer->drawnRegion());
     Target whole;
     whole.renderer->Draw(Boxes(20));
@@ -300,18 +449,32 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
         // Dragged along, then the resting picture changes under the backdrop's batches (it is
         // drawn again), then dragged on over the backdrop made anew: first holding the sky
         // alone, while the resting picture still changes, then grown to hold it once it stays.
+        // A light over the dragged picture comes and goes, before the backdrop is kept and over
+        // it: the layout changes, so the whole window is drawn, with or without the backdrop.
         struct Step {
             float x;
             Color32 restingTint;
+            bool light = false;
         };
         const Color32 plain{255, 255, 255, 255};
         const std::vector<Step> steps = {
-            {90, plain},         {93.5f, plain},       {97.25f, plain},      {101, plain},
-            {104.75f, plain},    {60, plain},          {58, {0, 0, 0, 200}}, {55.5f, plain},
-            {54, plain},         {52.25f, plain},      {50, plain},          {20, plain},
-            {24, {0, 0, 0, 90}}, {28, {0, 0, 0, 120}}, {32, {0, 0, 0, 150}}, {36, {0, 0, 0, 180}},
-            {40, plain},         {44.5f, plain},       {48, plain},          {52, plain},
-            {57.75f, plain},     {63, plain}};
+            {90, plain},           {93.5f, plain, true}, {97.25f, plain, true},
+            {101, plain},          {104.75f, plain},     {60, plain},
+            {58, {0, 0, 0, 200}},  {55.5f, plain},       {54, plain},
+            {52.25f, plain},       {50, plain},          {20, plain},
+            {24, {0, 0, 0, 90}},   {28, {0, 0, 0, 120}}, {32, {0, 0, 0, 150}},
+            {36, {0, 0, 0, 180}},  {40, plain},          {44.5f, plain},
+            {48, plain, true},     {52, plain, true},    {55, plain, true},
+            {57.75f, plain, true}, {60, plain, true},    {63, plain},
+            {66, plain},           {69.5f, plain},       {72, plain}};
+        const auto frame = [&](Target& target, const Step& step) {
+            DrawList list = Level(target.ball, step.x, step.restingTint,
+                                  c.shadowPicture ? target.shadow : TextureHandle{});
+            if (step.light) {
+                test::AddQuad(list, step.x - 6, 26, step.x + 52, 80, {}, {255, 250, 220, 70});
+            }
+            return list;
+        };
         const TextureHandle shadow = c.shadowPicture ? partial.shadow : TextureHandle{};
         DrawList last = Level(partial.ball, 80, plain, shadow);
         partial.renderer->Draw(last);
@@ -321,18 +484,15 @@ TEST_F(PartialRedrawTest, ADraggedPictureOverAKeptBackdropLooksAsIfDrawnWhole) {
             Level(whole.ball, 80, plain, c.shadowPicture ? whole.shadow : TextureHandle{}));
         for (const Step& step : steps) {
             SCOPED_TRACE(step.x);
-            const DrawList next = Level(partial.ball, step.x, step.restingTint, shadow);
-            const glm::ivec4 region =
-                engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+            const DrawList next = frame(partial, step);
+            const engine::Region region = engine::ChangedRegion(last, next, Size)
+                                              .value_or(engine::Region(glm::ivec4{0, 0, Size}));
             partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
             // Grown, where it would cut a picture, so that the picture is drawn whole.
-            const std::optional<glm::ivec4> drawn = partial.renderer->drawnRegion();
+            const std::optional<engine::Region> drawn = partial.renderer->drawnRegion();
             ASSERT_TRUE(drawn);
-            EXPECT_TRUE(drawn->x <= region.x && drawn->y <= region.y &&
-                        drawn->x + drawn->z >= region.x + region.z &&
-                        drawn->y + drawn->w >= region.y + region.w);
-            whole.renderer->Draw(Level(whole.ball, step.x, step.restingTint,
-                                       c.shadowPicture ? whole.shadow : TextureHandle{}));
+            EXPECT_TRUE(test::Covers(*drawn, region));
+            whole.renderer->Draw(frame(whole, step));
             const std::vector<Color32> expected = whole.renderer->ReadPixels();
             ASSERT_EQ(partial.renderer->ReadPixels(), expected);
             partial.renderer->Present();
@@ -405,8 +565,8 @@ TEST_F(PartialRedrawTest, APictureRasterisedAnewUnderItsHandleIsRedrawnAsIfDrawn
             for (int f = 1; f < 14; ++f) {
                 SCOPED_TRACE(f);
                 const DrawList next = frame(partial, f);
-                const glm::ivec4 region =
-                    engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+                const engine::Region region = engine::ChangedRegion(last, next, Size)
+                                                  .value_or(engine::Region(glm::ivec4{0, 0, Size}));
                 partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
                 whole.renderer->Draw(frame(whole, f));
                 const bool same = partial.renderer->ReadPixels() == whole.renderer->ReadPixels();
@@ -437,8 +597,8 @@ TEST_F(PartialRedrawTest, TheBackdropGoesWhenTheSceneRestsAndComesBackOnTheNextD
             partial.Ask();
             whole.Ask();
             const DrawList next = Level(partial.ball, x, {255, 255, 255, 255}, partial.shadow);
-            const glm::ivec4 region =
-                engine::ChangedRegion(last, next, Size).value_or(glm::ivec4{0, 0, Size});
+            const engine::Region region = engine::ChangedRegion(last, next, Size)
+                                              .value_or(engine::Region(glm::ivec4{0, 0, Size}));
             partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
             whole.renderer->Draw(Level(whole.ball, x, {255, 255, 255, 255}, whole.shadow));
             EXPECT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels()) << x;
