@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -32,12 +31,13 @@ bool ShownPictures::Update(World& world, Renderer& renderer) {
 }
 
 void ShownPictures::Gather(const SceneObject& object) {
+    // The kinds are told by the marks the canvas walk reads (Component::walkRole).
     for (const auto& component : object.components()) {
-        if (dynamic_cast<const RectMask*>(component.get()) != nullptr) {
+        if (component->walkRole() == Component::WalkRole::MASK) {
             return;
         }
-        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
-            if (const Sprite* picture = graphic->picture()) {
+        if (component->walkRole() == Component::WalkRole::GRAPHIC) {
+            if (const Sprite* picture = static_cast<const Graphic&>(*component).picture()) {
                 m_pictures.push_back(picture);
             }
         }
