@@ -76,6 +76,23 @@ bool RendererChoice::IsSoftwareRasteriserName(std::string_view glRenderer) {
     return false;
 }
 
+std::string RendererChoice::GlDriver() {
+    const char* named = std::getenv(GlDriverVariable);
+    return named != nullptr && *named != '\0' ? named : PreferredGlDriver;
+}
+
+int RendererChoice::DriverIndex(std::string_view name) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int index = 0; index < count; ++index) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(index, &info) == 0 && info.name != nullptr &&
+            name == info.name) {
+            return index;
+        }
+    }
+    return -1;
+}
+
 bool RendererChoice::IsSoftwareGl(SDL_Renderer& renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(&renderer, &info) != 0 || info.name == nullptr ||

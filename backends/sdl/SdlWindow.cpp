@@ -78,6 +78,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL leaves a renderer asked for by its driver unbatched (every draw sent to GL at once),
+    // for programs that draw with GL themselves between SDL's calls; the game draws through
+    // SDL alone.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!options.windowClass.empty()) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
@@ -129,8 +133,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         const std::string threadCount =
             std::to_string(std::clamp(SDL_GetCPUCount(), 1, RasteriserThreadCount));
         const EnvironmentDefault threads(RasteriserThreads, threadCount.c_str());
-        renderer.reset(SDL_CreateRenderer(window.get(), -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        constexpr Uint32 Accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+        const std::string driver = RendererChoice::GlDriver();
+        const int index = RendererChoice::DriverIndex(driver);
+        if (index < 0 && driver != RendererChoice::PreferredGlDriver) {
+            engine::Log::Warning(std::string(RendererChoice::GlDriverVariable) + " names \"" +
+                                 driver + "\", which is none of SDL's render drivers: SDL picks");
+        } else if (index >= 0) {
+            renderer.reset(SDL_CreateRenderer(window.get(), index, Accelerated));
+        }
+        if (!renderer) {
+            renderer.reset(SDL_CreateRenderer(window.get(), -1, Accelerated));
+        }
         softwareGl = renderer && RendererChoice::IsSoftwareGl(*renderer);
         if (softwareGl && kind == RendererChoice::Kind::AUTOMATIC) {
             renderer.reset();

@@ -1,14 +1,15 @@
 // The game's window and its frame loop. Open makes a resizable high-DPI window shaped like the
 // simulated device's screen (scaled down to fit the desktop) and a renderer: SDL's software
-// renderer where GL would be a software rasteriser anyway (see RendererChoice), else an
-// accelerated one (with vsync on a GPU), and the SdlRenderer drawing to it. Run then loops until
-// the window closes. While something moves, frames are paced at the platform's target frame rate;
-// when nothing does, the loop sleeps in the event wait until input arrives or the engine's
-// next wanted frame is due (a timed wait ending), and the frame after a sleep is given the
-// whole time slept. Input is handled as it arrives, its frame drawn and presented at once; a
-// changed drawable size reaches the engine's screen within the same frame; only frames that
-// were drawn are presented. Escape is "back", F11 toggles fullscreen. Create one window,
-// after nothing else of SDL's video; it quits SDL's video when it goes.
+// renderer where GL would be a software rasteriser anyway, else an accelerated one (SDL's GLES
+// driver unless told otherwise, with vsync on a GPU; see RendererChoice), and the SdlRenderer
+// drawing to it. Run then loops until the window closes. While something moves, frames are
+// paced at the platform's target frame rate; when nothing does, the loop sleeps in the event
+// wait until input arrives or the engine's next wanted frame is due (a timed wait ending), and
+// the frame after a sleep is given the whole time slept. Input is handled as it arrives, its
+// frame drawn and presented at once; a changed drawable size reaches the engine's screen within
+// the same frame; only frames that were drawn are presented. Escape is "back", F11 toggles
+// fullscreen. Create one window, after nothing else of SDL's video; it quits SDL's video when
+// it goes.
 #pragma once
 
 #include <filesystem>
