@@ -16,7 +16,7 @@ struct ImageGuard {
     ~ImageGuard() { png_image_free(&image); }
 };
 
-std::string Size(std::uint64_t width, std::uint64_t height) {
+std::string Size(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " × " + std::to_string(height) + " pixels";
 }
 
@@ -63,8 +63,8 @@ PngReading PngCodec::Read(std::string_view bytes) {
 std::string PngCodec::Write(const std::uint8_t* rgba, int width, int height, int pitch,
                             std::string& why) {
     if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || pitch < width * 4) {
-        why = "no PNG can hold " + Size(width, height) + " rows of " + std::to_string(pitch) +
-              " bytes";
+        why = "cannot write " + Size(width, height) + " in rows " + std::to_string(pitch) +
+              " bytes apart";
         return {};
     }
     png_image image{};
