@@ -118,6 +118,12 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
     // heap (about 4 MB for the collection's pictures), and glibc does not raise the threshold
     // as such buffers are freed.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnMappingBytes));
+    // glibc gives each thread that allocates a heap of its own, up to eight per core, and each
+    // keeps about 120 KB it once used: the workers, the strips' painters (new threads every
+    // whole frame) and the music's reader share one instead. What they allocate is small and
+    // mostly reused (a raster's own buffer is mapped on its own), and the main thread's heap
+    // stays apart from theirs.
+    mallopt(M_ARENA_MAX, ThreadHeaps);
 #endif
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {

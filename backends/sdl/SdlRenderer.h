@@ -117,6 +117,8 @@ public:
     // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
     // from the system.
     static constexpr std::size_t OwnMappingBytes = 32u << 10;
+    // The heaps the process's threads allocate from: the main thread's, and one for all others.
+    static constexpr int ThreadHeaps = 2;
     // The rasters finished on workers and not yet taken by the main thread, at most: they are
     // held twice until then (raster and texture), and the main thread takes them every frame,
     // so a few pictures' worth keeps the workers busy (a scrolled collection held 2 MB more).
