@@ -378,6 +378,10 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
         // Ahead of the cache, so that a cache growing by a picture at a time rarely grows this.
         m_evictable.reserve(2 * RastersPerPicture * m_pictures.size());
     }
+    // Of the held pictures' other rasters, the last drawn one stays too when it is small: the
+    // picture last lifted, whose next lift would otherwise rasterise it and blur its shadow
+    // again at each size it grows through.
+    const Raster* lifted = nullptr;
     for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
         PictureEntry& entry = it->second;
         // A held picture keeps the raster it was last drawn with.
@@ -388,12 +392,33 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
                     kept = &raster;
                 }
             }
+            for (const Raster& raster : entry.rasters) {
+                if (&raster != kept && raster.bytes > 0 && raster.bytes <= LiftedKeepBytes &&
+                    (lifted == nullptr || raster.lastUse > lifted->lastUse)) {
+                    lifted = &raster;
+                }
+            }
         }
         for (Raster& raster : entry.rasters) {
             if (raster.lastUse < m_drawCount - 1 && raster.bytes > 0 && &raster != kept) {
                 m_evictable.push_back({it, &raster});
             }
         }
+    }
+    if (lifted != nullptr) {
+        // Its shadow at that size stays with it.
+        const Raster* shadow = nullptr;
+        for (const Evictable& found : m_evictable) {
+            if (found.raster == lifted) {
+                const auto shadows = m_pictures.find(ShadowKey(found.entry->first));
+                const std::size_t index =
+                    static_cast<std::size_t>(lifted - found.entry->second.rasters.data());
+                shadow = shadows != m_pictures.end() ? &shadows->second.rasters[index] : nullptr;
+                break;
+            }
+        }
+        std::erase_if(m_evictable,
+                      [&](const Evictable& e) { return e.raster == lifted || e.raster == shadow; });
     }
     std::sort(m_evictable.begin(), m_evictable.end(), [](const auto& a, const auto& b) {
         return std::tie(a.raster->lastUse, a.entry->first, a.raster) <
@@ -1071,6 +1096,12 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
             return 0;
         }
     }
+    // From the last frame it holds all that this one left as it was: what changed in the
+    // frames settling (the lift that moved a picture to the top) is drawn again there.
+    if (BackdropFromLastFrame(list, unchanged)) {
+        m_backdropBatches = unchanged;
+        return m_backdropBatches;
+    }
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderTarget(renderer, m_backdrop.get());
     if (m_backdropBatches > 0) {
@@ -1083,6 +1114,46 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     SDL_SetRenderTarget(renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
+}
+
+bool SdlRenderer::BackdropFromLastFrame(const engine::DrawList& list, std::size_t keep) {
+    SDL_Surface* drawn = m_software ? SurfaceDrawnTo() : nullptr;
+    const std::size_t lastBatches = m_layerBatchesBefore.size();
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    if (drawn == nullptr || keep > lastBatches || !PlacesKnown(keep, lastBatches) ||
+        SDL_QueryTexture(m_backdrop.get(), &format, nullptr, &width, &height) != 0 ||
+        format != drawn->format->format || width != drawn->w || height != drawn->h) {
+        return false;
+    }
+    // What the renderer has queued lands on the pixels first.
+    SDL_RenderFlush(m_renderer.get());
+    if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) {
+        return false;
+    }
+    const bool copied =
+        SDL_UpdateTexture(m_backdrop.get(), nullptr, drawn->pixels, drawn->pitch) == 0;
+    if (SDL_MUSTLOCK(drawn)) {
+        SDL_UnlockSurface(drawn);
+    }
+    if (!copied) {
+        return false;
+    }
+    m_backdropBatches = lastBatches;
+    return ShrinkBackdrop(list, keep);
+}
+
+bool SdlRenderer::PlacesKnown(std::size_t first, std::size_t end) const {
+    if (m_layerBatchesBefore.size() < end) {
+        return false;
+    }
+    for (std::size_t b = first; b < end; ++b) {
+        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
+            return false;  // a big mesh: drawn anew whole
+        }
+    }
+    return true;
 }
 
 int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
@@ -1117,13 +1188,8 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
 }
 
 bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep) {
-    if (!m_software || m_layerBatchesBefore.size() < m_backdropBatches) {
+    if (!m_software || !PlacesKnown(keep, m_backdropBatches)) {
         return false;
-    }
-    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
-        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
-            return false;  // a big mesh: drawn anew whole
-        }
     }
     // Where they were drawn, with a margin for filtering and for drawing on whole pixels: the
     // places of a row of pictures overlap, and are drawn again once.

@@ -91,6 +91,10 @@ public:
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
     // Rasters of one picture at most: the size it rests at, and one other shown at once.
     static constexpr std::size_t RastersPerPicture = 2;
+    // The biggest second raster of a held picture kept while it does not show (the size the
+    // picture last lifted was carried at): a picture of about 360 px, as a board in a window of
+    // 1280x800 lifts them.
+    static constexpr std::size_t LiftedKeepBytes = 512u << 10;
     // Half a second of drawn frames: a screen change draws more than that (its transition), so
     // the closed screen's pictures go before the next screen's peak adds to theirs, while a
     // picture hidden for a moment (an overlay's flash) stays.
@@ -323,6 +327,8 @@ private:
     // ---- Soft shadows (SdlRendererShadow.cpp): cached beside the pictures, under their own
     // key, and made again only when the picture is asked for bigger than the shadow has it.
     engine::TextureInfo ShadowPicture(const std::string& name, glm::ivec2 pixelSize);
+    // Which of the picture's rasters `handle` is (0 when none is).
+    std::size_t RasterIndex(const std::string& name, engine::TextureHandle handle) const;
     // The picture's shape at `size` (the size of the raster the shadow goes with).
     SurfacePtr ShapeOf(const std::string& name, glm::ivec2 size);
     // On SDL's software renderer, a shadow drawn with one tint (the usual case: dark and
@@ -441,6 +447,16 @@ private:
     // last frame (the scene need not be drawn again whole when a picture in it changes); false
     // when those places are not known.
     bool ShrinkBackdrop(const engine::DrawList& list, std::size_t keep);
+    // On SDL's software renderer, makes the backdrop hold the list's first `keep` batches from
+    // the last drawn frame, which the pixels drawn to still show: copied whole, then drawn again
+    // without the batches after them where those were (see ShrinkBackdrop). A copy of the
+    // window and a small region cost far less than the scenery's thousands of triangles drawn
+    // anew. False when that cannot be (another renderer, a big mesh after them, pixels out of
+    // reach), and the backdrop is then drawn.
+    bool BackdropFromLastFrame(const engine::DrawList& list, std::size_t keep);
+    // Whether the last drawn frame's batches [first, end) are small enough that where each was
+    // drawn is known.
+    bool PlacesKnown(std::size_t first, std::size_t end) const;
     void ForgetBackdrop();
     void EvictTexts();
     // Lets go of the rasters last used before `before` that no shown screen holds (of a held
