@@ -1141,7 +1141,12 @@ bool SdlRenderer::BackdropFromLastFrame(const engine::DrawList& list, std::size_
         return false;
     }
     m_backdropBatches = lastBatches;
-    return ShrinkBackdrop(list, keep);
+    if (!ShrinkBackdrop(list, keep)) {
+        m_backdropBatches = 0;  // holds the last frame whole: drawn anew
+        return false;
+    }
+    ++m_backdropCopies;
+    return true;
 }
 
 bool SdlRenderer::PlacesKnown(std::size_t first, std::size_t end) const {

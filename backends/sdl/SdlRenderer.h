@@ -208,6 +208,9 @@ public:
     void setSurface(SDL_Surface* pixels) { m_surface = pixels; }
     // How many times a moving layer was blended from its composed picture so far, for tests.
     std::uint64_t layerBlends() const { return m_layerBlends; }
+    // How many times the backdrop was made from the last frame on the pixels drawn to (see
+    // BackdropFromLastFrame), for tests.
+    std::uint64_t backdropCopies() const { return m_backdropCopies; }
 
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
@@ -591,6 +594,7 @@ private:
     std::size_t m_settledBatches = 0;   // the fewest unchanged over the frames settling
     int m_settledFrames = 0;
     bool m_backdropFailed = false;
+    std::uint64_t m_backdropCopies = 0;
 
     // ---- Preparation: names asked for and not yet adopted
     struct Preparing {
