@@ -378,10 +378,6 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
         // Ahead of the cache, so that a cache growing by a picture at a time rarely grows this.
         m_evictable.reserve(2 * RastersPerPicture * m_pictures.size());
     }
-    // Of the held pictures' other rasters, the last drawn one stays too when it is small: the
-    // picture last lifted, whose next lift would otherwise rasterise it and blur its shadow
-    // again at each size it grows through.
-    const Raster* lifted = nullptr;
     for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
         PictureEntry& entry = it->second;
         // A held picture keeps the raster it was last drawn with.
@@ -392,33 +388,12 @@ void SdlRenderer::EvictPictures(std::int64_t before) {
                     kept = &raster;
                 }
             }
-            for (const Raster& raster : entry.rasters) {
-                if (&raster != kept && raster.bytes > 0 && raster.bytes <= LiftedKeepBytes &&
-                    (lifted == nullptr || raster.lastUse > lifted->lastUse)) {
-                    lifted = &raster;
-                }
-            }
         }
         for (Raster& raster : entry.rasters) {
             if (raster.lastUse < m_drawCount - 1 && raster.bytes > 0 && &raster != kept) {
                 m_evictable.push_back({it, &raster});
             }
         }
-    }
-    if (lifted != nullptr) {
-        // Its shadow at that size stays with it.
-        const Raster* shadow = nullptr;
-        for (const Evictable& found : m_evictable) {
-            if (found.raster == lifted) {
-                const auto shadows = m_pictures.find(ShadowKey(found.entry->first));
-                const std::size_t index =
-                    static_cast<std::size_t>(lifted - found.entry->second.rasters.data());
-                shadow = shadows != m_pictures.end() ? &shadows->second.rasters[index] : nullptr;
-                break;
-            }
-        }
-        std::erase_if(m_evictable,
-                      [&](const Evictable& e) { return e.raster == lifted || e.raster == shadow; });
     }
     std::sort(m_evictable.begin(), m_evictable.end(), [](const auto& a, const auto& b) {
         return std::tie(a.raster->lastUse, a.entry->first, a.raster) <

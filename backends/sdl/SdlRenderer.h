@@ -38,7 +38,8 @@
 // software rasterisers, or a kept target texture on a GPU), a frame that changed only in a region
 // is redrawn there alone, and the first batches that stayed unchanged for a few frames (a still
 // scene under a dragged picture) are kept drawn in a backdrop texture and copied from it, until
-// the scene rests (Rest); either way the pixels are those a whole redraw would give. On SDL's
+// the scene rests (Rest), made on SDL's software renderer from the last frame the window shows;
+// either way the pixels are those a whole redraw would give. On SDL's
 // software renderer a few batches carried about together (a lifted picture with its light and
 // shadows) are blended from one picture of them composed once (see NoteMovingLayer). A sprite
 // asking for a picture's shadow gets a white soft mask of the picture's shape at the size of the
@@ -91,10 +92,6 @@ public:
     static constexpr std::size_t PictureCacheBytes = 24u << 20;
     // Rasters of one picture at most: the size it rests at, and one other shown at once.
     static constexpr std::size_t RastersPerPicture = 2;
-    // The biggest second raster of a held picture kept while it does not show (the size the
-    // picture last lifted was carried at): a picture of about 360 px, as a board in a window of
-    // 1280x800 lifts them.
-    static constexpr std::size_t LiftedKeepBytes = 512u << 10;
     // Half a second of drawn frames: a screen change draws more than that (its transition), so
     // the closed screen's pictures go before the next screen's peak adds to theirs, while a
     // picture hidden for a moment (an overlay's flash) stays.
@@ -330,8 +327,6 @@ private:
     // ---- Soft shadows (SdlRendererShadow.cpp): cached beside the pictures, under their own
     // key, and made again only when the picture is asked for bigger than the shadow has it.
     engine::TextureInfo ShadowPicture(const std::string& name, glm::ivec2 pixelSize);
-    // Which of the picture's rasters `handle` is (0 when none is).
-    std::size_t RasterIndex(const std::string& name, engine::TextureHandle handle) const;
     // The picture's shape at `size` (the size of the raster the shadow goes with).
     SurfacePtr ShapeOf(const std::string& name, glm::ivec2 size);
     // On SDL's software renderer, a shadow drawn with one tint (the usual case: dark and

@@ -74,22 +74,10 @@ engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ive
         found = m_pictures.try_emplace(m_shadowKey).first;
     }
     PictureEntry& entry = found->second;
-    // A shadow per raster of its picture: a lifted picture's and the one it rests with are kept
-    // apart, so that lifting it again makes neither anew.
-    Raster& raster = entry.rasters[RasterIndex(name, picture.handle)];
+    Raster& raster = entry.rasters[0];
     const engine::TextureInfo& shadow = raster.info;
     if (!picture.handle || (shadow.handle && shadow.size - 2 * shadow.padding == picture.size)) {
         return Use(raster);  // made, or broken: its picture logged why
-    }
-    if (!shadow.handle) {
-        // A lift's first frame asks at the size the picture rests at, for a moment: the shadow
-        // kept from the last lift, of a bigger raster, is drawn smaller rather than another made.
-        for (Raster& bigger : entry.rasters) {
-            const glm::ivec2 of = bigger.info.size - 2 * bigger.info.padding;
-            if (bigger.info.handle && of.x >= picture.size.x && of.y >= picture.size.y) {
-                return Use(bigger);
-            }
-        }
     }
     SurfacePtr shape = ShapeOf(name, picture.size);
     if (!shape) {
@@ -115,20 +103,6 @@ engine::TextureInfo SdlRenderer::ShadowPicture(const std::string& name, glm::ive
         }
     }
     return Use(raster);
-}
-
-std::size_t SdlRenderer::RasterIndex(const std::string& name, engine::TextureHandle handle) const {
-    const auto found = m_pictures.find(name);
-    if (found == m_pictures.end() || !handle) {
-        return 0;
-    }
-    const std::array<Raster, RastersPerPicture>& rasters = found->second.rasters;
-    for (std::size_t i = 0; i < rasters.size(); ++i) {
-        if (rasters[i].info.handle == handle) {
-            return i;
-        }
-    }
-    return 0;
 }
 
 void SdlRenderer::TintShadows(const engine::DrawList& list) {

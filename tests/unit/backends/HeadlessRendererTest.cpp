@@ -612,65 +612,6 @@ TEST_F(HeadlessRendererTest, APictureLiftedOverItsSilhouetteGetsARasterOfItsOwn)
     EXPECT_EQ(cache.cachedRasterCount(), 1u) << "the lifted raster is kept after it was put down";
 }
 
-TEST_F(HeadlessRendererTest, APictureLiftedAgainAfterARestMakesNeitherItsRasterNorItsShadow) {
-    sdl::SdlRenderer& cache = renderer.sdlRenderer();
-    Write("pictures/other-flag.svg", WideFlag);
-    const Sprite flag{"pictures/wide-flag"};
-    const Sprite other{"pictures/other-flag"};
-    const Sprite big{"pictures/red-square"};
-    const Sprite shadows[] = {flag.Shadow(), other.Shadow(), big.Shadow()};
-    const std::vector<const Sprite*> board = {&flag,       &other,      &big,
-                                              &shadows[0], &shadows[1], &shadows[2]};
-    // A frame of the board: every picture at rest at its own size (drawn by the picture, its
-    // silhouette and its slot's ghost), the one lifted at `lifted` with its shadow.
-    const auto draw = [&](const Sprite* carried, int lifted) {
-        for (const Sprite* sprite : {&flag, &other, &big}) {
-            const glm::ivec2 still = sprite == &big ? glm::ivec2{180, 180} : glm::ivec2{64, 32};
-            for (int graphic = 0; graphic < 3; ++graphic) {
-                renderer.Picture(*sprite, still);
-            }
-            if (sprite == carried) {
-                const glm::ivec2 size =
-                    sprite == &big ? glm::ivec2{lifted, lifted} : glm::ivec2{lifted, lifted / 2};
-                renderer.Picture(*sprite, size);
-                renderer.Picture(sprite->Shadow(), size);
-            }
-        }
-        cache.HoldPictures(board, false);
-        renderer.Draw(Frame());
-    };
-    // Lifted: it grows for a few frames from its size at rest and is carried bigger, then put
-    // down and left to rest.
-    const int growing[] = {64, 70, 76, 82, 88, 88, 88, 88, 88, 88, 88};
-    const auto lift = [&](const Sprite& sprite, int by) {
-        for (const int width : growing) {
-            draw(&sprite, width + by);
-        }
-        for (std::int64_t frame = 0; frame < 2 * sdl::SdlRenderer::PictureKeepFrames; ++frame) {
-            draw(nullptr, 0);
-        }
-        cache.Rest();
-    };
-    draw(nullptr, 0);
-    lift(flag, 0);
-    const int made = cache.rasterisationCount();
-    lift(flag, 0);
-    EXPECT_EQ(cache.rasterisationCount(), made) << "the picture lifted again was made again";
-
-    // Only the last lifted one is kept, so memory stays bounded whatever was lifted before.
-    lift(other, 0);
-    const std::size_t rasters = cache.cachedRasterCount();
-    lift(flag, 0);
-    EXPECT_EQ(cache.cachedRasterCount(), rasters) << "more than one lifted raster is kept";
-    EXPECT_GT(cache.rasterisationCount(), made) << "the flag lifted after another was kept";
-
-    // A big one is let go: a second lift makes it again.
-    lift(big, 300);
-    const int bigMade = cache.rasterisationCount();
-    lift(big, 300);
-    EXPECT_GT(cache.rasterisationCount(), bigMade) << "a big lifted raster was kept at rest";
-}
-
 TEST_F(HeadlessRendererTest,
        PicturesAShownScreenHoldsStayWhileItShowsAndWhatIsNotDrawnGoesWhenScreensChange) {
     sdl::SdlRenderer& cache = renderer.sdlRenderer();
