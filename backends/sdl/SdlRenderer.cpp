@@ -1071,9 +1071,10 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
             return 0;
         }
     }
-    // From the last frame it holds all that this one left as it was: what changed in the
-    // frames settling (the lift that moved a picture to the top) is drawn again there.
-    if (BackdropFromLastFrame(list, unchanged)) {
+    // Made from the last frame, it holds all that this one left as it was: what changed in the
+    // frames settling (the lift that moved a picture to the top) is drawn again there. Grown,
+    // drawing the few batches settled since over it costs less.
+    if (m_backdropBatches == 0 && BackdropFromLastFrame(list, unchanged)) {
         m_backdropBatches = unchanged;
         return m_backdropBatches;
     }
