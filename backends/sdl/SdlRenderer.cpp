@@ -1,7 +1,6 @@
 #include "backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,8 +14,8 @@
 #include <malloc.h>
 #endif
 
+#include "backends/sdl/PngSurface.h"
 #include "backends/sdl/SvgPicture.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -520,10 +519,10 @@ void SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize, Pic
                            (hasExtension ? png.string() : svg.string() + " nor " + png.string()));
         return;
     }
-    SurfacePtr surface = ReadPng(png);
+    std::string error;
+    SurfacePtr surface = ReadPng(png, error);
     if (!surface) {
-        engine::Log::Error("Picture '" + name + "' cannot be drawn: " + png.string() +
-                           " is not a readable PNG picture: " + IMG_GetError());
+        engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
         return;
     }
     PrepareForFiltering(*surface, false);
@@ -540,8 +539,8 @@ int SdlRenderer::FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const {
     return std::min(side, m_maxRasterSide);
 }
 
-SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file) {
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file, std::string& error) {
+    SurfacePtr loaded = PngSurface::Read(file, error);
     if (!loaded) {
         return nullptr;
     }
@@ -1685,36 +1684,11 @@ bool SdlRenderer::SavePng(const std::filesystem::path& path) const {
     }
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32,
                                                           size.x * 4, SDL_PIXELFORMAT_RGBA32));
-    // The PNG is made in memory, so that a failing disk is seen by the file write alone.
-    std::string png;
-    SDL_RWops* memory = SDL_AllocRW();
-    if (!surface || memory == nullptr) {
-        SDL_FreeRW(memory);
+    if (!surface) {
         return fail(SDL_GetError());
     }
-    memory->type = SDL_RWOPS_UNKNOWN;
-    memory->hidden.unknown.data1 = &png;
-    memory->size = [](SDL_RWops* rw) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    memory->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    memory->write = [](SDL_RWops* rw, const void* data, size_t itemSize, size_t count) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), itemSize * count);
-        return count;
-    };
-    memory->close = [](SDL_RWops* rw) -> int {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface.get(), memory, 1) != 0) {
-        return fail(IMG_GetError());
-    }
-    if (const auto error = engine::AtomicFile::Write(path, png)) {
-        return fail(*error);
+    if (std::string why; !PngSurface::Write(*surface, path, why)) {
+        return fail(why);
     }
     return true;
 }

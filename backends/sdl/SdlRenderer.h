@@ -306,8 +306,9 @@ private:
     void LoadPicture(const std::string& name, glm::ivec2 pixelSize, PictureEntry& entry);
     // The raster side a vector picture loaded for a request of `pixelSize` gets.
     int FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const;
-    // A PNG file as a straight-alpha ARGB8888 surface; empty when it cannot be read.
-    static SurfacePtr ReadPng(const std::filesystem::path& file);
+    // A PNG file as a straight-alpha ARGB8888 surface; empty, with `error` naming the file,
+    // when it cannot be read.
+    static SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error);
     // Notes the raster used by the frame being built and counts it in the cache.
     engine::TextureInfo Use(Raster& raster);
     // The raster of a vector picture that shows `pixelSize`: the smallest one big enough, else
