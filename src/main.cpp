@@ -141,7 +141,13 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     if (!options.stats.empty()) {
         stats = std::make_unique<sdl::RunStats>(options.stats, &ThreadAllocationCount);
     }
+    bool startedUp = false;
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo& frame) {
+        if (frame.drew && !startedUp) {
+            // The first screen is shown: what only starting up ran need not stay in memory.
+            sdl::SystemStartUp::ForgetStartUpPages();
+            startedUp = true;
+        }
         if (stats) {
             stats->Frame(frame);
         }

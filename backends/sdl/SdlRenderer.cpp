@@ -117,6 +117,12 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
     // heap (about 4 MB for the collection's pictures), and glibc does not raise the threshold
     // as such buffers are freed.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(OwnMappingBytes));
+    // glibc gives each thread that allocates a heap of its own, up to eight per core, and each
+    // keeps about 120 KB it once used: the workers, the strips' painters (new threads every
+    // whole frame) and the music's reader share one instead. What they allocate is small and
+    // mostly reused (a raster's own buffer is mapped on its own), and the main thread's heap
+    // stays apart from theirs.
+    mallopt(M_ARENA_MAX, ThreadHeaps);
 #endif
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0) {
@@ -1070,6 +1076,13 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
             return 0;
         }
     }
+    // Made from the last frame, it holds all that this one left as it was: what changed in the
+    // frames settling (the lift that moved a picture to the top) is drawn again there. Grown,
+    // drawing the few batches settled since over it costs less.
+    if (m_backdropBatches == 0 && BackdropFromLastFrame(list, unchanged)) {
+        m_backdropBatches = unchanged;
+        return m_backdropBatches;
+    }
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderTarget(renderer, m_backdrop.get());
     if (m_backdropBatches > 0) {
@@ -1082,6 +1095,51 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     SDL_SetRenderTarget(renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
+}
+
+bool SdlRenderer::BackdropFromLastFrame(const engine::DrawList& list, std::size_t keep) {
+    SDL_Surface* drawn = m_software ? SurfaceDrawnTo() : nullptr;
+    const std::size_t lastBatches = m_layerBatchesBefore.size();
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    if (drawn == nullptr || keep > lastBatches || !PlacesKnown(keep, lastBatches) ||
+        SDL_QueryTexture(m_backdrop.get(), &format, nullptr, &width, &height) != 0 ||
+        format != drawn->format->format || width != drawn->w || height != drawn->h) {
+        return false;
+    }
+    // What the renderer has queued lands on the pixels first.
+    SDL_RenderFlush(m_renderer.get());
+    if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) {
+        return false;
+    }
+    const bool copied =
+        SDL_UpdateTexture(m_backdrop.get(), nullptr, drawn->pixels, drawn->pitch) == 0;
+    if (SDL_MUSTLOCK(drawn)) {
+        SDL_UnlockSurface(drawn);
+    }
+    if (!copied) {
+        return false;
+    }
+    m_backdropBatches = lastBatches;
+    if (!ShrinkBackdrop(list, keep)) {
+        m_backdropBatches = 0;  // holds the last frame whole: drawn anew
+        return false;
+    }
+    ++m_backdropCopies;
+    return true;
+}
+
+bool SdlRenderer::PlacesKnown(std::size_t first, std::size_t end) const {
+    if (m_layerBatchesBefore.size() < end) {
+        return false;
+    }
+    for (std::size_t b = first; b < end; ++b) {
+        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
+            return false;  // a big mesh: drawn anew whole
+        }
+    }
+    return true;
 }
 
 int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
@@ -1116,13 +1174,8 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
 }
 
 bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep) {
-    if (!m_software || m_layerBatchesBefore.size() < m_backdropBatches) {
+    if (!m_software || !PlacesKnown(keep, m_backdropBatches)) {
         return false;
-    }
-    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
-        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
-            return false;  // a big mesh: drawn anew whole
-        }
     }
     // Where they were drawn, with a margin for filtering and for drawing on whole pixels: the
     // places of a row of pictures overlap, and are drawn again once.

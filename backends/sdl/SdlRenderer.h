@@ -38,7 +38,8 @@
 // software rasterisers, or a kept target texture on a GPU), a frame that changed only in a region
 // is redrawn there alone, and the first batches that stayed unchanged for a few frames (a still
 // scene under a dragged picture) are kept drawn in a backdrop texture and copied from it, until
-// the scene rests (Rest); either way the pixels are those a whole redraw would give. On SDL's
+// the scene rests (Rest), made on SDL's software renderer from the last frame the window shows;
+// either way the pixels are those a whole redraw would give. On SDL's
 // software renderer a few batches carried about together (a lifted picture with its light and
 // shadows) are blended from one picture of them composed once (see NoteMovingLayer). A sprite
 // asking for a picture's shadow gets a white soft mask of the picture's shape at the size of the
@@ -117,6 +118,8 @@ public:
     // Buffers from this size up (a picture of about 90 px and bigger) get memory of their own
     // from the system.
     static constexpr std::size_t OwnMappingBytes = 32u << 10;
+    // The heaps the process's threads allocate from: the main thread's, and one for all others.
+    static constexpr int ThreadHeaps = 2;
     // The rasters finished on workers and not yet taken by the main thread, at most: they are
     // held twice until then (raster and texture), and the main thread takes them every frame,
     // so a few pictures' worth keeps the workers busy (a scrolled collection held 2 MB more).
@@ -204,6 +207,9 @@ public:
     void setSurface(SDL_Surface* pixels) { m_surface = pixels; }
     // How many times a moving layer was blended from its composed picture so far, for tests.
     std::uint64_t layerBlends() const { return m_layerBlends; }
+    // How many times the backdrop was made from the last frame on the pixels drawn to (see
+    // BackdropFromLastFrame), for tests.
+    std::uint64_t backdropCopies() const { return m_backdropCopies; }
 
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
@@ -442,6 +448,16 @@ private:
     // last frame (the scene need not be drawn again whole when a picture in it changes); false
     // when those places are not known.
     bool ShrinkBackdrop(const engine::DrawList& list, std::size_t keep);
+    // On SDL's software renderer, makes the backdrop hold the list's first `keep` batches from
+    // the last drawn frame, which the pixels drawn to still show: copied whole, then drawn again
+    // without the batches after them where those were (see ShrinkBackdrop). A copy of the
+    // window and a small region cost far less than the scenery's thousands of triangles drawn
+    // anew. False when that cannot be (another renderer, a big mesh after them, pixels out of
+    // reach), and the backdrop is then drawn.
+    bool BackdropFromLastFrame(const engine::DrawList& list, std::size_t keep);
+    // Whether the last drawn frame's batches [first, end) are small enough that where each was
+    // drawn is known.
+    bool PlacesKnown(std::size_t first, std::size_t end) const;
     void ForgetBackdrop();
     void EvictTexts();
     // Lets go of the rasters last used before `before` that no shown screen holds (of a held
@@ -576,6 +592,7 @@ private:
     std::size_t m_settledBatches = 0;   // the fewest unchanged over the frames settling
     int m_settledFrames = 0;
     bool m_backdropFailed = false;
+    std::uint64_t m_backdropCopies = 0;
 
     // ---- Preparation: names asked for and not yet adopted
     struct Preparing {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <link.h>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -13,6 +14,44 @@
 #include <cstdlib>
 
 namespace sdl {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+namespace {
+
+// Whether it is the code the kernel maps into every process (the vDSO).
+bool IsKernelsOwn(const dl_phdr_info& info) {
+    const std::uintptr_t kernels = getauxval(AT_SYSINFO_EHDR);
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info.dlpi_phdr[i];
+        const std::uintptr_t begin = info.dlpi_addr + segment.p_vaddr;
+        if (segment.p_type == PT_LOAD && kernels >= begin && kernels < begin + segment.p_memsz) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the loader had to write into the object's code to relocate it: its code pages are
+// then the process's own copies, not the file's.
+bool HasTextRelocations(const dl_phdr_info& info) {
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        if (info.dlpi_phdr[i].p_type != PT_DYNAMIC) {
+            continue;
+        }
+        const auto* entry =
+            reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+        for (; entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_TEXTREL ||
+                (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL) != 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+#endif
 
 SystemStartUp::SystemStartUp(std::filesystem::path assetRoot, bool loadGl)
     : m_assetRoot(std::move(assetRoot)), m_loadGl(loadGl), m_audio(m_opened.get_future()) {
@@ -70,12 +109,22 @@ int SystemStartUp::LoadedObjects() {
 }
 
 void SystemStartUp::ForgetCodeTouchedWhileLoading([[maybe_unused]] int loadedBefore) {
-#if defined(__linux__) && !defined(__ANDROID__)
     // Loading LLVM (beneath Mesa's software rasteriser) runs its thousands of static
     // constructors, spread over its whole 100 MB of code, and the kernel maps the pages around
     // every one it runs: about 20 MB of the process's memory holds code that never runs again.
-    // Unmapping the code pages of what was just loaded hands them back (the file keeps them; a
-    // page that runs again is mapped again from it). Only code that nothing ever writes:
+    ForgetReadOnlyPages(loadedBefore);
+}
+
+void SystemStartUp::ForgetStartUpPages() {
+    // Opening the display, the fonts, the sound server and reading the content ran code (and
+    // read tables) in nearly every library that the frames after never use again.
+    ForgetReadOnlyPages(0);
+}
+
+void SystemStartUp::ForgetReadOnlyPages([[maybe_unused]] int loadedBefore) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Unmapping the pages of code and read-only data hands them back (the file keeps them; a
+    // page that is used again is mapped again from it). Only what nothing ever writes:
     // writable and relocated segments keep what loading wrote there.
     struct Objects {
         int index = 0;
@@ -85,14 +134,14 @@ void SystemStartUp::ForgetCodeTouchedWhileLoading([[maybe_unused]] int loadedBef
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             auto& seen = *static_cast<Objects*>(data);
-            if (seen.index++ < seen.loadedBefore || seen.page <= 0) {
-                return 0;
+            if (seen.index++ < seen.loadedBefore || seen.page <= 0 || IsKernelsOwn(*info) ||
+                HasTextRelocations(*info)) {
+                return 0;  // the kernel's own page, or code the loader wrote into
             }
             const auto page = static_cast<std::uintptr_t>(seen.page);
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0 ||
-                    (segment.p_flags & PF_W) != 0) {
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0) {
                     continue;
                 }
                 // Whole pages inside the segment only: its first and last may share a page with

@@ -40,6 +40,11 @@ public:
     // The sound device, once it is open (or known to be silent); only the first call has it.
     std::unique_ptr<SdlAudioDevice> TakeAudio();
 
+    // Gives back the memory of the pages of code and read-only data that every loaded object
+    // has touched so far (where the system lets it): called once the first screen shows, what
+    // only starting up ran goes, and what the frames use comes back as they run.
+    static void ForgetStartUpPages();
+
 private:
     // The thread's work; on the main thread when no thread can be made.
     static int Open(void* startUp);
@@ -50,6 +55,8 @@ private:
     // Gives back the memory of the code pages the loading of the objects after the first
     // `loadedBefore` touched (where the system lets it).
     static void ForgetCodeTouchedWhileLoading(int loadedBefore);
+    // The pages of code and read-only data of the objects after the first `loadedBefore`.
+    static void ForgetReadOnlyPages(int loadedBefore);
 
     std::filesystem::path m_assetRoot;
     bool m_loadGl = false;
