@@ -246,14 +246,11 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         WaitForEvents(engine, WakeTime(engine, last, moving));
         // Input within a frame's period of the last drawn frame (a mouse that reports faster
         // than the display refreshes) is gathered until the period is over, then stepped once
-        // and drawn in one frame; input after a rest is drawn at once. The loop sleeps through
-        // the rest of the period and then takes what came in one go: waking for each event
-        // costs SDL several reads of the display's connection every time.
+        // and drawn in one frame; input after a rest is drawn at once.
         const double period = Period(engine.platform().targetFrameRate());
         const double soonest = m_lastDrawn + period;
-        if (!m_quit && !m_redraw && Seconds() < soonest) {
-            SDL_Delay(static_cast<Uint32>(std::ceil((soonest - Seconds()) * 1000.0)));
-            TakeEvents(engine);
+        while (!m_quit && !m_redraw && Seconds() < soonest) {
+            WaitForEvents(engine, soonest);
         }
         if (m_quit) {
             break;
@@ -339,14 +336,17 @@ double SdlWindow::WakeTime(engine::Engine& engine, double lastFrame, bool moving
 }
 
 void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime) {
-    // Sleep in the event wait until input arrives or the frame is due, so that input is
-    // answered at once and a still screen costs nothing. SDL's wait reads what is pending
-    // first, so it is not read once more before it.
+    SDL_Event event;
+    bool have = SDL_PollEvent(&event) != 0;
+    // Nothing pending: sleep in the event wait until input arrives or the frame is due, so
+    // that input is answered at once and a still screen costs nothing.
     const double restAt = Seconds() + RestSeconds;
     bool rested = false;
-    SDL_Event event;
-    for (;;) {
+    while (!have) {
         const double now = Seconds();
+        if (wakeTime <= now) {
+            return;
+        }
         if (!rested && now >= restAt) {
             m_renderer->Rest();
             if (m_onRest) {
@@ -356,27 +356,15 @@ void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime) {
             // What rest did may have taken a moment: the clock is read again.
             continue;
         }
-        if (wakeTime <= now) {
-            TakeEvents(engine);
-            return;
-        }
         const double wait = (rested ? wakeTime : std::min(wakeTime, restAt)) - now;
         const int milliseconds =
             wait > 86400.0 ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
-        if ((milliseconds < 0 ? SDL_WaitEvent(&event)
-                              : SDL_WaitEventTimeout(&event, milliseconds)) != 0) {
-            Handle(event, engine);
-            TakeEvents(engine);
-            return;
-        }
+        have = (milliseconds < 0 ? SDL_WaitEvent(&event)
+                                 : SDL_WaitEventTimeout(&event, milliseconds)) != 0;
     }
-}
-
-void SdlWindow::TakeEvents(engine::Engine& engine) {
-    SDL_Event event;
-    while (!m_quit && SDL_PollEvent(&event) != 0) {
+    do {
         Handle(event, engine);
-    }
+    } while (!m_quit && SDL_PollEvent(&event) != 0);
 }
 
 void SdlWindow::Handle(const SDL_Event& event, engine::Engine& engine) {

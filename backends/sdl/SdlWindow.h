@@ -126,8 +126,6 @@ private:
     double WakeTime(engine::Engine& engine, double lastFrame, bool moving) const;
     // Sleeps until an event arrives or `wakeTime`, then handles every pending event.
     void WaitForEvents(engine::Engine& engine, double wakeTime);
-    // Handles every pending event, without waiting.
-    void TakeEvents(engine::Engine& engine);
     void Handle(const SDL_Event& event, engine::Engine& engine);
 
     WindowPtr m_window;
