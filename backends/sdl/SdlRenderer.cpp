@@ -934,7 +934,7 @@ void SdlRenderer::DrawRegion(const engine::DrawList& list, const engine::Region&
         const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
         SDL_RenderSetClipRect(renderer, nullptr);
         if (first > 0) {
-            SDL_RenderCopy(renderer, m_backdrop.get(), &area, &area);
+            FillFromBackdrop(drawn);
         } else {
             // A clear ignores the clip rectangle; the region is filled instead.
             SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
@@ -947,6 +947,35 @@ void SdlRenderer::DrawRegion(const engine::DrawList& list, const engine::Region&
     m_rasteriseSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
     FrameHandedOver();
+}
+
+void SdlRenderer::FillFromBackdrop(const glm::ivec4& area) {
+    SDL_Renderer* renderer = m_renderer.get();
+    // Straight into the pixels drawn to, when those are the surface's (not a kept target's).
+    SDL_Surface* onto =
+        m_software && SDL_GetRenderTarget(renderer) == nullptr ? SurfaceDrawnTo() : nullptr;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (onto != nullptr && !SDL_MUSTLOCK(onto) &&
+        SDL_QueryTexture(m_backdrop.get(), &format, nullptr, nullptr, nullptr) == 0 &&
+        format == onto->format->format) {
+        const glm::ivec4 rows = Overlap(area, {0, 0, onto->w, onto->h});
+        if (rows.z <= 0 || rows.w <= 0) {
+            return;
+        }
+        // Reading the backdrop's pixels in its own format is a memcpy per row in SDL.
+        const SDL_Rect from{rows.x, rows.y, rows.z, rows.w};
+        auto* to = static_cast<std::uint8_t*>(onto->pixels) +
+                   static_cast<std::ptrdiff_t>(rows.y) * onto->pitch +
+                   static_cast<std::ptrdiff_t>(rows.x) * onto->format->BytesPerPixel;
+        SDL_SetRenderTarget(renderer, m_backdrop.get());
+        const bool copied = SDL_RenderReadPixels(renderer, &from, format, to, onto->pitch) == 0;
+        SDL_SetRenderTarget(renderer, nullptr);
+        if (copied) {
+            return;
+        }
+    }
+    const SDL_Rect rect{area.x, area.y, area.z, area.w};
+    SDL_RenderCopy(renderer, m_backdrop.get(), &rect, &rect);
 }
 
 void SdlRenderer::Rasterise(const engine::DrawList& list) {
@@ -1013,6 +1042,8 @@ TexturePtr SdlRenderer::MakeLayer(glm::ivec2 size, const char* what) {
     SDL_Window* window = SDL_RenderGetWindow(m_renderer.get());
     if (m_target) {
         SDL_QueryTexture(m_target.get(), &format, nullptr, nullptr, nullptr);
+    } else if (m_surface != nullptr) {
+        format = m_surface->format->format;
     } else if (!m_keepsTarget && window != nullptr) {
         format = SDL_GetWindowPixelFormat(window);
     }

@@ -404,6 +404,10 @@ private:
     // The part two rectangles (x, y, width, height) share; no width or height when none.
     static glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
+    // `area` of the target as the backdrop holds it. On SDL's software renderer its rows are
+    // copied as they are into the pixels drawn to: SDL's own copy of a texture moves 8 bytes at
+    // a time where rows are not 16-byte aligned (a window's surface), several times slower.
+    void FillFromBackdrop(const glm::ivec4& area);
     // All of the list over the whole target, its leading shapes in strips where it can.
     void DrawWhole(const engine::DrawList& list);
     // Clears and paints the list's leading untextured batches in strips (see setStrips) and

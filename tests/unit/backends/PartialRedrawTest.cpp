@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -707,5 +708,130 @@ TEST_F(PartialRedrawTest, ABackdropMadeFromTheLastFrameOnTheWindowLooksAsIfDrawn
         EXPECT_TRUE(partial.renderer->hasBackdrop()) << "the still scene is kept under the drag";
         EXPECT_GT(partial.renderer->backdropCopies(), 0u)
             << "the backdrop was drawn rather than copied from the last frame";
+    }
+}
+
+TEST_F(PartialRedrawTest, ARegionFilledFromTheBackdropShowsTheFrameThereAndNothingElse) {
+    // A sky shaded across the whole window (a fill taken from a wrong place shows) and a box
+    // carried over it.
+    const auto frame = [](glm::ivec2 size, float x) {
+        DrawList list;
+        list.clearColor = {0.9f, 0.85f, 0.6f, 1};
+        const glm::vec2 window(size);
+        list.vertices.push_back({{0, 0}, {250, 30, 160, 255}, {}});
+        list.vertices.push_back({{window.x, 0}, {20, 220, 150, 255}, {}});
+        list.vertices.push_back({{window.x, window.y}, {180, 20, 240, 255}, {}});
+        list.vertices.push_back({{0, window.y}, {10, 110, 30, 255}, {}});
+        for (const int i : {0, 1, 2, 2, 3, 0}) {
+            list.indices.push_back(i);
+        }
+        list.batches.push_back({{}, 0, 6, false, {0, 0, 0, 0}});
+        test::AddQuad(list, x, 0.25f * window.y, x + 0.5f * window.x, 0.75f * window.y, {},
+                      {230, 40, 40, 200});
+        return list;
+    };
+    struct Shape {
+        glm::ivec2 size;
+        Uint32 format;      // a window's surface is RGB888; the headless one ARGB8888
+        bool surfaceKnown;  // copied row by row when the renderer knows where its pixels are
+    };
+    const Shape shapes[] = {
+        {{200, 100}, SDL_PIXELFORMAT_RGB888, true},  {{200, 100}, SDL_PIXELFORMAT_RGB888, false},
+        {{61, 173}, SDL_PIXELFORMAT_ARGB8888, true}, {{61, 173}, SDL_PIXELFORMAT_RGB888, false},
+        {{333, 47}, SDL_PIXELFORMAT_RGB888, true},   {{1, 9}, SDL_PIXELFORMAT_ARGB8888, true}};
+    // Regions by the window's size w x h.
+    struct Case {
+        const char* what;
+        std::vector<glm::ivec4> (*rects)(int w, int h);
+    };
+    const Case cases[] = {
+        {"the whole window",
+         [](int w, int h) {
+             return std::vector<glm::ivec4>{{0, 0, w, h}};
+         }},
+        {"the left column",
+         [](int, int h) {
+             return std::vector<glm::ivec4>{{0, 0, 1, h}};
+         }},
+        {"the right column",
+         [](int w, int h) {
+             return std::vector<glm::ivec4>{{w - 1, 0, 1, h}};
+         }},
+        {"the top row",
+         [](int w, int) {
+             return std::vector<glm::ivec4>{{0, 0, w, 1}};
+         }},
+        {"the bottom row",
+         [](int w, int h) {
+             return std::vector<glm::ivec4>{{0, h - 1, w, 1}};
+         }},
+        {"the bottom-right corner, an odd width",
+         [](int w, int h) {
+             return std::vector<glm::ivec4>{{w - std::min(w, 37), h - 5, std::min(w, 37), 5}};
+         }},
+        {"a column one pixel wide inside",
+         [](int w, int h) {
+             return std::vector<glm::ivec4>{{w / 2, 1, 1, h - 2}};
+         }},
+        {"two odd pieces apart", [](int w, int h) {
+             return std::vector<glm::ivec4>{{0, 0, std::min(w, 3), 7},
+                                            {w - std::min(w, 17), h - 3, std::min(w, 17), 3}};
+         }}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.size.x << "x" << shape.size.y << " "
+                                        << SDL_GetPixelFormatName(shape.format)
+                                        << (shape.surfaceKnown ? " known" : " unknown"));
+        const glm::ivec2 size = shape.size;
+        const sdl::SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, shape.format));
+        const test::TempDir assets;
+        sdl::SdlRenderer partial(sdl::RendererPtr(SDL_CreateSoftwareRenderer(surface.get())),
+                                 assets.path());
+        partial.setKeepsPixels(true);
+        if (shape.surfaceKnown) {
+            partial.setSurface(surface.get());
+        }
+        const sdl::SurfacePtr wholeSurface(
+            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, shape.format));
+        sdl::SdlRenderer whole(sdl::RendererPtr(SDL_CreateSoftwareRenderer(wholeSurface.get())),
+                               assets.path());
+        // The sky stays while the box moves: after a few frames the sky is the backdrop.
+        float x = 0;
+        partial.Draw(frame(size, x));
+        const engine::Region window(glm::ivec4{0, 0, size});
+        for (int f = 0; f < sdl::SdlRenderer::BackdropSettleFrames; ++f) {
+            partial.DrawRegion(frame(size, x += 1.5f), window, 1);
+        }
+        ASSERT_TRUE(partial.hasBackdrop());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const engine::Region region = test::RegionOf(c.rects(size.x, size.y));
+            // Whatever the window showed is spoilt: only the fill puts the region right, and
+            // nothing outside it may change.
+            SDL_RenderFlush(&partial.native());
+            const Color32 spoilt{255, 0, 255, 255};
+            SDL_FillRect(surface.get(), nullptr,
+                         SDL_MapRGB(surface->format, spoilt.r, spoilt.g, spoilt.b));
+            const DrawList next = frame(size, x += 1.5f);
+            partial.DrawRegion(next, region, 1);
+            ASSERT_EQ(partial.drawnRegion(), region);
+            whole.Draw(next);
+            const std::vector<Color32> drawn = partial.ReadPixels();
+            const std::vector<Color32> expected = whole.ReadPixels();
+            ASSERT_EQ(drawn.size(), expected.size());
+            int wrong = 0;
+            for (int y = 0; y < size.y; ++y) {
+                for (int px = 0; px < size.x; ++px) {
+                    const auto inside = [&](const glm::ivec4& r) {
+                        return px >= r.x && px < r.x + r.z && y >= r.y && y < r.y + r.w;
+                    };
+                    const bool in =
+                        std::any_of(region.rects().begin(), region.rects().end(), inside);
+                    const std::size_t i = static_cast<std::size_t>(y) * size.x + px;
+                    wrong += drawn[i] != (in ? expected[i] : spoilt);
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
