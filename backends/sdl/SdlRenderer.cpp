@@ -1384,12 +1384,26 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
             });
         if (found == m_meshPictures.end()) {
             // In the place of one the last frame did not draw, keeping its storage: a mesh
-            // that changes every frame (a burst of particles) allocates nothing.
+            // that changes every frame (a burst of particles) allocates nothing. One with room
+            // for the shape first, so that meshes of different sizes taking turns do not grow
+            // each other's.
+            const auto unused = [&](const MeshPicture& mesh) {
+                return mesh.drawnFrame < m_drawCount - 1;
+            };
             auto free = std::find_if(
-                m_meshPictures.begin(), m_meshPictures.end(),
-                [&](const MeshPicture& mesh) { return mesh.drawnFrame < m_drawCount - 1; });
+                m_meshPictures.begin(), m_meshPictures.end(), [&](const MeshPicture& mesh) {
+                    return unused(mesh) && mesh.shape.capacity() >= m_meshShape.size();
+                });
+            if (free == m_meshPictures.end()) {
+                free = std::find_if(m_meshPictures.begin(), m_meshPictures.end(), unused);
+            }
             MeshPicture& added =
                 free != m_meshPictures.end() ? *free : m_meshPictures.emplace_back();
+            if (added.shape.capacity() < m_meshShape.size()) {
+                // Twice the room: a burst whose particles come and go by chance grows it once,
+                // not again whenever a frame holds a few more than any before.
+                added.shape.reserve(std::max(2 * m_meshShape.size(), MeshShapeRoom));
+            }
             added.shape.assign(m_meshShape.begin(), m_meshShape.end());
             added.origin = origin;
             added.movedFrames = 0;

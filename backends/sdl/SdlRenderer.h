@@ -519,6 +519,7 @@ private:
         glm::ivec2 low{0, 0};  // the picture's top-left corner from its first corner
         glm::ivec2 size{0, 0};
     };
+    static constexpr std::size_t MeshShapeRoom = 256;  // corners a mesh picture has room for
     std::vector<MeshPicture> m_meshPictures;
     std::vector<SDL_Vertex> m_meshShape;
     // Per batch, where its quad starts in m_meshQuads (-1: the batch draws its own triangles).
