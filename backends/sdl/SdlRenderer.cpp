@@ -705,6 +705,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     }
     job.name.assign(name);
     job.asked = pixelSize;
+    job.known = found != m_pictures.end() ? found->second.svg.get() : nullptr;
     {
         std::lock_guard lock(m_jobsMutex);
         m_jobs.push_back(std::move(job));
@@ -752,10 +753,12 @@ void SdlRenderer::Work(std::stop_token stop) {
 }
 
 void SdlRenderer::Make(Prepared& job) const {
-    job.svg = SvgPicture::Load(job.file, job.error);
-    if (job.svg) {
-        const int side = std::min(RasterSide(job.svg->naturalSize(), job.asked), m_maxRasterSide);
-        job.surface = job.svg->Rasterise(RasterSize(job.svg->naturalSize(), side), job.error);
+    if (job.known == nullptr) {
+        job.svg = SvgPicture::Load(job.file, job.error);
+    }
+    if (const SvgPicture* svg = job.known ? job.known : job.svg.get()) {
+        const int side = std::min(RasterSide(svg->naturalSize(), job.asked), m_maxRasterSide);
+        job.surface = svg->Rasterise(RasterSize(svg->naturalSize(), side), job.error);
         job.side = side;
     }
 }
@@ -798,6 +801,7 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
         TakeIntoUse(finished);
         for (Prepared& done : finished) {
             done.svg.reset();
+            done.known = nullptr;
             done.surface.reset();
             done.error.clear();
             m_spareJobs.push_back(std::move(done));
@@ -843,7 +847,9 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
             Keep(std::move(texture), raster.info.handle ? raster.info.handle : raster.released),
             size};
         raster.side = done.side;
-        entry.svg = std::move(done.svg);
+        if (done.svg) {
+            entry.svg = std::move(done.svg);
+        }
         entry.broken = false;
         entry.madeAhead = m_drawCount == 0;
         // Counted in the cache from now on, and kept as long as a picture just drawn.

@@ -295,6 +295,9 @@ private:
         glm::ivec2 asked{0, 0};
         int side = 0;  // the raster's longest side, once rasterised
         std::unique_ptr<SvgPicture> svg;
+        // The cache's own document of a picture read before, rasterised as it is rather than
+        // read again; it stays while the renderer does (an entry's document is never replaced).
+        const SvgPicture* known = nullptr;
         SurfacePtr surface;
         std::string error;
     };
