@@ -697,6 +697,12 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
         m_preparing.try_emplace(std::move(key)).first->second.side = side;
     }
     if (m_workers.empty()) {
+        // Room for a screen's pictures in flight at once, however slowly the workers go.
+        m_jobs.reserve(JobsInFlight);
+        m_finished.reserve(JobsInFlight);
+        m_taking.reserve(JobsInFlight);
+        m_spareJobs.reserve(JobsInFlight);
+        m_spareNames.reserve(JobsInFlight);
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned count = std::clamp(cores / 4, 1u, 3u);
         for (unsigned i = 0; i < count; ++i) {

@@ -605,7 +605,8 @@ private:
     std::mutex m_jobsMutex;
     std::condition_variable_any m_jobsChanged;
     std::condition_variable m_jobFinished;
-    std::vector<Prepared> m_jobs;  // oldest first
+    static constexpr std::size_t JobsInFlight = 128;  // room kept for jobs and their spares
+    std::vector<Prepared> m_jobs;                     // oldest first
     std::vector<Prepared> m_finished;
     std::size_t m_finishedBytes = 0;  // of the rasters in m_finished
     std::vector<std::jthread> m_workers;

@@ -4,7 +4,8 @@ window: on level 1 a picture lifted, carried over the scene and back and let go,
 the map the collection and the settings opened and closed. The first pass warms up (first
 showings, first lifts, first rasters); the run's figures (--stats, written each time the window
 comes to rest) are read after it and after the same pass again, and the frames between must
-have made no heap allocation, drawn or not. A count, not a time."""
+have made no heap allocation, drawn or not. Every event waits for the window to rest after it,
+so that both passes meet the same rests. A count, not a time."""
 
 import json
 import os
@@ -29,7 +30,7 @@ def figures_at_rest(x, stats, after):
     return x.wait_for("the window to come to rest", written, timeout=20)
 
 
-def lift_and_carry_back(x):
+def lift_and_carry_back(x, rest):
     """Lifts each of the first two resting pictures, carries it aside and back, lets it go."""
     for which in range(2):
         view = x.wait_for("resting pictures",
@@ -44,9 +45,10 @@ def lift_and_carry_back(x):
         x.release()
         x.wait_for(f"{picture['name']} to rest again",
                    lambda v, n=picture["name"]: element(v, "picture", n, "resting"))
+        rest()
 
 
-def open_and_close(x):
+def open_and_close(x, rest):
     """Opens the collection and the settings from the map and closes each."""
     for button in ("Collection", "Settings"):
         view = x.wait_for(f"the map's {button} button",
@@ -56,9 +58,11 @@ def open_and_close(x):
         view = x.wait_for(f"the {button.lower()} to open",
                           lambda v: v["screen"] != "map" and element(v, "button", "Close")
                           and v)
+        # The collection's looks play on while it shows: no rest there.
         time.sleep(0.5)
         x.tap(centre(element(view, "button", "Close")["rect"]))
         x.wait_for("the map again", lambda v: v["screen"] == "map")
+        rest()
 
 
 SCENES = [("level", ["--level", "1"], lift_and_carry_back), ("map", [], open_and_close)]
@@ -77,10 +81,17 @@ def test(binary, out_dir):
                 with XSession(binary, out_dir, screen="1600x1400x24") as x:
                     stats = os.path.join(x.work, "stats.json")
                     x.start_game("--renderer", path, "--size", size, "--stats", stats, *args)
-                    play(x)
-                    warm = figures_at_rest(x, stats, 0)
-                    play(x)
-                    again = figures_at_rest(x, stats, warm["rests"])
+                    # Each event waits for the window to rest after it (a rest lets go of
+                    # what the still screen does not show), in both passes alike.
+                    last = [{"rests": 0}]
+
+                    def rest():
+                        last[0] = figures_at_rest(x, stats, last[0]["rests"])
+
+                    play(x, rest)
+                    warm = last[0]
+                    play(x, rest)
+                    again = last[0]
                     x.screenshot(f"allocations-{name}.png")
                     x.close_game()
                 (drew, drew_nothing) = allocations(warm)
