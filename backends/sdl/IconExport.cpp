@@ -1,11 +1,11 @@
 #include "backends/sdl/IconExport.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/PngSurface.h"
 #include "backends/sdl/SvgPicture.h"
 
 namespace sdl {
@@ -35,9 +35,12 @@ bool WriteIconPng(const std::filesystem::path& svg, int side, const std::filesys
     SDL_FillRect(icon.get(), nullptr, 0);
     SDL_SetSurfaceBlendMode(drawn.get(), SDL_BLENDMODE_NONE);
     SDL_Rect place{(side - size.x) / 2, (side - size.y) / 2, size.x, size.y};
-    if (SDL_BlitSurface(drawn.get(), nullptr, icon.get(), &place) != 0 ||
-        IMG_SavePNG(icon.get(), png.string().c_str()) != 0) {
-        error = png.string() + ": " + IMG_GetError();
+    if (SDL_BlitSurface(drawn.get(), nullptr, icon.get(), &place) != 0) {
+        error = png.string() + ": " + SDL_GetError();
+        return false;
+    }
+    if (std::string why; !PngSurface::Write(*icon, png, why)) {
+        error = png.string() + ": " + why;
         return false;
     }
     return true;

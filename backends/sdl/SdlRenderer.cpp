@@ -1,7 +1,6 @@
 #include "backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,8 +14,8 @@
 #include <malloc.h>
 #endif
 
+#include "backends/sdl/PngSurface.h"
 #include "backends/sdl/SvgPicture.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -533,10 +532,10 @@ void SdlRenderer::LoadPicture(const std::string& name, glm::ivec2 pixelSize, Pic
                            (hasExtension ? png.string() : svg.string() + " nor " + png.string()));
         return;
     }
-    SurfacePtr surface = ReadPng(png);
+    std::string error;
+    SurfacePtr surface = ReadPng(png, error);
     if (!surface) {
-        engine::Log::Error("Picture '" + name + "' cannot be drawn: " + png.string() +
-                           " is not a readable PNG picture: " + IMG_GetError());
+        engine::Log::Error("Picture '" + name + "' cannot be drawn: " + error);
         return;
     }
     PrepareForFiltering(*surface, false);
@@ -553,8 +552,8 @@ int SdlRenderer::FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const {
     return std::min(side, m_maxRasterSide);
 }
 
-SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file) {
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+SurfacePtr SdlRenderer::ReadPng(const std::filesystem::path& file, std::string& error) {
+    SurfacePtr loaded = PngSurface::Read(file, error);
     if (!loaded) {
         return nullptr;
     }
@@ -1136,6 +1135,13 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
             return 0;
         }
     }
+    // Made from the last frame, it holds all that this one left as it was: what changed in the
+    // frames settling (the lift that moved a picture to the top) is drawn again there. Grown,
+    // drawing the few batches settled since over it costs less.
+    if (m_backdropBatches == 0 && BackdropFromLastFrame(list, unchanged)) {
+        m_backdropBatches = unchanged;
+        return m_backdropBatches;
+    }
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderTarget(renderer, m_backdrop.get());
     if (m_backdropBatches > 0) {
@@ -1148,6 +1154,51 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     SDL_SetRenderTarget(renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
+}
+
+bool SdlRenderer::BackdropFromLastFrame(const engine::DrawList& list, std::size_t keep) {
+    SDL_Surface* drawn = m_software ? SurfaceDrawnTo() : nullptr;
+    const std::size_t lastBatches = m_layerBatchesBefore.size();
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    if (drawn == nullptr || keep > lastBatches || !PlacesKnown(keep, lastBatches) ||
+        SDL_QueryTexture(m_backdrop.get(), &format, nullptr, &width, &height) != 0 ||
+        format != drawn->format->format || width != drawn->w || height != drawn->h) {
+        return false;
+    }
+    // What the renderer has queued lands on the pixels first.
+    SDL_RenderFlush(m_renderer.get());
+    if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) {
+        return false;
+    }
+    const bool copied =
+        SDL_UpdateTexture(m_backdrop.get(), nullptr, drawn->pixels, drawn->pitch) == 0;
+    if (SDL_MUSTLOCK(drawn)) {
+        SDL_UnlockSurface(drawn);
+    }
+    if (!copied) {
+        return false;
+    }
+    m_backdropBatches = lastBatches;
+    if (!ShrinkBackdrop(list, keep)) {
+        m_backdropBatches = 0;  // holds the last frame whole: drawn anew
+        return false;
+    }
+    ++m_backdropCopies;
+    return true;
+}
+
+bool SdlRenderer::PlacesKnown(std::size_t first, std::size_t end) const {
+    if (m_layerBatchesBefore.size() < end) {
+        return false;
+    }
+    for (std::size_t b = first; b < end; ++b) {
+        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
+            return false;  // a big mesh: drawn anew whole
+        }
+    }
+    return true;
 }
 
 int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBatch& batch,
@@ -1184,13 +1235,8 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
 }
 
 bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep) {
-    if (!m_software || m_layerBatchesBefore.size() < m_backdropBatches) {
+    if (!m_software || !PlacesKnown(keep, m_backdropBatches)) {
         return false;
-    }
-    for (std::size_t b = keep; b < m_backdropBatches; ++b) {
-        if (!m_layerBatchesBefore[b].small && m_layerBatchesBefore[b].count > 0) {
-            return false;  // a big mesh: drawn anew whole
-        }
     }
     // Where they were drawn, with a margin for filtering and for drawing on whole pixels: the
     // places of a row of pictures overlap, and are drawn again once.
@@ -1715,36 +1761,11 @@ bool SdlRenderer::SavePng(const std::filesystem::path& path) const {
     }
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32,
                                                           size.x * 4, SDL_PIXELFORMAT_RGBA32));
-    // The PNG is made in memory, so that a failing disk is seen by the file write alone.
-    std::string png;
-    SDL_RWops* memory = SDL_AllocRW();
-    if (!surface || memory == nullptr) {
-        SDL_FreeRW(memory);
+    if (!surface) {
         return fail(SDL_GetError());
     }
-    memory->type = SDL_RWOPS_UNKNOWN;
-    memory->hidden.unknown.data1 = &png;
-    memory->size = [](SDL_RWops* rw) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    memory->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    };
-    memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    memory->write = [](SDL_RWops* rw, const void* data, size_t itemSize, size_t count) -> size_t {
-        static_cast<std::string*>(rw->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), itemSize * count);
-        return count;
-    };
-    memory->close = [](SDL_RWops* rw) -> int {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface.get(), memory, 1) != 0) {
-        return fail(IMG_GetError());
-    }
-    if (const auto error = engine::AtomicFile::Write(path, png)) {
-        return fail(*error);
+    if (std::string why; !PngSurface::Write(*surface, path, why)) {
+        return fail(why);
     }
     return true;
 }

@@ -38,7 +38,8 @@
 // software rasterisers, or a kept target texture on a GPU), a frame that changed only in a region
 // is redrawn there alone, and the first batches that stayed unchanged for a few frames (a still
 // scene under a dragged picture) are kept drawn in a backdrop texture and copied from it, until
-// the scene rests (Rest); either way the pixels are those a whole redraw would give. On SDL's
+// the scene rests (Rest), made on SDL's software renderer from the last frame the window shows;
+// either way the pixels are those a whole redraw would give. On SDL's
 // software renderer a few batches carried about together (a lifted picture with its light and
 // shadows) are blended from one picture of them composed once (see NoteMovingLayer). A sprite
 // asking for a picture's shadow gets a white soft mask of the picture's shape at the size of the
@@ -204,6 +205,9 @@ public:
     void setSurface(SDL_Surface* pixels) { m_surface = pixels; }
     // How many times a moving layer was blended from its composed picture so far, for tests.
     std::uint64_t layerBlends() const { return m_layerBlends; }
+    // How many times the backdrop was made from the last frame on the pixels drawn to (see
+    // BackdropFromLastFrame), for tests.
+    std::uint64_t backdropCopies() const { return m_backdropCopies; }
 
     // Whether Picture waits for a picture that is being prepared (repeatable frames) or draws
     // what the cache has meanwhile (no stall). It does not wait unless set.
@@ -307,8 +311,9 @@ private:
     void LoadPicture(const std::string& name, glm::ivec2 pixelSize, PictureEntry& entry);
     // The raster side a vector picture loaded for a request of `pixelSize` gets.
     int FirstSide(glm::dvec2 natural, glm::ivec2 pixelSize) const;
-    // A PNG file as a straight-alpha ARGB8888 surface; empty when it cannot be read.
-    static SurfacePtr ReadPng(const std::filesystem::path& file);
+    // A PNG file as a straight-alpha ARGB8888 surface; empty, with `error` naming the file,
+    // when it cannot be read.
+    static SurfacePtr ReadPng(const std::filesystem::path& file, std::string& error);
     // Notes the raster used by the frame being built and counts it in the cache.
     engine::TextureInfo Use(Raster& raster);
     // The raster of a vector picture that shows `pixelSize`: the smallest one big enough, else
@@ -448,6 +453,16 @@ private:
     // last frame (the scene need not be drawn again whole when a picture in it changes); false
     // when those places are not known.
     bool ShrinkBackdrop(const engine::DrawList& list, std::size_t keep);
+    // On SDL's software renderer, makes the backdrop hold the list's first `keep` batches from
+    // the last drawn frame, which the pixels drawn to still show: copied whole, then drawn again
+    // without the batches after them where those were (see ShrinkBackdrop). A copy of the
+    // window and a small region cost far less than the scenery's thousands of triangles drawn
+    // anew. False when that cannot be (another renderer, a big mesh after them, pixels out of
+    // reach), and the backdrop is then drawn.
+    bool BackdropFromLastFrame(const engine::DrawList& list, std::size_t keep);
+    // Whether the last drawn frame's batches [first, end) are small enough that where each was
+    // drawn is known.
+    bool PlacesKnown(std::size_t first, std::size_t end) const;
     void ForgetBackdrop();
     void EvictTexts();
     // Lets go of the rasters last used before `before` that no shown screen holds (of a held
@@ -586,6 +601,7 @@ private:
     std::size_t m_settledBatches = 0;   // the fewest unchanged over the frames settling
     int m_settledFrames = 0;
     bool m_backdropFailed = false;
+    std::uint64_t m_backdropCopies = 0;
 
     // ---- Preparation: names asked for and not yet adopted
     struct Preparing {

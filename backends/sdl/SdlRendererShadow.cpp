@@ -170,7 +170,12 @@ SurfacePtr SdlRenderer::ShapeOf(const std::string& name, glm::ivec2 size) {
     if (file.extension() != ".png") {
         file += ".png";
     }
-    return ReadPng(file);
+    std::string error;
+    SurfacePtr surface = ReadPng(file, error);
+    if (!surface) {
+        engine::Log::Error("The shadow of picture '" + name + "' cannot be drawn: " + error);
+    }
+    return surface;
 }
 
 }  // namespace sdl

@@ -1,7 +1,6 @@
 #include "backends/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "backends/sdl/EnvironmentDefault.h"
+#include "backends/sdl/PngSurface.h"
 #include "backends/sdl/RendererChoice.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -113,12 +113,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     noComposeTable.reset();
     SDL_SetWindowMinimumSize(window.get(), MinimumSize.x, MinimumSize.y);
     if (!options.icon.empty()) {
-        SurfacePtr icon(IMG_Load(options.icon.string().c_str()));
-        if (icon) {
+        std::string error;
+        if (SurfacePtr icon = PngSurface::Read(options.icon, error)) {
             SDL_SetWindowIcon(window.get(), icon.get());
         } else {
-            engine::Log::Warning("The window has no icon: " + options.icon.string() + ": " +
-                                 IMG_GetError());
+            engine::Log::Warning("The window has no icon: " + error);
         }
     }
     const RendererChoice::Kind kind = RendererChoice::Resolve(options.renderer);

@@ -441,16 +441,18 @@ void CheckOnBoard(const Where& where, const std::string& field, const engine::Re
     const LevelLayout::AspectRange range = LevelLayout::Aspects(shape);
     for (const float aspect : {range.narrowest, range.widest}) {
         const engine::Vec2 board = LevelLayout::BoardSize(aspect);
-        const std::string which = (aspect == range.narrowest ? "narrowest " : "widest ") +
-                                  shapeName + " board (" + Number(board.x) + " x " +
-                                  Number(board.y) + ", aspect " + Number(aspect) + ")";
+        // Named only once a check fails: every start runs these checks before its first frame.
+        const auto which = [&] {
+            return (aspect == range.narrowest ? "narrowest " : "widest ") + shapeName + " board (" +
+                   Number(board.x) + " x " + Number(board.y) + ", aspect " + Number(aspect) + ")";
+        };
         if (BoardFitter::InsideScale(rect, board) < Slack) {
-            where.Fail(field, "reaches outside the " + which + " or within " +
+            where.Fail(field, "reaches outside the " + which() + " or within " +
                                   Number(BoardFitter::Margin) + " units of its edge");
         }
         if (BoardFitter::ClearScale(rect, LevelLayout::ReturnButtonRect(board)) < Slack) {
-            where.Fail(field, "overlaps the return button in the top-left corner of the " + which +
-                                  " or comes within " + Number(BoardFitter::Margin) +
+            where.Fail(field, "overlaps the return button in the top-left corner of the " +
+                                  which() + " or comes within " + Number(BoardFitter::Margin) +
                                   " units of it");
         }
     }

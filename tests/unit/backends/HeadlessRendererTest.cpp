@@ -1,7 +1,6 @@
 // What the player would see of a frame: the headless renderer rasterises draw lists with the
 // same code as the window, so these pixel facts hold on screen too.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessRenderer.h"
+#include "backends/sdl/PngSurface.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
@@ -429,13 +429,25 @@ TEST_F(HeadlessRendererTest, AMissingPictureLogsOneErrorNamingTheFileAndDrawsNot
         << log.lines[0].message;
 }
 
-TEST_F(HeadlessRendererTest, ABrokenSvgLogsOneErrorNamingTheFile) {
-    Write("pictures/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
-    LogCapture log;
-    EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
-    EXPECT_FALSE(renderer.Picture(Sprite{"pictures/broken"}, {32, 32}).handle);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].message.find("broken.svg"), std::string::npos) << log.lines[0].message;
+TEST_F(HeadlessRendererTest, ABrokenPictureLogsOneErrorNamingTheFile) {
+    const struct {
+        const char* file;
+        const char* content;
+    } cases[] = {
+        {"broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect"},
+        {"broken.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"},
+        {"empty.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(std::string("pictures/") + c.file, c.content);
+        const Sprite broken{std::string("pictures/") + c.file};
+        LogCapture log;
+        EXPECT_FALSE(renderer.Picture(broken, {32, 32}).handle);
+        EXPECT_FALSE(renderer.Picture(broken, {32, 32}).handle);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].message.find(c.file), std::string::npos) << log.lines[0].message;
+    }
 }
 
 int LitPixels(headless::HeadlessRenderer& renderer) {
@@ -746,7 +758,8 @@ TEST_F(HeadlessRendererEngineTest, AnImageIsDrawnAsAFilteredCopyOfItsPicture) {
     std::memcpy(small->pixels, corners, sizeof(corners));
     ASSERT_EQ(small->pitch, 8);
     const std::filesystem::path png = assets.path() / "pictures/four.png";
-    ASSERT_EQ(IMG_SavePNG(small.get(), png.string().c_str()), 0);
+    std::string why;
+    ASSERT_TRUE(sdl::PngSurface::Write(*small, png, why)) << why;
     image->setSprite(Sprite{"pictures/four"});
     image->rect().setSizeDelta({20, 20});
     image->rect().setAnchoredPosition({3.5f, 10.25f});
@@ -756,7 +769,9 @@ TEST_F(HeadlessRendererEngineTest, AnImageIsDrawnAsAFilteredCopyOfItsPicture) {
 
     // The same picture copied by SDL to the same rectangle, y downwards.
     SDL_Renderer& native = renderer.sdlRenderer().native();
-    sdl::TexturePtr texture(IMG_LoadTexture(&native, png.string().c_str()));
+    const sdl::SurfacePtr read = sdl::PngSurface::Read(png, why);
+    ASSERT_TRUE(read) << why;
+    sdl::TexturePtr texture(SDL_CreateTextureFromSurface(&native, read.get()));
     ASSERT_TRUE(texture);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);

@@ -2,7 +2,6 @@
 // square at every size asked, a picture that is not square centred with clear margins, and a
 // broken picture reported by its file name.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "backends/sdl/IconExport.h"
+#include "backends/sdl/PngSurface.h"
 #include "backends/sdl/SdlPtr.h"
 #include "support/TempDir.h"
 
@@ -56,8 +56,8 @@ TEST_F(IconExportTest, AWidePictureIsCentredInASquareIconWithClearMarginsAtEvery
         const std::filesystem::path png = folder.path() / (std::to_string(side) + ".png");
         std::string error;
         ASSERT_TRUE(sdl::WriteIconPng(svg, side, png, error)) << error;
-        sdl::SurfacePtr icon(IMG_Load(png.string().c_str()));
-        ASSERT_TRUE(icon) << IMG_GetError();
+        sdl::SurfacePtr icon = sdl::PngSurface::Read(png, error);
+        ASSERT_TRUE(icon) << error;
         EXPECT_EQ(icon->w, side);
         EXPECT_EQ(icon->h, side);
         EXPECT_EQ(PixelAt(*icon, side / 2, 1).a, 0) << side << " px: the top margin is clear";

@@ -66,11 +66,16 @@ DrawList Level(TextureHandle ball, float x, Color32 restingTint = {255, 255, 255
 class PartialRedrawTest : public ::testing::Test {
 protected:
     struct Target {
-        Target() {
+        // `reached`: the renderer is told where its pixels are, as a window's software renderer
+        // finds its window's surface, so that it can make its backdrop from the last frame.
+        explicit Target(glm::ivec2 size = Size, bool reached = false) {
             surface.reset(
-                SDL_CreateRGBSurfaceWithFormat(0, Size.x, Size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+                SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
             renderer = std::make_unique<sdl::SdlRenderer>(
                 sdl::RendererPtr(SDL_CreateSoftwareRenderer(surface.get())), assets.path());
+            if (reached) {
+                renderer->setSurface(surface.get());
+            }
             std::filesystem::create_directories(assets.path() / "pictures");
             std::ofstream(assets.path() / "pictures/ball.svg") << test::BallSvg;
             Ask();
@@ -613,4 +618,94 @@ TEST_F(PartialRedrawTest, TheBackdropGoesWhenTheSceneRestsAndComesBackOnTheNextD
     EXPECT_FALSE(partial.renderer->hasBackdrop()) << "made only once the scene has settled";
     drag(101, 5);
     EXPECT_TRUE(partial.renderer->hasBackdrop()) << "made again for the next drag";
+}
+
+TEST_F(PartialRedrawTest, ABackdropMadeFromTheLastFrameOnTheWindowLooksAsIfDrawnWhole) {
+    // A frame of a drag: the picture lifted at `x` (none: put down), the resting picture's
+    // tint, a light over the lifted one, and whether the scene rested (its backdrop let go)
+    // before it.
+    struct Frame {
+        std::optional<float> x;
+        Color32 restingTint{255, 255, 255, 255};
+        bool light = false;
+        bool restedBefore = false;
+    };
+    const auto dragged = [](float from, int frames, float step = 3.0f) {
+        std::vector<Frame> drag;
+        for (int f = 0; f < frames; ++f) {
+            drag.push_back({from + step * static_cast<float>(f)});
+        }
+        drag.front().restedBefore = true;
+        return drag;
+    };
+    const auto joined = [](std::vector<Frame> a, const std::vector<Frame>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // Flying back to its slot by fractions of a pixel, then lifted again before it rested.
+    std::vector<Frame> flying = joined({{60}, {54.5f}, {49.25f}, {46}}, dragged(46, 8, 2.5f));
+    flying[4].restedBefore = false;
+    // The resting picture pulses under the dragged one in every other frame.
+    std::vector<Frame> pulsing = dragged(20, 14);
+    for (std::size_t f = 0; f < pulsing.size(); f += 2) {
+        pulsing[f].restingTint = {0, 0, 0, static_cast<Uint8>(100 + 10 * f)};
+    }
+    // A light comes over the lifted picture once the backdrop holds the still scene, and goes.
+    std::vector<Frame> lit = dragged(30, 12);
+    for (std::size_t f = 6; f < 9; ++f) {
+        lit[f].light = true;
+    }
+    struct Case {
+        const char* what;
+        glm::ivec2 size;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"a drag started right after a rest", Size, dragged(40, 10)},
+        {"a drag started while the picture before it still flies back", Size, flying},
+        {"a drag while the resting picture under it pulses", Size, pulsing},
+        {"a light over the dragged picture comes and goes", Size, lit},
+        {"a portrait window", {100, 200}, dragged(10, 10, 2.75f)},
+        {"a drag after a drag, put down and rested between",
+         {100, 200},
+         joined(joined(dragged(10, 8), {{std::nullopt}, {std::nullopt, {0, 0, 0, 90}}}),
+                dragged(12, 8))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target partial(c.size, true);
+        partial.renderer->setKeepsPixels(true);
+        Target whole(c.size, true);
+        const auto frame = [&](Target& target, const Frame& f) {
+            target.Ask();
+            DrawList list = Level(target.ball, f.x.value_or(0), f.restingTint,
+                                  f.x ? target.shadow : TextureHandle{});
+            if (!f.x) {
+                list.batches.resize(2);  // put down: the sky and the resting picture
+            } else if (f.light) {
+                test::AddQuad(list, *f.x - 6, 26, *f.x + 52, 80, {}, {255, 250, 220, 70});
+            }
+            return list;
+        };
+        DrawList last = frame(partial, {std::nullopt});
+        partial.renderer->Draw(last);
+        whole.renderer->Draw(frame(whole, {std::nullopt}));
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            if (c.frames[f].restedBefore) {
+                partial.renderer->Rest();
+                whole.renderer->Rest();
+            }
+            const DrawList next = frame(partial, c.frames[f]);
+            const engine::Region region = engine::ChangedRegion(last, next, c.size)
+                                              .value_or(engine::Region(glm::ivec4{0, 0, c.size}));
+            partial.renderer->DrawRegion(next, region, engine::UnchangedBatches(last, next));
+            whole.renderer->Draw(frame(whole, c.frames[f]));
+            ASSERT_EQ(partial.renderer->ReadPixels(), whole.renderer->ReadPixels());
+            last = next;
+        }
+        EXPECT_TRUE(partial.renderer->hasBackdrop()) << "the still scene is kept under the drag";
+        EXPECT_GT(partial.renderer->backdropCopies(), 0u)
+            << "the backdrop was drawn rather than copied from the last frame";
+    }
 }
