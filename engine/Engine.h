@@ -3,6 +3,7 @@
 // backends it chose; while it lives, Engine::Current() reaches it. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -70,7 +71,12 @@ public:
     // Asks the renderer to get pictures ready ahead of their first use (see
     // Renderer::Prepare); handed over at the next Render.
     void PreparePicture(const Sprite& sprite, glm::ivec2 pixelSize) {
-        m_picturesToPrepare.push_back({sprite, pixelSize});
+        if (m_picturesToPrepareCount == m_picturesToPrepare.size()) {
+            m_picturesToPrepare.emplace_back();
+        }
+        PictureRequest& request = m_picturesToPrepare[m_picturesToPrepareCount++];
+        request.sprite = sprite;
+        request.pixelSize = pixelSize;
     }
     // Builds the frame's draw list, unless nothing drawn changed since the last build, and
     // hands it to the renderer when it differs from the last one drawn (an idle screen costs
@@ -82,7 +88,7 @@ public:
     // Whether something drawn changed since the last draw list was built.
     bool changedSinceBuilt() const {
         return !m_hasBuilt || m_world.activity().changes() != m_builtChanges ||
-               !m_picturesToPrepare.empty();
+               m_picturesToPrepareCount > 0;
     }
     // Whether a frame was handed to the renderer yet.
     bool hasDrawn() const { return m_hasDrawn; }
@@ -117,7 +123,10 @@ private:
         Sprite sprite;
         glm::ivec2 pixelSize{0, 0};
     };
+    // The first m_picturesToPrepareCount are this frame's; the others keep their room (their
+    // names' too) for the next frames' requests.
     std::vector<PictureRequest> m_picturesToPrepare;
+    std::size_t m_picturesToPrepareCount = 0;
     DrawList m_drawList;
     DrawList m_drawnList;
     bool m_hasDrawn = false;

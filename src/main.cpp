@@ -136,11 +136,18 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     if (!window) {
         return 1;
     }
-    window->OnRest([&] { audio->LetGoIfSilent(); });
     std::unique_ptr<sdl::RunStats> stats;
     if (!options.stats.empty()) {
         stats = std::make_unique<sdl::RunStats>(options.stats, &ThreadAllocationCount);
     }
+    // Named once: the name is a text made on each asking.
+    const std::string rendererName = window->rendererName();
+    window->OnRest([&] {
+        audio->LetGoIfSilent();
+        if (stats) {
+            stats->Rest(game.engine().counts(), rendererName);
+        }
+    });
     bool startedUp = false;
     window->Run(game.engine(), [&](const sdl::SdlWindow::FrameInfo& frame) {
         if (frame.drew && !startedUp) {

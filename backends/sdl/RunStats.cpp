@@ -62,6 +62,16 @@ void RunStats::LeaveOutAllocations() {
     m_lastAllocations = allocations;
 }
 
+void RunStats::Rest(const engine::Engine::Counts& counts, const std::string& renderer) {
+    // A rest comes between frames: the next frame's count must not see the file's writing.
+    const std::uint64_t before = m_allocations();
+    ++m_rests;
+    Write(counts, renderer);
+    const std::uint64_t written = m_allocations() - before;
+    m_leftOutAllocations += written;
+    m_lastAllocations += written;
+}
+
 bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& renderer) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -79,6 +89,7 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
     const nlohmann::json stats = {
         {"renderer", renderer},
         {"runSeconds", run},
+        {"rests", m_rests},
         {"firstDrawnFrameMs",
          m_firstDrawn < 0 ? nlohmann::json() : nlohmann::json(Milliseconds(m_firstDrawn))},
         {"frames",

@@ -3,7 +3,10 @@
 // of those sent only their changed region to the display), what each cost on the
 // wall clock (sleep, step, building the draw list, rasterising, presenting), the pixels
 // redrawn, heap allocations, and the process's CPU time and peak memory. The entry point feeds
-// every frame from the window's frame hook and calls Write once after the loop.
+// every frame from the window's frame hook and calls Write once after the loop, and also each
+// time the window comes to rest (Rest), so that a driver of the window can read what the run did
+// so far (the allocations of a pass over a screen after a warm-up pass), "rests" telling a
+// fresh file from the last.
 //
 // Allocations are the main thread's: start-up (from the program's start to the end of the first
 // drawn frame) apart from the frames after it, which are split into those that drew and those
@@ -31,6 +34,8 @@ public:
     void LeaveOutAllocations();
     // False (and logged) when the file cannot be written.
     bool Write(const engine::Engine::Counts& counts, const std::string& renderer) const;
+    // Writes the file as it stands; what writing it allocates is left out of every count.
+    void Rest(const engine::Engine::Counts& counts, const std::string& renderer);
 
 private:
     struct Cost {
@@ -51,6 +56,7 @@ private:
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0;
     std::uint64_t m_presentedInPart = 0;
+    std::uint64_t m_rests = 0;
     Cost m_slept;
     Cost m_step;
     Cost m_build;

@@ -106,6 +106,19 @@ std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& key) const {
            (key.bold ? 0x632BE59BD9B4E019ull : 0);
 }
 
+// Kept from one whole frame to the next with its culled list, so that painting in strips
+// allocates nothing once done; its view and renderer are made for each frame's pixels.
+struct SdlRenderer::Strip {
+    SurfacePtr view;  // all of the target's pixels; the clip keeps to the strip
+    RendererPtr renderer;
+    glm::ivec4 rect{0, 0, 0, 0};
+    std::vector<int> culled;
+    // What its thread paints.
+    const SdlRenderer* owner = nullptr;
+    const engine::DrawList* list = nullptr;
+    std::size_t batches = 0;
+};
+
 SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, Fonts fonts)
     : m_renderer(std::move(renderer)),
       m_assetRoot(std::move(assetRoot)),
@@ -654,34 +667,74 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
         }
     }
     const int side = std::max(pixelSize.x, pixelSize.y);
-    if (const auto preparing = m_preparing.find(name);
-        preparing != m_preparing.end() && preparing->second.side >= side) {
+    const auto preparing = m_preparing.find(name);
+    if (preparing != m_preparing.end() && preparing->second.side >= side) {
         return;
     }
-    std::filesystem::path file = m_assetRoot / name;
-    if (!EndsWith(name, ".svg")) {
-        file += ".svg";
+    Prepared job = SpareJob();
+    job.file.assign(m_assetRoot.native());
+    if (!job.file.empty() && job.file.back() != '/') {
+        job.file += '/';
     }
-    if (!Exists(file)) {
+    job.file += name;
+    if (!EndsWith(name, ".svg")) {
+        job.file += ".svg";
+    }
+    // A picture read before (its SVG text is kept) has its file: only a new one is looked for.
+    if ((found == m_pictures.end() || !found->second.svg) &&
+        !Exists(std::filesystem::path(job.file))) {
+        m_spareJobs.push_back(std::move(job));
         return;  // not a vector picture: loaded when it is first drawn
     }
-    m_preparing[name].side = side;
+    if (preparing != m_preparing.end()) {
+        preparing->second.side = side;
+    } else if (!m_spareNames.empty()) {
+        auto spare = std::move(m_spareNames.back());
+        m_spareNames.pop_back();
+        spare.key().assign(name);
+        spare.mapped() = {side, false};
+        m_preparing.insert(std::move(spare));
+    } else {
+        // With the room a job's name has, so that the name a spare takes later fits.
+        std::string key;
+        key.reserve(std::max<std::size_t>(name.size(), 64));
+        key.assign(name);
+        m_preparing.try_emplace(std::move(key)).first->second.side = side;
+    }
     if (m_workers.empty()) {
+        // Room for a screen's pictures in flight at once, however slowly the workers go.
+        m_jobs.reserve(JobsInFlight);
+        m_finished.reserve(JobsInFlight);
+        m_taking.reserve(JobsInFlight);
+        m_spareJobs.reserve(JobsInFlight);
+        m_spareNames.reserve(JobsInFlight);
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned count = std::clamp(cores / 4, 1u, 3u);
         for (unsigned i = 0; i < count; ++i) {
             m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
         }
     }
-    Prepared job;
-    job.name = name;
-    job.file = std::move(file);
+    job.name.assign(name);
     job.asked = pixelSize;
+    job.known = found != m_pictures.end() ? found->second.svg.get() : nullptr;
     {
         std::lock_guard lock(m_jobsMutex);
         m_jobs.push_back(std::move(job));
     }
     m_jobsChanged.notify_one();
+}
+
+SdlRenderer::Prepared SdlRenderer::SpareJob() {
+    if (m_spareJobs.empty()) {
+        Prepared job;
+        // Room for a picture's name and file as the content names them.
+        job.name.reserve(64);
+        job.file.reserve(m_assetRoot.native().size() + 64);
+        return job;
+    }
+    Prepared job = std::move(m_spareJobs.back());
+    m_spareJobs.pop_back();
+    return job;
 }
 
 void SdlRenderer::Work(std::stop_token stop) {
@@ -699,7 +752,7 @@ void SdlRenderer::Work(std::stop_token stop) {
                 return;
             }
             job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            m_jobs.erase(m_jobs.begin());
         }
         Make(job);
         {
@@ -711,10 +764,12 @@ void SdlRenderer::Work(std::stop_token stop) {
 }
 
 void SdlRenderer::Make(Prepared& job) const {
-    job.svg = SvgPicture::Load(job.file, job.error);
-    if (job.svg) {
-        const int side = std::min(RasterSide(job.svg->naturalSize(), job.asked), m_maxRasterSide);
-        job.surface = job.svg->Rasterise(RasterSize(job.svg->naturalSize(), side), job.error);
+    if (job.known == nullptr) {
+        job.svg = SvgPicture::Load(job.file, job.error);
+    }
+    if (const SvgPicture* svg = job.known ? job.known : job.svg.get()) {
+        const int side = std::min(RasterSide(svg->naturalSize(), job.asked), m_maxRasterSide);
+        job.surface = svg->Rasterise(RasterSize(svg->naturalSize(), side), job.error);
         job.side = side;
     }
 }
@@ -734,13 +789,13 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
         return name.empty() ? m_preparing.empty() : !m_preparing.contains(name);
     };
     do {
-        std::vector<Prepared> finished;
+        std::vector<Prepared>& finished = m_taking;
         {
             std::unique_lock lock(m_jobsMutex);
             // While it waits, the main thread makes queued pictures too.
             while (wait && m_finished.empty() && !waited() && !m_jobs.empty()) {
                 Prepared job = std::move(m_jobs.front());
-                m_jobs.pop_front();
+                m_jobs.erase(m_jobs.begin());
                 lock.unlock();
                 Make(job);
                 lock.lock();
@@ -755,6 +810,14 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
         m_jobsChanged.notify_all();
         adoptedAny = adoptedAny || !finished.empty();
         TakeIntoUse(finished);
+        for (Prepared& done : finished) {
+            done.svg.reset();
+            done.known = nullptr;
+            done.surface.reset();
+            done.error.clear();
+            m_spareJobs.push_back(std::move(done));
+        }
+        finished.clear();
     } while (wait && !waited());
     if (m_pictureBytes > m_pictureCacheBytes) {
         EvictPictures(m_drawCount - PictureKeepFrames);
@@ -768,7 +831,7 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
     for (Prepared& done : finished) {
         if (const auto preparing = m_preparing.find(done.name); preparing != m_preparing.end()) {
             m_adopted += preparing->second.awaited ? 1 : 0;
-            m_preparing.erase(preparing);
+            m_spareNames.push_back(m_preparing.extract(preparing));
         }
         ++m_rasterisations;
         PictureEntry& entry = m_pictures[done.name];
@@ -795,7 +858,9 @@ void SdlRenderer::TakeIntoUse(std::vector<Prepared>& finished) {
             Keep(std::move(texture), raster.info.handle ? raster.info.handle : raster.released),
             size};
         raster.side = done.side;
-        entry.svg = std::move(done.svg);
+        if (done.svg) {
+            entry.svg = std::move(done.svg);
+        }
         entry.broken = false;
         entry.madeAhead = m_drawCount == 0;
         // Counted in the cache from now on, and kept as long as a picture just drawn.
@@ -1188,6 +1253,8 @@ int SdlRenderer::CullOutside(const engine::DrawList& list, const engine::DrawBat
         return lo.x < high.x && hi.x > low.x && lo.y < high.y && hi.y > low.y;
     };
     out.clear();
+    // At once as big as the batch could need: not grown step by step in the frames it is culled.
+    out.reserve(static_cast<std::size_t>(std::max(batch.indexCount, 0)));
     const int* indices = list.indices.data() + batch.firstIndex;
     const int end = batch.indexCount - batch.indexCount % 3;
     for (int i = 0; i < end;) {
@@ -1412,12 +1479,26 @@ void SdlRenderer::DrawMovingMeshesAsPictures(const engine::DrawList& list) {
             });
         if (found == m_meshPictures.end()) {
             // In the place of one the last frame did not draw, keeping its storage: a mesh
-            // that changes every frame (a burst of particles) allocates nothing.
+            // that changes every frame (a burst of particles) allocates nothing. One with room
+            // for the shape first, so that meshes of different sizes taking turns do not grow
+            // each other's.
+            const auto unused = [&](const MeshPicture& mesh) {
+                return mesh.drawnFrame < m_drawCount - 1;
+            };
             auto free = std::find_if(
-                m_meshPictures.begin(), m_meshPictures.end(),
-                [&](const MeshPicture& mesh) { return mesh.drawnFrame < m_drawCount - 1; });
+                m_meshPictures.begin(), m_meshPictures.end(), [&](const MeshPicture& mesh) {
+                    return unused(mesh) && mesh.shape.capacity() >= m_meshShape.size();
+                });
+            if (free == m_meshPictures.end()) {
+                free = std::find_if(m_meshPictures.begin(), m_meshPictures.end(), unused);
+            }
             MeshPicture& added =
                 free != m_meshPictures.end() ? *free : m_meshPictures.emplace_back();
+            if (added.shape.capacity() < m_meshShape.size()) {
+                // Twice the room: a burst whose particles come and go by chance grows it once,
+                // not again whenever a frame holds a few more than any before.
+                added.shape.reserve(std::max(2 * m_meshShape.size(), MeshShapeRoom));
+            }
             added.shape.assign(m_meshShape.begin(), m_meshShape.end());
             added.origin = origin;
             added.movedFrames = 0;
@@ -1482,7 +1563,8 @@ TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::i
     if (!texture) {
         return nullptr;
     }
-    std::vector<SDL_Vertex> corners = shape;
+    std::vector<SDL_Vertex>& corners = m_meshCorners;
+    corners.assign(shape.begin(), shape.end());
     MoveBack(corners, low);
     // Its triangles' own colours and coverage, blended later in one copy; they share edges
     // without overlapping, so each pixel is written by one of them.
@@ -1606,17 +1688,6 @@ void SdlRenderer::DrawShapes(SDL_Renderer& renderer, const std::vector<SDL_Verte
 
 // ---- Whole frames in strips
 
-struct SdlRenderer::Strip {
-    SurfacePtr view;  // all of the target's pixels; the clip keeps to the strip
-    RendererPtr renderer;
-    glm::ivec4 rect{0, 0, 0, 0};
-    std::vector<int> culled;
-    // What its thread paints.
-    const SdlRenderer* owner = nullptr;
-    const engine::DrawList* list = nullptr;
-    std::size_t batches = 0;
-};
-
 int SdlRenderer::PaintStripThread(void* strip) {
     Strip& painted = *static_cast<Strip*>(strip);
     painted.owner->PaintStrip(*painted.list, painted.batches, painted);
@@ -1635,7 +1706,8 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     if (pixels == nullptr || pixels->h < 2 * m_stripCount || SDL_MUSTLOCK(pixels)) {
         return 0;
     }
-    std::vector<Strip> strips(static_cast<std::size_t>(m_stripCount));
+    std::vector<Strip>& strips = m_strips;
+    strips.resize(static_cast<std::size_t>(m_stripCount));
     for (int i = 0; i < m_stripCount; ++i) {
         Strip& strip = strips[static_cast<std::size_t>(i)];
         const int top = pixels->h * i / m_stripCount;
@@ -1655,7 +1727,8 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     SDL_RenderFlush(m_renderer.get());
     // SDL's own threads: SDL keeps per-thread state (its error text) that it frees only when
     // a thread of its own ends.
-    std::vector<SDL_Thread*> painters;
+    std::vector<SDL_Thread*>& painters = m_painters;
+    painters.clear();
     for (std::size_t i = 1; i < strips.size(); ++i) {
         strips[i].owner = this;
         strips[i].list = &list;
@@ -1669,6 +1742,10 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
     PaintStrip(list, shapes, strips[0]);
     for (SDL_Thread* painter : painters) {
         SDL_WaitThread(painter, nullptr);
+    }
+    for (Strip& strip : strips) {
+        strip.renderer.reset();
+        strip.view.reset();
     }
     return shapes;
 }

@@ -53,7 +53,6 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -68,6 +67,7 @@
 #include "engine/backend/Renderer.h"
 #include "engine/ui/SoftShadow.h"
 
+struct SDL_Thread;
 struct SDL_Vertex;
 
 namespace sdl {
@@ -292,13 +292,18 @@ private:
         std::int64_t lastUse = 0;
     };
 
-    // A picture rasterised by a worker: the document and the raster, or why it failed.
+    // A picture rasterised by a worker: the document and the raster, or why it failed. Once
+    // taken into use it is kept as a spare for the next request, whose texts then fit in the
+    // storage it has.
     struct Prepared {
         std::string name;
-        std::filesystem::path file;
+        std::string file;
         glm::ivec2 asked{0, 0};
         int side = 0;  // the raster's longest side, once rasterised
         std::unique_ptr<SvgPicture> svg;
+        // The cache's own document of a picture read before, rasterised as it is rather than
+        // read again; it stays while the renderer does (an entry's document is never replaced).
+        const SvgPicture* known = nullptr;
         SurfacePtr surface;
         std::string error;
     };
@@ -343,6 +348,8 @@ private:
     void Make(Prepared& job) const;
     // Hands a made picture to the main thread; called with the jobs' lock held.
     void Finished(Prepared job);
+    // A job to fill in: a spare one when there is one.
+    Prepared SpareJob();
     // Turns finished rasters into textures; with `wait`, first waits for `name` (or, when it is
     // empty, for all).
     void Adopt(const std::string& name, bool wait);
@@ -536,6 +543,7 @@ private:
         glm::ivec2 low{0, 0};  // the picture's top-left corner from its first corner
         glm::ivec2 size{0, 0};
     };
+    static constexpr std::size_t MeshShapeRoom = 256;  // corners a mesh picture has room for
     std::vector<MeshPicture> m_meshPictures;
     std::vector<SDL_Vertex> m_meshShape;
     // Per batch, where its quad starts in m_meshQuads (-1: the batch draws its own triangles).
@@ -550,7 +558,10 @@ private:
     std::optional<engine::Region> m_drawnRegion;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_culled;
+    std::vector<SDL_Vertex> m_meshCorners;  // a mesh picture's corners, moved to its texture
     int m_stripCount = 1;
+    std::vector<Strip> m_strips;
+    std::vector<SDL_Thread*> m_painters;
     SDL_Surface* m_surface = nullptr;  // none: the window's
     bool m_keepsTarget = false;
     TexturePtr m_target;
@@ -605,12 +616,19 @@ private:
         bool awaited = false;
     };
     std::unordered_map<std::string, Preparing> m_preparing;
+    // A screen shown again asks for its pictures again: their entries in m_preparing and their
+    // jobs are made from these, so that asking allocates nothing once a screen as full was
+    // prepared (main thread only).
+    std::vector<decltype(m_preparing)::node_type> m_spareNames;
+    std::vector<Prepared> m_spareJobs;
+    std::vector<Prepared> m_taking;  // swapped with m_finished, so that both keep their room
     bool m_waitForPrepared = false;
     std::uint64_t m_adopted = 0;  // prepared pictures taken into use that a frame awaited
     std::mutex m_jobsMutex;
     std::condition_variable_any m_jobsChanged;
     std::condition_variable m_jobFinished;
-    std::deque<Prepared> m_jobs;
+    static constexpr std::size_t JobsInFlight = 128;  // room kept for jobs and their spares
+    std::vector<Prepared> m_jobs;                     // oldest first
     std::vector<Prepared> m_finished;
     std::size_t m_finishedBytes = 0;  // of the rasters in m_finished
     std::vector<std::jthread> m_workers;

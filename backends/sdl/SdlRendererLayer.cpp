@@ -219,6 +219,11 @@ bool SdlRenderer::ComposeLayer(const engine::DrawList& list) {
     // the layer with its alpha premultiplied, which blends over anything as its batches would.
     SDL_Renderer* renderer = m_renderer.get();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Twice the room when it grows: the two lists trade places below, and a frame's corners
+    // come and go with a burst's particles, so an exact fit would grow one of them again.
+    if (m_layerVertices.capacity() < m_vertices.size()) {
+        m_layerVertices.reserve(2 * m_vertices.size());
+    }
     m_layerVertices.assign(m_vertices.begin(), m_vertices.end());
     MoveBack(m_vertices, low);
     DrawBatches(list, layer.first, layer.end, nullptr);

@@ -4,6 +4,7 @@
 // system takes them at the start of the next frame.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -38,11 +39,18 @@ struct KeyInput {
 
 class InputQueue {
 public:
+    // Room for the events of a busy frame (a fast mouse, several fingers), on both sides of
+    // the hand-over, so that a frame with more events than the ones before does not allocate.
+    static constexpr std::size_t ReservedEvents = 64;
+
+    InputQueue() { m_pending.reserve(ReservedEvents); }
+
     void Push(const PointerInput& input) { m_pending.push_back(input); }
     // Hands the pending events over; `out` keeps its storage between frames.
     void TakeAll(std::vector<PointerInput>& out) {
         out.swap(m_pending);
         m_pending.clear();
+        m_pending.reserve(ReservedEvents);
     }
     bool empty() const { return m_pending.empty() && m_keys.empty(); }
 

@@ -72,10 +72,21 @@ RoutineHandle Scheduler::Start(Routine routine, const Component* owner) {
         slot = m_freeSlots.back();
         m_freeSlots.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(m_states.size());
-        m_states.push_back(std::make_unique<RoutineState>());
+        // Slots are made many at a time (as many again as there are, at least SlotsAtOnce): a
+        // screen that runs one routine more at once than the screens before it (a few looks
+        // starting together by chance) then finds a slot ready rather than allocating.
+        const std::size_t made = m_states.size();
+        const std::size_t more = std::max(made, SlotsAtOnce);
+        m_states.reserve(made + more);
+        for (std::size_t i = 0; i < more; ++i) {
+            m_states.push_back(std::make_unique<RoutineState>());
+        }
         // Room for every slot to be freed, so that a routine's end never allocates.
         m_freeSlots.reserve(m_states.capacity());
+        for (std::size_t i = made + more - 1; i > made; --i) {
+            m_freeSlots.push_back(static_cast<std::uint32_t>(i));
+        }
+        slot = static_cast<std::uint32_t>(made);
     }
     RoutineState& state = *m_states[slot];
     state.slot = slot;

@@ -48,6 +48,9 @@ struct RoutineState {
 
 class Scheduler {
 public:
+    // Routine slots made together when none is free.
+    static constexpr std::size_t SlotsAtOnce = 32;
+
     explicit Scheduler(const GameTime& time) : m_time(time) {}
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

@@ -52,7 +52,7 @@ public:
     }
 
     // Frees every spare.
-    static void Clear() { Spares() = {}; }
+    static void Clear() { Spares().clear(); }
 
     // What the spares hold, for tests and figures.
     static std::size_t count() { return Spares().size(); }
@@ -65,10 +65,18 @@ public:
     }
 
 private:
+    // Room for the lists of more graphics than a screen has, so that giving one back (an effect
+    // whose last particle just faded, in a frame that may draw nothing) does not grow the list.
+    static constexpr std::size_t ReservedSpares = 512;
+
     // Sorted by capacity, smallest first. Never destroyed, so that a world torn down at exit
     // after it can still give its graphics' storage back.
     static std::vector<std::vector<T>>& Spares() {
-        static auto* spares = new std::vector<std::vector<T>>();
+        static auto* spares = [] {
+            auto* made = new std::vector<std::vector<T>>();
+            made->reserve(ReservedSpares);
+            return made;
+        }();
         return *spares;
     }
 };

@@ -8,12 +8,17 @@
 namespace engine {
 
 void PicturePreparer::Clear() {
-    m_pictures.clear();
+    m_count = 0;
     m_preparedScale = 0;
 }
 
-void PicturePreparer::Add(Sprite sprite, Vec2 units) {
-    m_pictures.push_back({std::move(sprite), units});
+void PicturePreparer::Add(const Sprite& sprite, Vec2 units) {
+    if (m_count == m_pictures.size()) {
+        m_pictures.emplace_back();
+    }
+    Picture& picture = m_pictures[m_count++];
+    picture.sprite = sprite;
+    picture.size = units;
     m_preparedScale = 0;
 }
 
@@ -24,7 +29,7 @@ void PicturePreparer::Prepare() {
         return;
     }
     m_preparedScale = scale;
-    for (const Picture& picture : m_pictures) {
+    for (const Picture& picture : pictures()) {
         const glm::ivec2 pixels{static_cast<int>(std::ceil(picture.size.x * scale)),
                                 static_cast<int>(std::ceil(picture.size.y * scale))};
         Engine::Current().PreparePicture(picture.sprite, pixels);

@@ -4,9 +4,13 @@
 // screen's pictures take no memory. Whoever fills it (the screen, when it is shown) adds each
 // picture with its size in canvas units and calls Prepare; it asks again whenever the canvas's
 // scale grows (a bigger window). The renderer takes the pictures in the order they were added,
-// so add first what is seen first.
+// so add first what is seen first. Filling it again (each showing, each scroll) reuses the
+// room of the pictures it held, their names' included, so it allocates nothing once it held as
+// many.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,8 +27,8 @@ public:
     };
 
     void Clear();
-    void Add(Sprite sprite, Vec2 units);
-    const std::vector<Picture>& pictures() const { return m_pictures; }
+    void Add(const Sprite& sprite, Vec2 units);
+    std::span<const Picture> pictures() const { return {m_pictures.data(), m_count}; }
     // Asks for every picture at its size in pixels, unless it was asked at this scale already.
     void Prepare();
 
@@ -32,7 +36,8 @@ protected:
     void OnUpdate() override { Prepare(); }
 
 private:
-    std::vector<Picture> m_pictures;
+    std::vector<Picture> m_pictures;  // the first m_count are the ones added
+    std::size_t m_count = 0;
     float m_preparedScale = 0;
 };
 

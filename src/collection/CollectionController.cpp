@@ -1,5 +1,7 @@
 #include "collection/CollectionController.h"
 
+#include <algorithm>
+
 #include "app/Application.h"
 #include "app/SceneController.h"
 #include "engine/core/World.h"
@@ -42,6 +44,8 @@ void CollectionController::OnCreate() {
         // A second picture of the same name is a content error: the first keeps its cell.
         m_collectionItems.emplace(sprite.name, *item);
     }
+    m_openedItems.reserve(m_cells.size());
+    m_itemsForRemove.reserve(m_cells.size());
 }
 
 void CollectionController::OnEnable() {
@@ -56,7 +60,7 @@ void CollectionController::OnEnable() {
         const CollectionItemState state = stored->second.value();
         item->SetState(state);
         if (state == CollectionItemState::OPENED) {
-            m_openedItems.emplace(name, cell);
+            m_openedItems.push_back(cell);
         }
     }
     m_lastOffset = m_gridTransform ? m_gridTransform->rect().localPosition().y : 0;
@@ -117,7 +121,9 @@ void CollectionController::PrepareNearPictures() {
             continue;
         }
         const engine::Sprite& sprite = item->sprite();
-        const bool revealed = m_openedItems.contains(sprite.name);
+        const bool revealed =
+            std::any_of(m_openedItems.begin(), m_openedItems.end(),
+                        [item](const auto& opened) { return opened.get() == item; });
         preparer->Add(sprite, revealed ? m_pictureSize * m_revealScale : m_pictureSize);
     }
     // Asked before the frame that shows them is built, so that no cell rasterises its picture
@@ -134,7 +140,7 @@ void CollectionController::OnScroll() {
     }
     const engine::Rect v = viewport->rect().rect();
     const engine::Vec3 offset = grid->rect().localPosition();
-    for (const auto& [name, cell] : m_openedItems) {
+    for (const engine::Ref<CollectionItem>& cell : m_openedItems) {
         CollectionItem* item = cell.get();
         if (item == nullptr) {
             continue;
@@ -144,19 +150,19 @@ void CollectionController::OnScroll() {
         r.y += offset.y;
         if (r.yMin() > v.yMin() - VisibleMargin && r.yMax() < v.yMax() + VisibleMargin) {
             item->BecameVisible();
-            m_itemsForRemove.push_back(name);
+            m_itemsForRemove.push_back(cell);
         }
     }
     if (m_itemsForRemove.empty()) {
         return;
     }
     auto& states = prefs().Collection();
-    for (const std::string& name : m_itemsForRemove) {
-        if (const auto stored = states.find(name); stored != states.end()) {
+    for (const engine::Ref<CollectionItem>& seen : m_itemsForRemove) {
+        if (const auto stored = states.find(seen->sprite().name); stored != states.end()) {
             stored->second.setValue(CollectionItemState::SHOWED);
             stored->second.Save();
         }
-        m_openedItems.erase(name);
+        std::erase(m_openedItems, seen);
     }
     prefs().Save();
     m_itemsForRemove.clear();

@@ -90,8 +90,10 @@ private:
     engine::Ref<engine::SceneObject> m_viewport;
     engine::Ref<engine::SceneObject> m_gridTransform;
     std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_collectionItems;
-    std::map<std::string, engine::Ref<CollectionItem>, std::less<>> m_openedItems;
-    std::vector<std::string> m_itemsForRemove;
+    // Placed and not yet seen in the collection; with room for every cell, so that a showing
+    // refills it without allocating.
+    std::vector<engine::Ref<CollectionItem>> m_openedItems;
+    std::vector<engine::Ref<CollectionItem>> m_itemsForRemove;
     engine::AudioClip m_revealSound;
     engine::Ref<engine::PicturePreparer> m_picturePreparer;
     // ---- The pictures made ready
