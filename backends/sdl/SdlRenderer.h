@@ -207,6 +207,8 @@ public:
     void setSurface(SDL_Surface* pixels) { m_surface = pixels; }
     // How many times a moving layer was blended from its composed picture so far, for tests.
     std::uint64_t layerBlends() const { return m_layerBlends; }
+    // How many batches the composed moving layer holds now (0: none), for tests.
+    std::size_t layerBatches() const { return m_layer.pixels ? m_layer.end - m_layer.first : 0; }
     // How many times the backdrop was made from the last frame on the pixels drawn to (see
     // BackdropFromLastFrame), for tests.
     std::uint64_t backdropCopies() const { return m_backdropCopies; }

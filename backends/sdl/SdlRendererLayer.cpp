@@ -150,7 +150,17 @@ void SdlRenderer::NoteMovingLayer(const engine::DrawList& list) {
     engine::Vec2 by{0, 0};
     const bool kept = comparable && layer.end > 0 && layer.end <= m_layerBatches.size() &&
                       together(layer.first, layer.end, by) == layer.end;
-    if (!kept) {
+    // A batch beside the layer that moves with it again (the lifted picture, whose raster is
+    // made anew at its exact size a few frames into a drag, stays put for that one frame) joins
+    // it: the layer is composed again with it rather than blended beside it batch by batch.
+    const auto joins = [&](std::size_t b) {
+        const std::optional<engine::Vec2> step = moved(b);
+        return step && !glm::any(glm::greaterThan(glm::abs(*step - by), engine::Vec2(1e-3f)));
+    };
+    const bool grows = kept && glm::any(glm::greaterThan(glm::abs(by), engine::Vec2(1e-3f))) &&
+                       ((layer.first > 0 && joins(layer.first - 1)) ||
+                        (layer.end < m_layerBatches.size() && joins(layer.end)));
+    if (!kept || grows) {
         layer = {};
         // The first run of at least two batches that moved alike.
         for (std::size_t b = 0; comparable && b + 1 < m_layerBatches.size(); ++b) {

@@ -131,13 +131,17 @@ TEST(MovingLayerTest, ALiftedPictureComposedOnceLooksAsItsLayersDrawnOneByOne) {
             whole.renderer->Draw(Frame(whole, size, path[f]));
             const std::vector<Color32> shown = Pixels(composed);
             const Difference rounding = Compare(shown, Pixels(layered));
-            // SDL rounds each of the four layers down as it blends them one by one.
-            EXPECT_LE(rounding.most, 4) << rounding.pixels << " pixels differ";
+            // SDL rounds each of the four layers down as it blends them one by one, the
+            // composed picture once: up to 8 levels apart where the picture is see-through.
+            EXPECT_LE(rounding.most, 8) << rounding.pixels << " pixels differ";
             EXPECT_EQ(Compare(shown, Pixels(whole)).pixels, 0u)
                 << "a whole redraw differs from the partly redrawn frame";
             last = next;
         }
         EXPECT_GT(composed.renderer->layerBlends(), 15u) << "the lifted picture was composed";
+        // The glow, the shadow, the spot and the picture itself: made anew at its exact size
+        // a few frames in, the picture stays put for one frame and joins the layer again.
+        EXPECT_EQ(composed.renderer->layerBatches(), 4u);
         EXPECT_EQ(layered.renderer->layerBlends(), 0u);
     }
 }
