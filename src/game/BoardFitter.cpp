@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Graphic.h"
 #include "game/DestinationPosition.h"
 #include "game/GamePositionsController.h"
 #include "game/SourcePosition.h"
@@ -118,6 +119,10 @@ void BoardFitter::Fit() {
             const engine::Vec2 centre(slot->object().rect().localPosition());
             take({centre.x - biggest.x / 2, centre.y - biggest.y / 2, biggest.x, biggest.y});
         }
+    }
+    // The tray under the slots is wider than they are: its rim stays off the screen's edge too.
+    if (const engine::Graphic* tray = layout->tray()) {
+        take(tray->object().rect().rectInParent());
     }
     Apply(fit);
 }

@@ -1,14 +1,14 @@
 // The play area of a level board: the element between the board (fitted to the safe area) and
 // what is played on it, its three layouts and its draggable pictures, covering the board. It
-// scales itself about its centre so that the layout on show lies inside its own rectangle,
-// Margin from the edges and clear of the return button, whatever the board's shape: by 1 on
-// every screen of the layout's aspect range (the content check makes sure of that), by less on
-// narrower ones such as a portrait or square window. Slots, silhouettes and pictures share its
-// space, so drops are judged as on an unscaled board and a window resized during play re-fits
-// all of them together. Where it holds no layout (the level-finished overlay's row of buttons)
-// it fits its active children the same way. It fits when enabled, when its rectangle changes
-// size and when the board asks, after showing its layout. The static rules are the ones the
-// content check applies to the layouts at the ends of their ranges.
+// scales itself about its centre so that the layout on show (its slots, silhouettes and the
+// slots' tray) lies inside its own rectangle, Margin from the edges and clear of the return
+// button, whatever the board's shape: by 1 on every screen of the layout's aspect range (the
+// content check makes sure of that), by less on narrower ones such as a portrait or square window.
+// Slots, silhouettes and pictures share its space, so drops are judged as on an unscaled board and
+// a window resized during play re-fits all of them together. Where it holds no layout (the
+// level-finished overlay's row of buttons) it fits its active children the same way. It fits when
+// enabled, when its rectangle changes size and when the board asks, after showing its layout. The
+// static rules are the ones the content check applies to the layouts at the ends of their ranges.
 #pragma once
 
 #include "engine/core/Component.h"

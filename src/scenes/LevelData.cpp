@@ -501,6 +501,12 @@ void CheckGeometry(const LevelLayout& layout, BoardShape shape, const std::strin
         CheckOnBoard(where, field, rect, shape, name);
         CheckApart(where, field, rect, layout.sources, i, "sources");
     }
+    if (!layout.sources.empty()) {
+        CheckOnBoard(where,
+                     name + ".sources (their tray, " + Number(LevelLayout::TrayPadding) +
+                         " units around them)",
+                     LevelLayout::TrayRect(layout.sources), shape, name);
+    }
 }
 
 void ParseLayouts(const Json& root, std::vector<LevelData>& levels, const Where& file) {
@@ -584,6 +590,17 @@ engine::Vec2 LevelLayout::BoardSize(float aspect) {
 engine::Rect LevelLayout::ReturnButtonRect(engine::Vec2 boardSize) {
     return {-boardSize.x / 2, boardSize.y / 2 - ReturnButtonSize, ReturnButtonSize,
             ReturnButtonSize};
+}
+
+engine::Rect LevelLayout::TrayRect(const std::vector<LayoutRect>& slots) {
+    engine::Rect around = slots.front().rect();
+    for (const LayoutRect& slot : slots) {
+        const engine::Rect r = slot.rect();
+        around = engine::Rect::FromMinMax(glm::min(around.min(), r.min()),
+                                          glm::max(around.max(), r.max()));
+    }
+    return {around.x - TrayPadding, around.y - TrayPadding, around.width + 2 * TrayPadding,
+            around.height + 2 * TrayPadding};
 }
 
 const LevelLayout& LevelData::layout(BoardShape shape) const {

@@ -46,6 +46,9 @@ struct LevelLayout {
     static constexpr float MinSilhouetteSize = 100;
     // The widest screens a wide layout is made to look right on: 21:9 phones and monitors.
     static constexpr float WidestAspect = 2.4f;
+    // The wooden tray under the slots stands this far around them, and it is on the board like
+    // everything else: its rim must not meet the screen's edge.
+    static constexpr float TrayPadding = 18;
 
     // The screen shapes (width to height) a layout is chosen for, by the boards' default
     // thresholds, and on each of which it must fit unscaled, a margin inside the board and clear
@@ -61,6 +64,8 @@ struct LevelLayout {
     static engine::Vec2 BoardSize(float aspect);
     // In board units, like the layout's rectangles.
     static engine::Rect ReturnButtonRect(engine::Vec2 boardSize);
+    // The tray around `slots` (at least one), in board units.
+    static engine::Rect TrayRect(const std::vector<LayoutRect>& slots);
 };
 
 struct LevelData {

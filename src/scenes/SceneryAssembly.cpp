@@ -262,14 +262,7 @@ engine::Graphic* AddTray(engine::SceneObject& layout, const std::vector<LayoutRe
     if (slots.empty()) {
         return nullptr;
     }
-    Rect around = slots.front().rect();
-    for (const LayoutRect& slot : slots) {
-        const Rect r = slot.rect();
-        around = Rect::FromMinMax(glm::min(around.min(), r.min()), glm::max(around.max(), r.max()));
-    }
-    constexpr float Padding = 18;
-    const Rect tray{around.x - Padding, around.y - Padding, around.width + 2 * Padding,
-                    around.height + 2 * Padding};
+    const Rect tray = LevelLayout::TrayRect(slots);
     engine::SceneObject& object = Element(layout, "Tray", tray.center(), tray.size());
     auto& graphic = object.AddComponent<UI::SceneryGraphic>();
     std::vector<Rect> wells;

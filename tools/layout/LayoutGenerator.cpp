@@ -8,10 +8,13 @@
 namespace {
 
 // --- Spacing, in board units
-constexpr double EdgeMargin = 24;          // from the board's edge to any slot or silhouette
-constexpr double SilhouetteGap = 32;       // at least this between two silhouettes
-constexpr double SlotGap = 20;             // at least this between two slots of the tray
-constexpr double TrayGap = 40;             // between the tray and the nearest silhouette
+constexpr double EdgeMargin = 24;     // from the board's edge to any slot or silhouette
+constexpr double SilhouetteGap = 32;  // at least this between two silhouettes
+constexpr double SlotGap = 20;        // at least this between two slots of the tray
+constexpr double TrayGap = 40;        // between the tray and the nearest silhouette
+// From the board's bottom edge to the slots: the game draws a tray 18 units around them, which
+// keeps the game's 12-unit margin from the edge like everything on the board.
+constexpr double TrayEdgeMargin = 30;
 constexpr double ReturnClearance = 16;     // between the return button and a silhouette
 constexpr double MaxSilhouetteSize = 210;  // a few big silhouettes for the first levels
 constexpr double SizeVariation = 0.08;     // silhouettes are up to 8% smaller than the biggest
@@ -136,7 +139,7 @@ std::optional<std::vector<LayoutGenerator::Rect>> PlaceTray(const LayoutGenerato
     std::vector<LayoutGenerator::Rect> tray;
     for (int j = 0; j < slots; ++j) {
         tray.push_back({-board.width / 2 + EdgeMargin + (j + 0.5) * pitch,
-                        -LayoutGenerator::BoardHeight / 2 + EdgeMargin + size / 2, size, size});
+                        -LayoutGenerator::BoardHeight / 2 + TrayEdgeMargin + size / 2, size, size});
     }
     return tray;
 }
@@ -147,7 +150,7 @@ Box SilhouetteArea(const LayoutGenerator::Board& board, double size) {
     const double halfWidth = board.width / 2;
     const double halfHeight = LayoutGenerator::BoardHeight / 2;
     const double half = SilhouetteGap / 2;
-    return {-halfWidth + EdgeMargin - half, -halfHeight + EdgeMargin + size + TrayGap - half,
+    return {-halfWidth + EdgeMargin - half, -halfHeight + TrayEdgeMargin + size + TrayGap - half,
             halfWidth - EdgeMargin + half, halfHeight - EdgeMargin + half};
 }
 

@@ -46,7 +46,7 @@ Json FixtureLevels() {
 Json FixtureLayout(int slots, const std::vector<std::string>& pictures) {
     Json layout = {{"sources", Json::array()}, {"destinations", Json::array()}};
     for (int j = 0; j < slots; ++j) {
-        layout["sources"].push_back(Square(-200 + 200 * j, -220, 150));
+        layout["sources"].push_back(Square(-200 + 200 * j, -210, 150));
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         Json rect = Square(-250 + 250 * static_cast<double>(i), 50, 150);
@@ -301,7 +301,7 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          "3"},
         {"more slots than the level has", "layouts.json",
          R"([{"op": "add", "path": "/levels/1/tablet/sources/-",
-              "value": {"x": 200, "y": -220, "w": 150, "h": 150}}])",
+              "value": {"x": 200, "y": -210, "w": 150, "h": 150}}])",
          "layouts.json: level-02: tablet.sources: 2 rectangles but the level's slots are 1"},
         {"a silhouette over another", "layouts.json",
          R"([{"op": "replace", "path": "/levels/0/phone/destinations/2/x", "value": 100}])",
@@ -341,7 +341,7 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          "finger; make its shorter side at least 100"},
         {"a slot smaller than the biggest silhouette", "layouts.json",
          R"([{"op": "replace", "path": "/levels/0/wide/sources/0",
-              "value": {"x": -200, "y": -220, "w": 140, "h": 140}}])",
+              "value": {"x": -200, "y": -210, "w": 140, "h": 140}}])",
          "layouts.json: level-01: wide.sources[0]: 140 x 140 cannot hold the biggest silhouette "
          "(150 x 150); a slot takes the size of the picture dealt to it"},
         {"two slots over each other", "layouts.json",
@@ -357,6 +357,11 @@ TEST(LevelCatalog, RefusesABrokenLayoutsFileWithOneMessageNamingTheLevelAndTheFi
          R"([{"op": "replace", "path": "/levels/1/wide/sources/0/y", "value": -260}])",
          "layouts.json: level-02: wide.sources[0]: reaches outside the narrowest wide board "
          "(1216 x 640, aspect 1.9) or within 12 units of its edge"},
+        {"a slot on the board whose tray reaches its edge", "layouts.json",
+         R"([{"op": "replace", "path": "/levels/0/tablet/sources/1/y", "value": -225}])",
+         "layouts.json: level-01: tablet.sources (their tray, 18 units around them): reaches "
+         "outside the narrowest tablet board (853.333 x 640, aspect 1.33333) or within 12 units "
+         "of its edge"},
         {"a rectangle without a width", "layouts.json",
          R"([{"op": "remove", "path": "/levels/0/tablet/sources/0/w"}])",
          "layouts.json: level-01: tablet.sources[0].w: must be a number"},
