@@ -1,5 +1,7 @@
 #include "menu/MapLayout.h"
 
+#include "menu/UITutorial.h"
+
 void MapLayout::setBarButtons(const std::vector<engine::SceneObject*>& buttons) {
     m_barButtons.clear();
     for (engine::SceneObject* button : buttons) {
@@ -14,6 +16,16 @@ void MapLayout::setUpright(const std::vector<engine::SceneObject*>& objects) {
     }
 }
 
+void MapLayout::setHint(UITutorial& hint) {
+    m_hint = hint;
+    if (const engine::SceneObject* cursor = hint.cursor()) {
+        m_hintRest = cursor->rect().localPosition();
+        m_hintTurn = cursor->rect().localEulerAngles();
+    }
+    // The layout may have fitted a portrait screen before it knew the hint.
+    Turn(m_portrait);
+}
+
 // A quarter turn clockwise of the content, and back for what stays upright.
 void MapLayout::Turn(bool portrait) {
     const float quarter = portrait ? 90.0f : 0.0f;
@@ -24,6 +36,16 @@ void MapLayout::Turn(bool portrait) {
         if (engine::SceneObject* object = ref.get()) {
             object->rect().setLocalEulerAngles({0, 0, designed + quarter});
         }
+    }
+    // Turned clockwise, the content's top-left corner, where the hand rests in landscape, goes
+    // to the top right, under the bar, and a hand pointing down at a level of the top row would
+    // lie over the bar's buttons. In portrait the hand rests by the opposite corner, the bottom
+    // left of the screen, and is turned round to point up at the level: its body stays below
+    // its fingertip, away from the bar.
+    if (UITutorial* hint = m_hint.get()) {
+        hint->setRest(
+            portrait ? engine::Vec3{-m_hintRest.x, -m_hintRest.y, m_hintRest.z} : m_hintRest,
+            m_hintTurn + engine::Vec3{0, 0, portrait ? 180.0f : 0.0f});
     }
 }
 

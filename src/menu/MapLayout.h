@@ -8,7 +8,10 @@
 // pictures stand upright. It sits on the safe area's element and fits when enabled and
 // whenever that element changes size. In landscape it sets only the width margin of the map's
 // rectangle, so the map menu's own fitting (its height and position) stays; coming back from
-// portrait, it gives the map the landscape height and place it had before.
+// portrait, it gives the map the landscape height and place it had before. The map's hint, a
+// hand that comes from above the map's top-left corner pointing down, comes in portrait from the
+// screen's bottom-left corner pointing up, so that its way to a level never crosses the bar's
+// buttons along the top.
 #pragma once
 
 #include <utility>
@@ -17,6 +20,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+
+class UITutorial;
 
 class MapLayout : public engine::Component {
 public:
@@ -36,6 +41,8 @@ public:
     void setUpright(const std::vector<engine::SceneObject*>& objects);
     // The room below the map that the footer keeps in portrait.
     void setFooter(float height) { m_footer = height; }
+    // The map's hint, its hand resting where the scene put it for landscape.
+    void setHint(UITutorial& hint);
 
 protected:
     void OnEnable() override { Fit(); }
@@ -51,6 +58,10 @@ private:
     engine::Ref<engine::SceneObject> m_content;
     // Each upright object with its own designed turn, in degrees.
     std::vector<std::pair<engine::Ref<engine::SceneObject>, float>> m_upright;
+    engine::Ref<UITutorial> m_hint;
+    // The hint's resting place and turn in the content, as designed for landscape.
+    engine::Vec3 m_hintRest{0, 0, 0};
+    engine::Vec3 m_hintTurn{0, 0, 0};
     float m_footer = 24;
     // The map's landscape height and place, kept while in portrait.
     float m_landscapeHeight = 0;

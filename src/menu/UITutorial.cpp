@@ -16,10 +16,24 @@ void UITutorial::OnCreate() {
 
 void UITutorial::Reset() {
     m_tutorialRoutine = {};
+    PutAtRest();
+}
+
+void UITutorial::PutAtRest() {
     if (engine::SceneObject* cursor = m_tutorialCursor.get()) {
         cursor->rect().setLocalPosition(m_tutorialPosition);
         cursor->rect().setLocalEulerAngles(m_tutorialRotation);
         cursor->rect().setLocalScale({1, 1, 1});
+    }
+}
+
+void UITutorial::setRest(engine::Vec3 position, engine::Vec3 eulerAngles) {
+    m_tutorialPosition = position;
+    m_tutorialRotation = eulerAngles;
+    // The hand shows from the start of its motion to its end.
+    const engine::SceneObject* cursor = m_tutorialCursor.get();
+    if (!(running() && cursor != nullptr && cursor->activeSelf())) {
+        PutAtRest();
     }
 }
 

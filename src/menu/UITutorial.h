@@ -39,6 +39,10 @@ public:
     // ---- Scene fields
     void setTutorialCursor(engine::SceneObject& cursor) { m_tutorialCursor = cursor; }
     engine::SceneObject* cursor() const { return m_tutorialCursor.get(); }
+    // The hand's resting pose, recorded from the cursor when created; the map's layout moves it
+    // when the screen turns. A hand not moving goes there at once; a moving one goes back to the
+    // pose it started from, and the next demonstration starts from the new pose.
+    void setRest(engine::Vec3 position, engine::Vec3 eulerAngles);
 
 protected:
     void OnCreate() override;
@@ -47,6 +51,7 @@ protected:
 private:
     static engine::Routine Tutorial(engine::Ref<UITutorial> self, TargetFunction getPos);
     void Reset();
+    void PutAtRest();
 
     engine::Ref<engine::SceneObject> m_tutorialCursor;
     engine::RoutineHandle m_tutorialRoutine;

@@ -218,7 +218,8 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
 
     // The hand comes from above the map's top left corner, out of sight, pointing down and to
     // the right, so that whichever level it shows it hangs above the level's button and never
-    // over the about line below the map. The cursor is the fingertip.
+    // over the about line below the map; on a turned, portrait map its layout moves it (see
+    // MapLayout). The cursor is the fingertip.
     engine::SceneObject& cursor = Element(
         mapContent, "Cursor",
         {-design.size.x * 0.5f - MapHandSize.x, design.size.y * 0.5f + MapHandSize.y}, {0, 0});
@@ -228,6 +229,7 @@ MainMenu& Map(engine::SceneObject& canvas, const GameContent& content) {
     hand.rect().setLocalEulerAngles({0, 0, MapHandTurn});
     AddHand(hand, MapHandSize, MapHandTurn);
     tutorial.setTutorialCursor(cursor);
+    layout.setHint(tutorial);
 
     menu.setMapTransform(map);
     menu.setLineRenderer(wholePath);

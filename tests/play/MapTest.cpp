@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/LaunchOptions.h"
+#include "app/ScreenGeometry.h"
 #include "app/UiDump.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/anim/Animator.h"
@@ -367,6 +368,60 @@ TEST_F(MapTest, TheHandPointsAtTheCurrentLevelOnceFiveSecondsAfterTheMapShows) {
     EXPECT_FALSE(tutorial.running());
     game.Run(8.0f);
     EXPECT_FALSE(Hand().activeSelf()) << "once per showing";
+}
+
+// Wherever the current level lies, the hand comes in from a corner the bar leaves free and goes
+// back there: on a landscape screen the bar stands down the right edge, on a portrait one along
+// the top from the right, and the hand's body never passes over the bar's buttons.
+TEST_F(MapTest, OnEveryScreenShapeTheHandsWayToTheCurrentLevelStaysOffTheBarsButtons) {
+    for (const auto& [width, height] :
+         {std::pair{1920, 1080}, std::pair{640, 480}, std::pair{2400, 1080}, std::pair{800, 800},
+          std::pair{480, 800}, std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        for (const int current : {0, 3, 4, 19}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", level " +
+                         std::to_string(current + 1));
+            test::HeadlessGame fresh;
+            fresh.game().engine().setScreen({width, height, {0, 0, float(width), float(height)}});
+            auto& levels = PrefsController::Instance().levels();
+            fresh.StartMainScene();
+            for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
+                levels[i].setValue(i < current    ? LevelCompletion::COMPLETED
+                                   : i == current ? LevelCompletion::CURRENT
+                                                  : LevelCompletion::CLOSED);
+            }
+            MainMenu& map = fresh.Get<MainMenu>();
+            map.object().SetActive(false);
+            map.object().SetActive(true);
+            // The bar's buttons are discs, as is the hand's body: the middle of its picture,
+            // which is turned, so its box is wider than the hand.
+            std::vector<std::pair<engine::Vec2, float>> bar;
+            for (const char* name : {"Settings", "Collection"}) {
+                const engine::Rect r = ScreenGeometry::WindowRect(
+                    *fresh.world().Find(std::string("Canvas/MainMenu/SafeArea/MenuButtons/") +
+                                        name),
+                    height);
+                bar.emplace_back(r.center(), r.width / 2);
+            }
+            const engine::SceneObject& hand = *map.tutorial()->cursor()->Find("Hand");
+            int shownFrames = 0;
+            float closest = 1e9f;
+            for (float t = 0; t < 7.2f; t += Frame) {
+                fresh.Step(Frame);
+                if (!hand.activeInHierarchy()) {
+                    continue;
+                }
+                ++shownFrames;
+                const engine::Rect box = ScreenGeometry::WindowRect(hand, height);
+                const float body = 0.3f * box.width / std::sqrt(2.0f);
+                for (const auto& [centre, radius] : bar) {
+                    closest =
+                        std::min(closest, glm::distance(box.center(), centre) - radius - body);
+                }
+            }
+            EXPECT_GT(shownFrames, 60) << "the hand showed";
+            EXPECT_GT(closest, 0) << "the hand's body came over a bar button";
+        }
+    }
 }
 
 TEST_F(MapTest, StoppingTheHandDuringTheWaitOrTheMotionPutsItBackAtRest) {
