@@ -11,9 +11,11 @@
 
 #include "app/LaunchOptions.h"
 #include "app/SceneController.h"
+#include "game/BoardFitter.h"
 #include "game/GameFinishController.h"
 #include "persistence/PrefsController.h"
 #include "play/OpenBoard.h"
+#include "scenes/LevelData.h"
 
 namespace {
 
@@ -101,6 +103,18 @@ protected:
             EXPECT_TRUE(Inside(rect, safeArea))
                 << where << " leaves the safe area " << Describe(safeArea);
             EXPECT_FALSE(rect.Overlaps(returnButton)) << where << " lies under the return button";
+        }
+        // The tray is wider than its slots: its rim keeps the board's margin from the edge of the
+        // safe area, which leaves its shadow room, so that nothing of it is cut off.
+        if (const engine::Graphic* tray = board.layout().tray()) {
+            const engine::Rect rect = board.WindowRect(tray->object());
+            const float margin =
+                BoardFitter::Margin * safeArea.height / LevelLayout::BoardHeight - PixelTolerance;
+            const engine::Rect room{safeArea.x + margin, safeArea.y + margin,
+                                    safeArea.width - 2 * margin, safeArea.height - 2 * margin};
+            EXPECT_TRUE(Inside(rect, room))
+                << level << "'s tray at " << Describe(rect) << " comes within the margin of the "
+                << "safe area " << Describe(safeArea);
         }
     }
 
@@ -206,9 +220,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AllLevelsTest,
                                            Device{"phoneWidest", "Phone", Whole(1899, 1000)},
                                            Device{"wideNarrowest", "Wide", Whole(1900, 1000)},
                                            Device{"wideWidest", "Wide", Whole(2400, 1000)},
+                                           Device{"wideWindow", "Wide", Whole(1600, 740)},
                                            Device{"superWide", "Wide", Whole(3840, 1080)},
                                            Device{"tabletWidest", "Tablet", Whole(1599, 1000)},
                                            Device{"monitor5x4", "Tablet", Whole(1280, 1024)},
+                                           Device{"smallWindow", "Tablet", Whole(640, 480)},
                                            Device{"square", "Tablet", Whole(900, 900)},
                                            Device{"portraitPhone", "Tablet", Whole(1080, 1920)},
                                            Device{"portraitNotched", "Tablet",
