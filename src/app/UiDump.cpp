@@ -19,6 +19,7 @@
 #include "game/GamePositionsController.h"
 #include "game/SourcePosition.h"
 #include "menu/MainMenu.h"
+#include "menu/UITutorial.h"
 #include "persistence/PrefsController.h"
 #include "scenes/Game.h"
 #include "settings/SettingsController.h"
@@ -139,6 +140,16 @@ std::string UiDump::Describe(Game& game) {
             elements.push_back(
                 Entry("level", button->object().name(), state, button->object(), height));
         }
+        // The hint's hand while it shows: its picture, which is turned, so the rectangle holds
+        // more than the hand.
+        if (const UITutorial* hint = menu->tutorial();
+            hint != nullptr && hint->cursor() != nullptr) {
+            const engine::SceneObject* hand = hint->cursor()->Find("Hand");
+            if (hand != nullptr && hand->activeInHierarchy()) {
+                elements.push_back(
+                    Entry("hand", "Hand", hint->running() ? "showing" : "resting", *hand, height));
+            }
+        }
         if (const MyImage* marker = menu->point(); marker != nullptr && marker->active()) {
             elements.push_back(Entry("marker", marker->object().name(),
                                      menu->markerScaling() ? "scaling" : "still", marker->object(),
@@ -162,6 +173,9 @@ std::string UiDump::Describe(Game& game) {
                 Entry("picture", image->sprite().name, state, image->object(), height));
         }
         if (GamePositionsController* layout = board->gamePositions()) {
+            if (const engine::Graphic* tray = layout->tray(); tray && tray->isActiveAndEnabled()) {
+                elements.push_back(Entry("tray", "Tray", "shown", tray->object(), height));
+            }
             for (const auto& source : layout->sources()) {
                 if (const SourcePosition* slot = source.get(); slot && slot->isActiveAndEnabled()) {
                     elements.push_back(

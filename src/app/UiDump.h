@@ -1,13 +1,14 @@
 // The automation view for outside test drivers: a JSON file listing the open screen and, for
 // every active button, map level (its state: closed, current or completed), the map's marker
-// (scaling or still), draggable picture, slot and silhouette, its name (the picture's name for
-// pictures and silhouettes), its state, whether the keyboard's focus ring is on it, and its
-// rectangle in window pixels (x, y, width, height, y downwards, as a mouse sees it). A
-// silhouette says whether it glows. The file is replaced atomically, and only when its content
-// changes, so a reader never sees half a file; at most once per WriteInterval of game time (a
-// picture dragged about changes it every frame), a frame being asked for when the interval is over
-// so that the last view is always written. A view that cannot be written is logged once; the
-// run goes on, keeps trying at the next change, and ends with a failing exit code (failed).
+// (scaling or still) and hint's hand, draggable picture, slot, silhouette and the slots' tray,
+// its name (the picture's name for pictures and silhouettes), its state, whether the keyboard's
+// focus ring is on it, and its rectangle in window pixels (x, y, width, height, y downwards, as a
+// mouse sees it). A silhouette says whether it glows. The file is replaced atomically, and only
+// when its content changes, so a reader never sees half a file; at most once per WriteInterval of
+// game time (a picture dragged about changes it every frame), a frame being asked for when the
+// interval is over so that the last view is always written. A view that cannot be written is logged
+// once; the run goes on, keeps trying at the next change, and ends with a failing exit code
+// (failed).
 #pragma once
 
 #include <filesystem>
