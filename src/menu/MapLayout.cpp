@@ -38,14 +38,13 @@ void MapLayout::Turn(bool portrait) {
         }
     }
     // Turned clockwise, the content's top-left corner, where the hand rests in landscape, goes
-    // to the top right, under the bar, and a hand pointing down at a level of the top row would
-    // lie over the bar's buttons. In portrait the hand rests by the opposite corner, the bottom
-    // left of the screen, and is turned round to point up at the level: its body stays below
-    // its fingertip, away from the bar.
+    // to the top right, under the bar. Pointing down, the hand would lie over the bar's buttons
+    // at the levels of the top row; pointing up, over the about line at the bottom row. In
+    // portrait it rests off the middle of the screen's left edge (the middle of the content's
+    // bottom edge) and points right: its body stays level with its fingertip, between the two.
     if (UITutorial* hint = m_hint.get()) {
-        hint->setRest(
-            portrait ? engine::Vec3{-m_hintRest.x, -m_hintRest.y, m_hintRest.z} : m_hintRest,
-            m_hintTurn + engine::Vec3{0, 0, portrait ? 180.0f : 0.0f});
+        hint->setRest(portrait ? engine::Vec3{0, -m_hintRest.y, m_hintRest.z} : m_hintRest,
+                      m_hintTurn + engine::Vec3{0, 0, portrait ? PortraitHintTurn : 0.0f});
     }
 }
 

@@ -10,8 +10,8 @@
 // rectangle, so the map menu's own fitting (its height and position) stays; coming back from
 // portrait, it gives the map the landscape height and place it had before. The map's hint, a
 // hand that comes from above the map's top-left corner pointing down, comes in portrait from the
-// screen's bottom-left corner pointing up, so that its way to a level never crosses the bar's
-// buttons along the top.
+// middle of the screen's left edge pointing right, so that its way to a level crosses neither the
+// bar's buttons along the top nor the about line at the bottom.
 #pragma once
 
 #include <utility>
@@ -27,6 +27,10 @@ class MapLayout : public engine::Component {
 public:
     // Wider than tall (width / height at least this) is landscape.
     static constexpr float LandscapeAspect = 1.0f;
+    // Degrees the hint's hand turns in the turned content of a portrait screen: back against the
+    // content's quarter turn and an eighth more, from pointing down and to the right to pointing
+    // right.
+    static constexpr float PortraitHintTurn = 135.0f;
 
     bool portrait() const { return m_portrait; }
 

@@ -370,9 +370,9 @@ TEST_F(MapTest, TheHandPointsAtTheCurrentLevelOnceFiveSecondsAfterTheMapShows) {
     EXPECT_FALSE(Hand().activeSelf()) << "once per showing";
 }
 
-// Wherever the current level lies, the hand comes in from a corner the bar leaves free and goes
-// back there: on a landscape screen the bar stands down the right edge, on a portrait one along
-// the top from the right, and the hand's body never passes over the bar's buttons.
+// Wherever the current level lies, the hand's way there and back keeps its body off the bar's
+// buttons: on a landscape screen the bar stands down the right edge, on a portrait one along the
+// top from the right, over the levels of the top row.
 TEST_F(MapTest, OnEveryScreenShapeTheHandsWayToTheCurrentLevelStaysOffTheBarsButtons) {
     for (const auto& [width, height] :
          {std::pair{1920, 1080}, std::pair{640, 480}, std::pair{2400, 1080}, std::pair{800, 800},
