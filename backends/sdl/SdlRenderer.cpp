@@ -14,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "backends/sdl/DriverCall.h"
 #include "backends/sdl/PngSurface.h"
 #include "backends/sdl/SvgPicture.h"
 #include "engine/core/Log.h"
@@ -703,7 +704,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     }
     if (m_workers.empty()) {
         // Room for a screen's pictures in flight at once, however slowly the workers go.
-        m_jobs.reserve(JobsInFlight);
+        m_jobs.Reserve(JobsInFlight);
         m_finished.reserve(JobsInFlight);
         m_taking.reserve(JobsInFlight);
         m_spareJobs.reserve(JobsInFlight);
@@ -719,7 +720,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     job.known = found != m_pictures.end() ? found->second.svg.get() : nullptr;
     {
         std::lock_guard lock(m_jobsMutex);
-        m_jobs.push_back(std::move(job));
+        m_jobs.Push(std::move(job));
     }
     m_jobsChanged.notify_one();
 }
@@ -751,8 +752,7 @@ void SdlRenderer::Work(std::stop_token stop) {
                 stop.stop_requested()) {
                 return;
             }
-            job = std::move(m_jobs.front());
-            m_jobs.erase(m_jobs.begin());
+            job = m_jobs.Pop();
         }
         Make(job);
         {
@@ -794,8 +794,7 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
             std::unique_lock lock(m_jobsMutex);
             // While it waits, the main thread makes queued pictures too.
             while (wait && m_finished.empty() && !waited() && !m_jobs.empty()) {
-                Prepared job = std::move(m_jobs.front());
-                m_jobs.erase(m_jobs.begin());
+                Prepared job = m_jobs.Pop();
                 lock.unlock();
                 Make(job);
                 lock.lock();
@@ -1032,9 +1031,10 @@ void SdlRenderer::FillFromBackdrop(const glm::ivec4& area) {
         auto* to = static_cast<std::uint8_t*>(onto->pixels) +
                    static_cast<std::ptrdiff_t>(rows.y) * onto->pitch +
                    static_cast<std::ptrdiff_t>(rows.x) * onto->format->BytesPerPixel;
-        SDL_SetRenderTarget(renderer, m_backdrop.get());
-        const bool copied = SDL_RenderReadPixels(renderer, &from, format, to, onto->pitch) == 0;
-        SDL_SetRenderTarget(renderer, nullptr);
+        DriverCall::Run(SDL_SetRenderTarget, renderer, m_backdrop.get());
+        const bool copied =
+            DriverCall::Run(SDL_RenderReadPixels, renderer, &from, format, to, onto->pitch) == 0;
+        DriverCall::Run(SDL_SetRenderTarget, renderer, nullptr);
         if (copied) {
             return;
         }
@@ -1066,15 +1066,15 @@ void SdlRenderer::DrawWhole(const engine::DrawList& list) {
 void SdlRenderer::Present() {
     SDL_Renderer* renderer = m_renderer.get();
     if (!m_target) {
-        SDL_RenderPresent(renderer);
+        DriverCall::Run(SDL_RenderPresent, renderer);
         return;
     }
     // A GPU's back buffer keeps nothing once presented: it is filled from the kept target.
-    SDL_SetRenderTarget(renderer, nullptr);
+    DriverCall::Run(SDL_SetRenderTarget, renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderCopy(renderer, m_target.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, m_target.get());
+    DriverCall::Run(SDL_RenderPresent, renderer);
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
 }
 
 bool SdlRenderer::TargetReady() {
@@ -1089,14 +1089,14 @@ bool SdlRenderer::TargetReady() {
         return false;  // a minimised window: nothing is drawn until it has a size again
     }
     // A new size (or the first frame): the target is made anew and drawn whole.
-    SDL_SetRenderTarget(m_renderer.get(), nullptr);
+    DriverCall::Run(SDL_SetRenderTarget, m_renderer.get(), nullptr);
     m_target = MakeLayer(size, "kept frame");
     m_targetSize = m_target ? size : glm::ivec2{0, 0};
     if (!m_target) {
         m_keepsTarget = false;  // drawn straight to the window, whole every frame
         return false;
     }
-    SDL_SetRenderTarget(m_renderer.get(), m_target.get());
+    DriverCall::Run(SDL_SetRenderTarget, m_renderer.get(), m_target.get());
     return false;
 }
 
@@ -1180,7 +1180,7 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
         return m_backdropBatches;
     }
     SDL_Renderer* renderer = m_renderer.get();
-    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_backdrop.get());
     if (m_backdropBatches > 0) {
         // What it holds is still as drawn: the batches settled since are drawn over it, which
         // gives what drawing them all anew would, at the cost of those few.
@@ -1188,7 +1188,7 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     } else {
         ClearAndDraw(list, m_settledBatches);
     }
-    SDL_SetRenderTarget(renderer, m_target.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
 }
@@ -1205,12 +1205,12 @@ bool SdlRenderer::BackdropFromLastFrame(const engine::DrawList& list, std::size_
         return false;
     }
     // What the renderer has queued lands on the pixels first.
-    SDL_RenderFlush(m_renderer.get());
+    DriverCall::Run(SDL_RenderFlush, m_renderer.get());
     if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) {
         return false;
     }
-    const bool copied =
-        SDL_UpdateTexture(m_backdrop.get(), nullptr, drawn->pixels, drawn->pitch) == 0;
+    const bool copied = DriverCall::Run(SDL_UpdateTexture, m_backdrop.get(), nullptr, drawn->pixels,
+                                        drawn->pitch) == 0;
     if (SDL_MUSTLOCK(drawn)) {
         SDL_UnlockSurface(drawn);
     }
@@ -1291,7 +1291,7 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
         places.Add({low, high - low});
     }
     SDL_Renderer* renderer = m_renderer.get();
-    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_backdrop.get());
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
     const engine::Region areas = WholePictures(list, 0, places, keep);
     for (const glm::ivec4& area : areas.rects()) {
@@ -1303,7 +1303,7 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawBatches(list, 0, keep, &area);
     }
-    SDL_SetRenderTarget(renderer, m_target.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
     return true;
 }
 
@@ -1571,7 +1571,7 @@ TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::i
     SDL_RenderGeometry(renderer, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr,
                        0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer, m_target.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     return texture;
@@ -1584,7 +1584,7 @@ TexturePtr SdlRenderer::ClearPicture(glm::ivec2 size) {
     if (!texture) {
         return nullptr;
     }
-    SDL_SetRenderTarget(renderer, texture.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, texture.get());
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -1724,7 +1724,7 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
         }
     }
     // What the renderer has queued lands on the pixels before the strips paint over them.
-    SDL_RenderFlush(m_renderer.get());
+    DriverCall::Run(SDL_RenderFlush, m_renderer.get());
     // SDL's own threads: SDL keeps per-thread state (its error text) that it frees only when
     // a thread of its own ends.
     std::vector<SDL_Thread*>& painters = m_painters;
@@ -1769,7 +1769,7 @@ void SdlRenderer::PaintStrip(const engine::DrawList& list, std::size_t batches,
         const int count = CullOutside(list, batch, clip, strip.culled);
         DrawShapes(*renderer, m_vertices, strip.culled.data(), count);
     }
-    SDL_RenderFlush(renderer);
+    DriverCall::Run(SDL_RenderFlush, renderer);
 }
 
 std::vector<engine::Color32> SdlRenderer::ReadPixels() const {
@@ -1778,8 +1778,8 @@ std::vector<engine::Color32> SdlRenderer::ReadPixels() const {
     if (pixels.empty()) {
         return pixels;
     }
-    if (SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                             size.x * 4) != 0) {
+    if (DriverCall::Run(SDL_RenderReadPixels, m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                        pixels.data(), size.x * 4) != 0) {
         engine::Log::Error(std::string("The drawn frame cannot be read back: ") + SDL_GetError());
         pixels.clear();
     }

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "backends/sdl/DriverCall.h"
 #include "backends/sdl/SdlRenderer.h"
 
 namespace sdl {
@@ -237,9 +238,9 @@ bool SdlRenderer::ComposeLayer(const engine::DrawList& list) {
     m_layerVertices.assign(m_vertices.begin(), m_vertices.end());
     MoveBack(m_vertices, low);
     DrawBatches(list, layer.first, layer.end, nullptr);
-    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           pixels->pixels, pixels->pitch) == 0;
-    SDL_SetRenderTarget(renderer, m_target.get());
+    const bool read = DriverCall::Run(SDL_RenderReadPixels, renderer, nullptr,
+                                      SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
     m_vertices.swap(m_layerVertices);
     if (!read) {
         layer.steadyFrames = INT_MIN;
@@ -275,7 +276,7 @@ bool SdlRenderer::BlendLayer(const glm::ivec4* region) {
         clip = Overlap(clip, *region);
     }
     // What the renderer has queued lands on the pixels first.
-    SDL_RenderFlush(renderer);
+    DriverCall::Run(SDL_RenderFlush, renderer);
     ++m_layerBlends;
     for (int y = clip.y; y < clip.y + clip.w; ++y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(
