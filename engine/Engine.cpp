@@ -172,7 +172,7 @@ bool Engine::Render(Renderer& renderer, bool force) {
     }
     // Pictures finished on workers are taken into use while drawing, too.
     NoteReplacedTextures(renderer);
-    m_drawnList = m_drawList;
+    m_drawnList.CopyFrom(m_drawList);
     m_hasDrawn = true;
     ++m_counts.drawn;
     return true;

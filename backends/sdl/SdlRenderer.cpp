@@ -23,6 +23,14 @@ namespace sdl {
 
 namespace {
 
+// Room for at least `size` items, so that filling the list up to it allocates nothing.
+template <class T>
+void KeepRoom(std::vector<T>& list, std::size_t size) {
+    if (list.capacity() < size) {
+        list.reserve(size);
+    }
+}
+
 // Handles are unique across every renderer of the process, so that a handle kept from a
 // renderer that was replaced (a headless screen resized) never names another texture.
 std::uint32_t g_nextTextureId = 1;
@@ -1363,6 +1371,22 @@ glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t 
 }
 
 void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
+    // The lists made from the draw list follow its room, so that they grow when it does rather
+    // than at each frame that draws a little more than any before (a picture lifted, a burst).
+    const std::size_t batches = list.batches.capacity();
+    const std::size_t indices = list.indices.capacity();
+    KeepRoom(m_vertices, list.vertices.capacity() + 4 * batches);  // and mesh pictures' quads
+    KeepRoom(m_batchTextures, batches);
+    KeepRoom(m_batchQuads, batches);
+    KeepRoom(m_meshQuads, 6 * batches);
+    KeepRoom(m_culled, indices);
+    if (m_software) {
+        KeepRoom(m_meshShape, 3 * MeshPictureMostTriangles);
+        KeepRoom(m_layerBatches, batches);
+        KeepRoom(m_layerBatchesBefore, batches);
+        KeepRoom(m_layerCorners, indices);
+        KeepRoom(m_layerCornersBefore, indices);
+    }
     m_vertices.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
         const engine::DrawVertex& v = list.vertices[i];
