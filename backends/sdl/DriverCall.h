@@ -1,10 +1,11 @@
 // Marks a call into SDL's renderer that may run the GL driver's queued work on the calling
-// thread: a flush, a present, a change of draw target, a read or an update of pixels, a texture
-// let go. A GL driver that rasterises in software compiles its shaders inside such calls, the
-// first time each is needed (llvmpipe's compiler is C++ and allocates through the program's
-// operator new), so the run's figures (--stats) count what the thread allocates inside a
-// marked call as the driver's, apart from the game's own. Nested marks count once. Nothing is
-// counted until a counter is set (the run's figures set it); marking costs a check otherwise.
+// thread: a flush, a present, a change of draw target, a read of pixels, a texture let go. A GL
+// driver that rasterises in software compiles its shaders inside such calls, the first time
+// each is needed (llvmpipe's compiler is C++ and allocates through the program's operator new),
+// so the run's figures (--stats) count what the thread allocates inside a marked call as the
+// driver's, apart from the game's own. Nested marks count once. Nothing is counted until a
+// counter is set (the run's figures set it); marking costs a check otherwise. The software
+// renderer's own calls are not marked: SDL's software drawing allocates nothing of ours.
 //
 //     DriverCall::Run(SDL_SetRenderTarget, renderer, texture);
 #pragma once

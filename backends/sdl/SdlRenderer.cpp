@@ -1039,10 +1039,9 @@ void SdlRenderer::FillFromBackdrop(const glm::ivec4& area) {
         auto* to = static_cast<std::uint8_t*>(onto->pixels) +
                    static_cast<std::ptrdiff_t>(rows.y) * onto->pitch +
                    static_cast<std::ptrdiff_t>(rows.x) * onto->format->BytesPerPixel;
-        DriverCall::Run(SDL_SetRenderTarget, renderer, m_backdrop.get());
-        const bool copied =
-            DriverCall::Run(SDL_RenderReadPixels, renderer, &from, format, to, onto->pitch) == 0;
-        DriverCall::Run(SDL_SetRenderTarget, renderer, nullptr);
+        SDL_SetRenderTarget(renderer, m_backdrop.get());
+        const bool copied = SDL_RenderReadPixels(renderer, &from, format, to, onto->pitch) == 0;
+        SDL_SetRenderTarget(renderer, nullptr);
         if (copied) {
             return;
         }
@@ -1072,17 +1071,18 @@ void SdlRenderer::DrawWhole(const engine::DrawList& list) {
 }
 
 void SdlRenderer::Present() {
+    const DriverCall marked;
     SDL_Renderer* renderer = m_renderer.get();
     if (!m_target) {
-        DriverCall::Run(SDL_RenderPresent, renderer);
+        SDL_RenderPresent(renderer);
         return;
     }
     // A GPU's back buffer keeps nothing once presented: it is filled from the kept target.
-    DriverCall::Run(SDL_SetRenderTarget, renderer, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderCopy(renderer, m_target.get(), nullptr, nullptr);
-    DriverCall::Run(SDL_RenderPresent, renderer);
-    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, m_target.get());
 }
 
 bool SdlRenderer::TargetReady() {
@@ -1213,12 +1213,12 @@ bool SdlRenderer::BackdropFromLastFrame(const engine::DrawList& list, std::size_
         return false;
     }
     // What the renderer has queued lands on the pixels first.
-    DriverCall::Run(SDL_RenderFlush, m_renderer.get());
+    SDL_RenderFlush(m_renderer.get());
     if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) {
         return false;
     }
-    const bool copied = DriverCall::Run(SDL_UpdateTexture, m_backdrop.get(), nullptr, drawn->pixels,
-                                        drawn->pitch) == 0;
+    const bool copied =
+        SDL_UpdateTexture(m_backdrop.get(), nullptr, drawn->pixels, drawn->pitch) == 0;
     if (SDL_MUSTLOCK(drawn)) {
         SDL_UnlockSurface(drawn);
     }
@@ -1299,7 +1299,7 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
         places.Add({low, high - low});
     }
     SDL_Renderer* renderer = m_renderer.get();
-    DriverCall::Run(SDL_SetRenderTarget, renderer, m_backdrop.get());
+    SDL_SetRenderTarget(renderer, m_backdrop.get());
     const engine::Color32 clear = engine::ToColor32(list.clearColor);
     const engine::Region areas = WholePictures(list, 0, places, keep);
     for (const glm::ivec4& area : areas.rects()) {
@@ -1311,7 +1311,7 @@ bool SdlRenderer::ShrinkBackdrop(const engine::DrawList& list, std::size_t keep)
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawBatches(list, 0, keep, &area);
     }
-    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
+    SDL_SetRenderTarget(renderer, m_target.get());
     return true;
 }
 
@@ -1595,7 +1595,7 @@ TexturePtr SdlRenderer::MeshTexture(const std::vector<SDL_Vertex>& shape, glm::i
     SDL_RenderGeometry(renderer, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr,
                        0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
+    SDL_SetRenderTarget(renderer, m_target.get());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     return texture;
@@ -1608,7 +1608,7 @@ TexturePtr SdlRenderer::ClearPicture(glm::ivec2 size) {
     if (!texture) {
         return nullptr;
     }
-    DriverCall::Run(SDL_SetRenderTarget, renderer, texture.get());
+    SDL_SetRenderTarget(renderer, texture.get());
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -1748,7 +1748,7 @@ std::size_t SdlRenderer::PaintInStrips(const engine::DrawList& list) {
         }
     }
     // What the renderer has queued lands on the pixels before the strips paint over them.
-    DriverCall::Run(SDL_RenderFlush, m_renderer.get());
+    SDL_RenderFlush(m_renderer.get());
     // SDL's own threads: SDL keeps per-thread state (its error text) that it frees only when
     // a thread of its own ends.
     std::vector<SDL_Thread*>& painters = m_painters;
@@ -1793,7 +1793,7 @@ void SdlRenderer::PaintStrip(const engine::DrawList& list, std::size_t batches,
         const int count = CullOutside(list, batch, clip, strip.culled);
         DrawShapes(*renderer, m_vertices, strip.culled.data(), count);
     }
-    DriverCall::Run(SDL_RenderFlush, renderer);
+    SDL_RenderFlush(renderer);
 }
 
 std::vector<engine::Color32> SdlRenderer::ReadPixels() const {

@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "backends/sdl/DriverCall.h"
 #include "backends/sdl/SdlRenderer.h"
 
 namespace sdl {
@@ -238,9 +237,9 @@ bool SdlRenderer::ComposeLayer(const engine::DrawList& list) {
     m_layerVertices.assign(m_vertices.begin(), m_vertices.end());
     MoveBack(m_vertices, low);
     DrawBatches(list, layer.first, layer.end, nullptr);
-    const bool read = DriverCall::Run(SDL_RenderReadPixels, renderer, nullptr,
-                                      SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
-    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer, m_target.get());
     m_vertices.swap(m_layerVertices);
     if (!read) {
         layer.steadyFrames = INT_MIN;
@@ -276,7 +275,7 @@ bool SdlRenderer::BlendLayer(const glm::ivec4* region) {
         clip = Overlap(clip, *region);
     }
     // What the renderer has queued lands on the pixels first.
-    DriverCall::Run(SDL_RenderFlush, renderer);
+    SDL_RenderFlush(renderer);
     ++m_layerBlends;
     for (int y = clip.y; y < clip.y + clip.w; ++y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(

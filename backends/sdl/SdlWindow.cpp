@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/DriverCall.h"
 #include "backends/sdl/EnvironmentDefault.h"
 #include "backends/sdl/PngSurface.h"
 #include "backends/sdl/RendererChoice.h"
@@ -322,7 +321,7 @@ bool SdlWindow::Present() {
     // On the software renderer the window's surface keeps its pixels, and so does the back
     // buffer of a software GL: only what changed is sent to the display.
     if (const auto& region = m_renderer->drawnRegion(); region && m_renderer->software()) {
-        DriverCall::Run(SDL_RenderFlush, &m_renderer->native());
+        SDL_RenderFlush(&m_renderer->native());
         std::array<SDL_Rect, engine::Region::MaxRects> rects{};
         int count = 0;
         for (const glm::ivec4& rect : region->rects()) {
