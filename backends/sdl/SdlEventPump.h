@@ -23,7 +23,6 @@ namespace sdl {
 
 class SdlEventPump {
 public:
-    SdlEventPump() = default;
     explicit SdlEventPump(SDL_Window& window);
 
     // Reads what the display has sent into SDL's queue.
@@ -36,9 +35,6 @@ public:
     bool Sleep(double seconds);
     // Sleeps for `seconds` without looking at the display; a signal ends it early.
     void Pause(double seconds);
-
-    // Whether Sleep waits on the X connection's socket (rather than in SDL's wait).
-    bool waitsOnSocket() const { return m_socket >= 0; }
 
 private:
     // Whether Xlib holds events it already read from the socket.
