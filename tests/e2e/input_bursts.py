@@ -2,9 +2,9 @@
 in bursts of motion sent back to back and lets it go right after the last motion (often while
 the game is drawing and sending the frame of that motion to the X server, which reads the
 display's events into its own queue), and clicks a picture and then its silhouette right after
-a burst of motion over each. Every release must leave the picture no longer dragged, and every
-click lift the picture or place it, within a moment and with the mouse left still (nothing
-else comes to wake the game). On SDL's software renderer and on the GL path, in a landscape
+a burst of motion over each. Every release must leave the picture no longer dragged, the click on
+the picture lift it and the click on its silhouette send it there, each within a moment and
+with the mouse left still (nothing else comes to wake the game). On SDL's software renderer and on the GL path, in a landscape
 and a portrait window; a screenshot after the last release of each to look at."""
 
 import math
@@ -84,8 +84,11 @@ def taps_after_motion(x, label):
              lambda v: element(v, "picture", name, "lifted"))
     target = centre(silhouette["rect"])
     burst(x, circle(target, 20) + [target], then=["click", "1"])
+    # The picture leaves for its silhouette at once, and lands there after its flight.
     answered(x, f"{label}: a click on the {name} silhouette right after motion",
-             lambda v: element(v, "silhouette", name, "placed"))
+             lambda v: element(v, "picture", name, "lifted") is None)
+    x.wait_for(f"{label}: the {name} silhouette to be placed",
+               lambda v: element(v, "silhouette", name, "placed"))
     x.screenshot(f"bursts-{label}-placed.png")
 
 
