@@ -999,7 +999,7 @@ void SdlRenderer::DrawRegion(const engine::DrawList& list, const engine::Region&
         const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
         SDL_RenderSetClipRect(renderer, nullptr);
         if (first > 0) {
-            FillFromBackdrop(drawn);
+            FillAroundLayer(drawn, first);
         } else {
             // A clear ignores the clip rectangle; the region is filled instead.
             SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
