@@ -607,8 +607,8 @@ private:
     };
     MovingLayer m_layer;
     std::vector<SDL_Vertex> m_layerVertices;
-    // OpaqueCore's working storage: per column, the opaque pixels down to the row, and the
-    // columns whose rectangles are still open.
+    // OpaqueCore's working storage, with room for the widest layer from the start: per column,
+    // the opaque pixels down to the row, and the columns whose rectangles are still open.
     std::vector<int> m_coreHeights;
     std::vector<int> m_coreOpen;
     std::uint64_t m_layerBlends = 0;

@@ -258,7 +258,6 @@ glm::ivec4 SdlRenderer::OpaqueCore(const SDL_Surface& pixels) {
     std::vector<int>& heights = m_coreHeights;
     std::vector<int>& open = m_coreOpen;
     heights.assign(static_cast<std::size_t>(width) + 1, 0);  // the last one closes them all
-    open.reserve(heights.size());
     glm::ivec4 best{0, 0, 0, 0};
     for (int y = 0; y < pixels.h; ++y) {
         const auto* row =
