@@ -149,9 +149,6 @@ bool Engine::Render(Renderer& renderer, bool force) {
     if (!m_hasDrawn && !showsScene) {
         return false;
     }
-    if (!force && m_hasDrawn && m_drawList == m_drawnList) {
-        return false;
-    }
     if (force || !m_hasDrawn) {
         renderer.Draw(m_drawList);
         const glm::ivec2 size = renderer.outputSize();
@@ -163,8 +160,10 @@ bool Engine::Render(Renderer& renderer, bool force) {
         const Region region = ChangedRegion(m_drawnList, m_drawList, size)
                                   .value_or(Region(glm::ivec4{0, 0, size.x, size.y}));
         if (region.empty()) {
-            // Nothing that shows changed (a look going on under a panel): the window keeps its
-            // pixels, and the next frame is compared with what it shows.
+            // Nothing that shows changed (a list the same as the last, or a look going on
+            // under a panel): the window keeps its pixels, and the next frame is compared with
+            // what it shows. The region tells an unchanged list at the speed of memory, where
+            // comparing the lists vertex by vertex walked all of a dragged frame's still scene.
             return false;
         }
         renderer.DrawRegion(m_drawList, region, UnchangedBatches(m_drawnList, m_drawList));

@@ -158,6 +158,10 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, std::filesystem::path assetRoot, 
     }
     if (m_software) {
         m_stripCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+        // Room for the widest layer composed, so that composing one allocates nothing (the
+        // first may come at any time: the map's looks move by themselves).
+        m_coreHeights.reserve(MeshPictureSide + 1);
+        m_coreOpen.reserve(MeshPictureSide + 1);
     }
     SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
     // TTF_Init counts its callers, so each renderer balances its own call.
@@ -1006,7 +1010,7 @@ void SdlRenderer::DrawRegion(const engine::DrawList& list, const engine::Region&
         const SDL_Rect area{drawn.x, drawn.y, drawn.z, drawn.w};
         SDL_RenderSetClipRect(renderer, nullptr);
         if (first > 0) {
-            FillFromBackdrop(drawn);
+            FillAroundLayer(drawn, first);
         } else {
             // A clear ignores the clip rectangle; the region is filled instead.
             SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);

@@ -411,6 +411,14 @@ private:
     // batches are then drawn) when the pixels drawn to cannot be reached.
     bool BlendLayer(const glm::ivec4* region);
     SDL_Surface* SurfaceDrawnTo() const;
+    // The pixels drawn to when the composed layer can be blended straight onto them (32-bit,
+    // the colours where the layer has them, no render target); none otherwise.
+    SDL_Surface* BlendTarget() const;
+    // `area` filled from the backdrop, but for where the composed layer blended right over it
+    // this frame covers it wholly: those pixels are the layer's own, whatever lies under them.
+    void FillAroundLayer(const glm::ivec4& area, std::size_t first);
+    // The biggest rectangle (x, y, width, height) the composed picture covers wholly.
+    glm::ivec4 OpaqueCore(const SDL_Surface& pixels);
     // The part two rectangles (x, y, width, height) share; no width or height when none.
     static glm::ivec4 Overlap(const glm::ivec4& a, const glm::ivec4& b);
     void ClearAndDraw(const engine::DrawList& list, std::size_t batchCount);
@@ -596,9 +604,14 @@ private:
         engine::Vec2 composedOrigin{0, 0};  // its first batch's first corner then
         glm::ivec2 at{0, 0};                // where this frame blends it
         bool shown = false;                 // this frame blends it
+        glm::ivec4 core{0, 0, 0, 0};        // see OpaqueCore, from `low`
     };
     MovingLayer m_layer;
     std::vector<SDL_Vertex> m_layerVertices;
+    // OpaqueCore's working storage, with room for the widest layer from the start: per column,
+    // the opaque pixels down to the row, and the columns whose rectangles are still open.
+    std::vector<int> m_coreHeights;
+    std::vector<int> m_coreOpen;
     std::uint64_t m_layerBlends = 0;
 
     // ---- The backdrop: the frame's first batches, while they stay as they are (a still scene

@@ -245,9 +245,43 @@ bool SdlRenderer::ComposeLayer(const engine::DrawList& list) {
         layer.steadyFrames = INT_MIN;
         return false;
     }
+    layer.core = OpaqueCore(*pixels);
     layer.pixels = std::move(pixels);
     layer.low = low;
     return true;
+}
+
+glm::ivec4 SdlRenderer::OpaqueCore(const SDL_Surface& pixels) {
+    // Row by row, the opaque pixels above each one make a skyline; the biggest rectangle under
+    // it ends at a column lower than the columns it spans, found with the columns left open.
+    const int width = pixels.w;
+    std::vector<int>& heights = m_coreHeights;
+    std::vector<int>& open = m_coreOpen;
+    heights.assign(static_cast<std::size_t>(width) + 1, 0);  // the last one closes them all
+    glm::ivec4 best{0, 0, 0, 0};
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels.pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * pixels.pitch);
+        for (int x = 0; x < width; ++x) {
+            heights[static_cast<std::size_t>(x)] =
+                (row[x] >> 24) == 255 ? heights[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        open.clear();
+        for (int x = 0; x <= width; ++x) {
+            const int here = heights[static_cast<std::size_t>(x)];
+            while (!open.empty() && heights[static_cast<std::size_t>(open.back())] >= here) {
+                const int height = heights[static_cast<std::size_t>(open.back())];
+                open.pop_back();
+                const int left = open.empty() ? 0 : open.back() + 1;
+                if ((x - left) * height > best.z * best.w) {
+                    best = {left, y - height + 1, x - left, height};
+                }
+            }
+            open.push_back(x);
+        }
+    }
+    return best;
 }
 
 SDL_Surface* SdlRenderer::SurfaceDrawnTo() const {
@@ -259,13 +293,47 @@ SDL_Surface* SdlRenderer::SurfaceDrawnTo() const {
     return pixels;
 }
 
-bool SdlRenderer::BlendLayer(const glm::ivec4* region) {
-    SDL_Renderer* renderer = m_renderer.get();
+SDL_Surface* SdlRenderer::BlendTarget() const {
     SDL_Surface* onto = SurfaceDrawnTo();
-    // Straight onto the pixels: 32-bit, with the colours where the layer has them.
-    if (onto == nullptr || SDL_GetRenderTarget(renderer) != nullptr || SDL_MUSTLOCK(onto) ||
+    if (onto == nullptr || SDL_GetRenderTarget(m_renderer.get()) != nullptr || SDL_MUSTLOCK(onto) ||
         onto->format->BytesPerPixel != 4 || onto->format->Rmask != 0x00ff0000u ||
         onto->format->Gmask != 0x0000ff00u || onto->format->Bmask != 0x000000ffu) {
+        return nullptr;
+    }
+    return onto;
+}
+
+void SdlRenderer::FillAroundLayer(const glm::ivec4& area, std::size_t first) {
+    glm::ivec4 hole{0, 0, 0, 0};
+    if (m_layer.shown && m_layer.first == first && BlendTarget() != nullptr) {
+        const glm::ivec4 core{m_layer.at + glm::ivec2(m_layer.core), m_layer.core.z,
+                              m_layer.core.w};
+        hole = Overlap(area, core);
+    }
+    if (hole.z <= 0 || hole.w <= 0) {
+        FillFromBackdrop(area);
+        return;
+    }
+    const int right = area.x + area.z;
+    const int bottom = area.y + area.w;
+    const glm::ivec4 around[] = {
+        {area.x, area.y, area.z, hole.y - area.y},
+        {area.x, hole.y + hole.w, area.z, bottom - (hole.y + hole.w)},
+        {area.x, hole.y, hole.x - area.x, hole.w},
+        {hole.x + hole.z, hole.y, right - (hole.x + hole.z), hole.w},
+    };
+    for (const glm::ivec4& piece : around) {
+        if (piece.z > 0 && piece.w > 0) {
+            FillFromBackdrop(piece);
+        }
+    }
+}
+
+bool SdlRenderer::BlendLayer(const glm::ivec4* region) {
+    SDL_Renderer* renderer = m_renderer.get();
+    // Straight onto the pixels: 32-bit, with the colours where the layer has them.
+    SDL_Surface* onto = BlendTarget();
+    if (onto == nullptr) {
         return false;
     }
     const SDL_Surface& layer = *m_layer.pixels;

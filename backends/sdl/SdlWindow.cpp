@@ -196,7 +196,8 @@ SdlWindow::SdlWindow(WindowPtr window, std::unique_ptr<SdlRenderer> renderer,
     : m_window(std::move(window)),
       m_renderer(std::move(renderer)),
       m_regionPresent(std::move(regionPresent)),
-      m_device(device) {}
+      m_device(device),
+      m_pump(*m_window) {}
 
 SdlWindow::~SdlWindow() {
     // Textures and the renderer belong to the window, which goes before SDL's video.
@@ -266,15 +267,11 @@ void SdlWindow::Run(engine::Engine& engine, const FrameHook& hook) {
         FrameInfo info;
         info.frame = frame;
         const double awake = Seconds();
-        WaitForEvents(engine, WakeTime(engine, last, moving));
         // Input within a frame's period of the last drawn frame (a mouse that reports faster
         // than the display refreshes) is gathered until the period is over, then stepped once
         // and drawn in one frame; input after a rest is drawn at once.
         const double period = Period(engine.platform().targetFrameRate());
-        const double soonest = m_lastDrawn + period;
-        while (!m_quit && !m_redraw && Seconds() < soonest) {
-            WaitForEvents(engine, soonest);
-        }
+        WaitForEvents(engine, WakeTime(engine, last, moving), m_lastDrawn + period);
         if (m_quit) {
             break;
         }
@@ -358,36 +355,51 @@ double SdlWindow::WakeTime(engine::Engine& engine, double lastFrame, bool moving
     return lastFrame + (due - engine.world().time().time()) + 0.001;
 }
 
-void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime) {
+bool SdlWindow::HandleEvents(engine::Engine& engine) {
+    m_pump.Pump();
     SDL_Event event;
-    bool have = SDL_PollEvent(&event) != 0;
-    // Nothing pending: sleep in the event wait until input arrives or the frame is due, so
-    // that input is answered at once and a still screen costs nothing.
+    bool handled = false;
+    while (!m_quit && m_pump.Next(event)) {
+        Handle(event, engine);
+        handled = true;
+    }
+    return handled;
+}
+
+void SdlWindow::WaitForEvents(engine::Engine& engine, double wakeTime, double soonest) {
+    // Nothing is drawn before `soonest`, and input that comes by then is stepped then in any
+    // case: the display is not read before it (a dragging mouse would wake the loop twice a
+    // frame to no purpose), and one read then takes all of it.
+    if (const double now = Seconds(); !m_redraw && !m_quit && soonest > now) {
+        m_pump.Pause(soonest - now);
+    }
+    // What ran since the last wait (a present) may have read events into the display's own
+    // queue, where the socket no longer shows them: they are read first, and from here on
+    // nothing but handling events comes between a read and a sleep.
+    bool woken = HandleEvents(engine);
     const double restAt = Seconds() + RestSeconds;
     bool rested = false;
-    while (!have) {
+    while (!m_quit && !m_redraw) {
         const double now = Seconds();
-        if (wakeTime <= now) {
+        const double until = std::max(woken ? now : wakeTime, soonest);
+        if (until <= now) {
             return;
         }
-        if (!rested && now >= restAt) {
+        if (!woken && !rested && now >= restAt) {
             m_renderer->Rest();
             if (m_onRest) {
                 m_onRest();
             }
             rested = true;
-            // What rest did may have taken a moment: the clock is read again.
+            // What rest did may have taken a moment, and it may have talked to the display.
+            woken = HandleEvents(engine);
             continue;
         }
-        const double wait = (rested ? wakeTime : std::min(wakeTime, restAt)) - now;
-        const int milliseconds =
-            wait > 86400.0 ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
-        have = (milliseconds < 0 ? SDL_WaitEvent(&event)
-                                 : SDL_WaitEventTimeout(&event, milliseconds)) != 0;
+        const double limit = woken || rested ? until : std::min(until, restAt);
+        if (m_pump.Sleep(limit - now)) {
+            woken = HandleEvents(engine) || woken;
+        }
     }
-    do {
-        Handle(event, engine);
-    } while (!m_quit && SDL_PollEvent(&event) != 0);
 }
 
 void SdlWindow::Handle(const SDL_Event& event, engine::Engine& engine) {

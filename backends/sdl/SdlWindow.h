@@ -5,9 +5,11 @@
 // drawing to it. Run then loops until the window closes. While something moves, frames are
 // paced at the platform's target frame rate; when nothing does, the loop sleeps in the event
 // wait until input arrives or the engine's next wanted frame is due (a timed wait ending), and
-// the frame after a sleep is given the whole time slept. Input is handled as it arrives, its
-// frame drawn and presented at once; a changed drawable size reaches the engine's screen within
-// the same frame; only frames that were drawn are presented. Escape is "back", F11 toggles
+// the frame after a sleep is given the whole time slept. Input after a rest is handled as it
+// arrives, its frame drawn and presented at once; within a frame's period of the last drawn
+// frame, when nothing could be drawn yet, the display is read once at the period's end (see
+// SdlEventPump). A changed drawable size reaches the engine's screen within the same frame;
+// only frames that were drawn are presented. Escape is "back", F11 toggles
 // fullscreen. Create one window, after nothing else of SDL's video; it quits SDL's video when
 // it goes.
 #pragma once
@@ -19,6 +21,7 @@
 
 #include "backends/sdl/GlRegionPresent.h"
 #include "backends/sdl/RendererChoice.h"
+#include "backends/sdl/SdlEventPump.h"
 #include "backends/sdl/SdlEventTranslator.h"
 #include "backends/sdl/SdlPtr.h"
 #include "backends/sdl/SdlRenderer.h"
@@ -125,8 +128,11 @@ private:
     // When the next frame is due on the wall clock: at once, the next paced frame while things
     // move, the engine's next wanted frame otherwise (infinity: only input wakes).
     double WakeTime(engine::Engine& engine, double lastFrame, bool moving) const;
-    // Sleeps until an event arrives or `wakeTime`, then handles every pending event.
-    void WaitForEvents(engine::Engine& engine, double wakeTime);
+    // Handles every event until the frame is due: at `wakeTime`, or as soon as an event
+    // came, but never before `soonest`; at once on a quit or a redraw.
+    void WaitForEvents(engine::Engine& engine, double wakeTime, double soonest);
+    // Reads the display once and handles all it sent; whether there was anything.
+    bool HandleEvents(engine::Engine& engine);
     void Handle(const SDL_Event& event, engine::Engine& engine);
 
     WindowPtr m_window;
@@ -135,6 +141,7 @@ private:
     // Where a GL back buffer keeps its pixels: sends a partly redrawn frame's region alone.
     std::unique_ptr<GlRegionPresent> m_regionPresent;
     engine::Screen m_device;
+    SdlEventPump m_pump;
     SdlEventTranslator m_translator;
     glm::ivec2 m_drawable{0, 0};
     bool m_quit = false;

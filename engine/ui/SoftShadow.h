@@ -27,7 +27,9 @@ public:
     // no bigger than one made before allocates nothing.
     struct Scratch {
         std::vector<float> values;
-        std::vector<float> line;
+        std::vector<float> sums;
+        std::vector<float> kept;
+        std::vector<float> band;
     };
 
     // Of the picture's longest side: a soft edge that still keeps the picture's shape.

@@ -23,6 +23,11 @@ def drag_aside_and_back(x, name, path="gl", settles=False):
     x.screenshot(f"{path}-{name}-moving.png")
     x.move(aside, start, steps=15)
     x.release()
+    # The game's own word that the picture is back in its slot: on a loaded machine a frame
+    # that takes longer than the half second between two captures leaves a window that only
+    # looks still, and a release not answered shows here by name.
+    x.wait_for(f"the {picture['name']} picture to rest in its slot at {name}",
+               lambda v: element(v, "picture", picture["name"], "resting"))
     left_out = []
     if settles:
         silhouette = element(view, "silhouette", picture["name"])

@@ -146,6 +146,23 @@ TEST_F(IdleFrameTest, ASettledScreenNeitherRebuildsItsDrawListNorDraws) {
     EXPECT_EQ(engine().counts().stepped, before.stepped + 120);
 }
 
+TEST_F(IdleFrameTest, AChangeThatLeavesTheFrameAsItLookedIsBuiltButNotDrawn) {
+    engine::ElementRect& rect = box.rect();
+    const Vec2 at = rect.anchoredPosition();
+    rect.setAnchoredPosition(at + Vec2{10, 0});
+    rect.setAnchoredPosition(at);
+    const auto before = engine().counts();
+    const int draws = renderer.draws;
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(engine().counts().built, before.built + 1);
+    EXPECT_EQ(engine().counts().drawn, before.drawn);
+    EXPECT_EQ(renderer.draws, draws);
+    // And the next real change is drawn, against the frame the window still shows.
+    rect.setAnchoredPosition(at + Vec2{10, 0});
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(DrawnLeft(), 110.0f);
+}
+
 TEST_F(IdleFrameTest, WhateverChangesTheScreenAsksForAFrameAndIsDrawnInIt) {
     struct Case {
         const char* what;

@@ -92,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"squareInTheMiddle", {100, 100}, {30, 30}, {40, 40}},
                       Case{"wholePicture", {80, 80}, {0, 0}, {80, 80}},
                       Case{"wideBarAtTheTop", {160, 90}, {10, 0}, {120, 20}},
-                      Case{"smallPicture", {9, 9}, {3, 3}, {3, 3}}),
+                      Case{"smallPicture", {9, 9}, {3, 3}, {3, 3}},
+                      // Rows are blurred in bands of them: shapes whose rows end in the middle
+                      // of a band and reach over several.
+                      Case{"tallThinBar", {30, 150}, {10, 5}, {10, 140}},
+                      Case{"oddRectangleAcrossBands", {130, 70}, {17, 9}, {97, 51}}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // The renderer blurs every shadow into the same kept storage: what an earlier, bigger or
