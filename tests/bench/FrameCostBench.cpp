@@ -28,8 +28,8 @@ void MovingFrames(benchmark::State& state, const std::function<void(Play&)>& ope
         static_cast<double>(play.game().game().engine().counts().drawn - drawnBefore);
 }
 
-// Past the hand's demonstration, the current level's button breathing: the iterations are ten
-// whole rounds of it (5 s each at 60 frames a second), their rests included.
+// Past the hand's demonstration, the current level's button breathing: the iterations are one
+// ten whole rounds of it (2.4 s each at 60 frames a second), their rests included.
 void BM_BreathingMapFrame(benchmark::State& state) {
     MovingFrames(
         state, [](Play& play) { play.game().Run(12.0f); }, [](Play& play, int) { play.Step(); });
@@ -75,8 +75,8 @@ void BM_ScrolledCollectionFrame(benchmark::State& state) {
         });
 }
 
-BENCHMARK(BM_BreathingMapFrame)->Iterations(10 * 300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CollectionOverBreathingMapFrame)->Iterations(10 * 300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BreathingMapFrame)->Iterations(10 * 144)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectionOverBreathingMapFrame)->Iterations(10 * 144)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DraggedPictureFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrolledCollectionFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

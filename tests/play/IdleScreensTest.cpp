@@ -163,8 +163,8 @@ TEST_F(IdleScreensTest, TheMapsPulsingLevelIsNotRasterisedAnewInEveryRound) {
     }
     const auto replaced = renderer.replacedTextures();
     const auto drawn = engine().counts().drawn;
-    // Four rounds of the look (5 s each).
-    for (int i = 0; i < 4 * 300; ++i) {
+    // Four rounds of the look (2.4 s each).
+    for (int i = 0; i < 4 * 144; ++i) {
         WindowFrame(Frame);
     }
     EXPECT_GT(engine().counts().drawn - drawn, 100u) << "the look stopped";
