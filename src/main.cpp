@@ -14,8 +14,8 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "backends/headless/RecordingAudioDevice.h"
-#include "backends/sdl/AwaitedAudioDevice.h"
 #include "backends/sdl/RunStats.h"
+#include "backends/sdl/SdlAudioDevice.h"
 #include "backends/sdl/SdlPaths.h"
 #include "backends/sdl/SdlPlatform.h"
 #include "backends/sdl/SdlWindow.h"
@@ -117,18 +117,12 @@ sdl::RendererChoice::Kind RendererKind(const LaunchOptions& options) {
 int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
               const std::filesystem::path& data, const GameContent& content, FrameExtras& extras,
               sdl::SystemStartUp& startUp) {
-    // The game comes first, so that a refused --level stops the run before a window opens; its
-    // sound device opens beside the window's GL start.
+    // The game comes first, so that a refused --level stops the run before a window opens.
     sdl::SdlPlatform platform;
-    sdl::AwaitedAudioDevice audio(startUp);
-    Game game(platform, audio, data, content);
+    const std::unique_ptr<sdl::SdlAudioDevice> audio = startUp.TakeAudio();
+    Game game(platform, *audio, data, content);
     if (const auto stop = PrepareLevels(options, game)) {
         return *stop;
-    }
-    // SDL's subsystems start one at a time: without GL the sound device, opening since the start,
-    // is taken before SDL's video starts; with GL it opens beside Mesa's start of GL.
-    if (!startUp.loadsGl()) {
-        audio.device();
     }
     sdl::SdlWindow::Options windowOptions;
     windowOptions.device = options.screen;
@@ -138,8 +132,6 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     windowOptions.fonts = sdl::SdlRenderer::Fonts::Default(assets);
     windowOptions.icon = assets / TANDORA_WINDOW_ICON;
     windowOptions.windowClass = TANDORA_APP_ID;
-    windowOptions.glStarting = [&startUp] { startUp.AllowAudio(); };
-    windowOptions.glStarted = [&audio] { audio.device(); };
     auto window = sdl::SdlWindow::Open(windowOptions);
     if (!window) {
         return 1;
@@ -151,7 +143,7 @@ int RunWindow(const LaunchOptions& options, const std::filesystem::path& assets,
     // Named once: the name is a text made on each asking.
     const std::string rendererName = window->rendererName();
     window->OnRest([&] {
-        audio.device().LetGoIfSilent();
+        audio->LetGoIfSilent();
         if (stats) {
             stats->Rest(game.engine().counts(), rendererName);
         }

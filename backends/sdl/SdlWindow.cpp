@@ -142,9 +142,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         if (RendererChoice::GlIsSoftwareWithoutAsking()) {
             inSoftware.emplace(MesaInSoftware, "1");
         }
-        if (options.glStarting) {
-            options.glStarting();
-        }
         constexpr Uint32 Accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
         const std::string driver = RendererChoice::GlDriver();
         const int index = RendererChoice::DriverIndex(driver);
@@ -156,9 +153,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         }
         if (!renderer) {
             renderer.reset(SDL_CreateRenderer(window.get(), -1, Accelerated));
-        }
-        if (options.glStarted) {
-            options.glStarted();
         }
         softwareGl = renderer && RendererChoice::IsSoftwareGl(*renderer);
         if (softwareGl && kind == RendererChoice::Kind::AUTOMATIC) {

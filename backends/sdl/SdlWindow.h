@@ -50,13 +50,6 @@ public:
         std::filesystem::path assetRoot;
         SdlRenderer::Fonts fonts = SdlRenderer::Fonts::Default();
         RendererChoice::Kind renderer = RendererChoice::Kind::AUTOMATIC;
-        // Around the GL renderer's start (Mesa's, tens of milliseconds on the processor):
-        // `glStarting` is called once SDL's video is up and GL's environment is set, so that
-        // other work may run beside the start; `glStarted` once the renderer is made, before
-        // that environment is put back and before anything else of SDL is called, to wait for
-        // that work. Neither is called on the software path.
-        std::function<void()> glStarting;
-        std::function<void()> glStarted;
     };
     struct FrameInfo {
         int frame = 0;

@@ -54,42 +54,25 @@ bool HasTextRelocations(const dl_phdr_info& info) {
 #endif
 
 SystemStartUp::SystemStartUp(std::filesystem::path assetRoot, bool loadGl)
-    : m_assetRoot(std::move(assetRoot)),
-      m_loadGl(loadGl),
-      m_audio(m_opened.get_future()),
-      m_allowedSignal(m_audioAllowed.get_future()) {
-    if (!m_loadGl) {
-        AllowAudio();
-    }
+    : m_assetRoot(std::move(assetRoot)), m_loadGl(loadGl), m_audio(m_opened.get_future()) {
     m_thread = SDL_CreateThread(&SystemStartUp::Open, "start-up", this);
     if (m_thread == nullptr) {
-        AllowAudio();
         Open(this);
     }
 }
 
 SystemStartUp::~SystemStartUp() {
-    // A run that stops before its window (a refused --level) lets the thread end.
-    AllowAudio();
     if (m_thread != nullptr) {
         SDL_WaitThread(m_thread, nullptr);
     }
 }
 
-void SystemStartUp::AllowAudio() {
-    if (!m_allowed) {
-        m_allowed = true;
-        m_audioAllowed.set_value();
-    }
-}
-
 int SystemStartUp::Open(void* startUp) {
     auto& self = *static_cast<SystemStartUp*>(startUp);
+    self.m_opened.set_value(std::make_unique<SdlAudioDevice>(self.m_assetRoot));
     if (self.m_loadGl) {
         LoadGl();
     }
-    self.m_allowedSignal.wait();
-    self.m_opened.set_value(std::make_unique<SdlAudioDevice>(self.m_assetRoot));
     return 0;
 }
 
@@ -177,7 +160,6 @@ void SystemStartUp::ForgetReadOnlyPages([[maybe_unused]] int loadedBefore) {
 }
 
 std::unique_ptr<SdlAudioDevice> SystemStartUp::TakeAudio() {
-    AllowAudio();
     return m_audio.valid() ? m_audio.get() : nullptr;
 }
 

@@ -1,11 +1,11 @@
 // What a window's run needs from the system beyond the window, opened on a thread of its own
-// while the main thread reads the game's content and opens the window: the GL libraries when
-// the window will ask for GL, and the sound device (the sound server's connection, or ALSA's
-// configuration, tried in turn). None needs the content, and the content needs none, so the
-// first frame no longer waits for them one after the other. They are opened in this order on
-// the one thread because both wait for the dynamic loader, which does one thing at a time. The
-// SVG library is not among them: the game paints its own pictures, and a picture that needs the
-// library opens it (SvgPicture).
+// while the main thread reads the game's content: the sound device (the sound server's
+// connection, or ALSA's configuration, tried in turn), then the GL libraries when the window
+// will ask for GL. None needs the content, and the content needs none, so the first frame no
+// longer waits for them one after the other. They are opened in this order on the one thread
+// because both wait for the dynamic loader, which does one thing at a time. The SVG library is
+// not among them: the game paints its own pictures, and a picture that needs the library opens
+// it (SvgPicture).
 //
 // The GL libraries are the ones SDL's GL renderer opens (GL's dispatch library, Mesa's GLX
 // and Mesa's driver, with LLVM beneath it on a machine without a GPU): loading and linking
@@ -13,13 +13,10 @@
 // They stay loaded for the process's life, as the renderer keeps them; the software path never
 // loads them.
 //
-// SDL's subsystems are started by one thread at a time. Without GL the sound device opens at
-// once, and the main thread calls nothing of SDL until TakeAudio has returned. With GL it waits
-// for AllowAudio, which the window calls once SDL's video is up, right before Mesa starts GL
-// for it (tens of milliseconds on the processor): the device opens beside that start, and the
-// window takes it (TakeAudio) as soon as its renderer is made, before it calls anything else of
-// SDL. The game is made before the window with an AwaitedAudioDevice, which takes the device on
-// its first use. Destroying waits for the thread.
+// The main thread calls nothing of SDL until TakeAudio has returned: SDL's subsystems are
+// started by one thread at a time. The GL libraries may still be loading then; the renderer's
+// start waits for them (the dynamic loader).
+// Destroying waits for the thread.
 #pragma once
 
 #include <SDL.h>
@@ -40,13 +37,7 @@ public:
     SystemStartUp(const SystemStartUp&) = delete;
     SystemStartUp& operator=(const SystemStartUp&) = delete;
 
-    // Whether it loads the GL libraries, and so opens the sound device only once allowed.
-    bool loadsGl() const { return m_loadGl; }
-    // Lets the thread open the sound device, once SDL's video is up (at once without GL). Main
-    // thread only; later calls do nothing.
-    void AllowAudio();
-    // The sound device, once it is open (or known to be silent), allowing it first if that was
-    // not done; only the first call has it.
+    // The sound device, once it is open (or known to be silent); only the first call has it.
     std::unique_ptr<SdlAudioDevice> TakeAudio();
 
     // Gives back the memory of the pages of code and read-only data that every loaded object
@@ -71,9 +62,6 @@ private:
     bool m_loadGl = false;
     std::promise<std::unique_ptr<SdlAudioDevice>> m_opened;
     std::future<std::unique_ptr<SdlAudioDevice>> m_audio;
-    std::promise<void> m_audioAllowed;
-    std::future<void> m_allowedSignal;
-    bool m_allowed = false;
     // SDL's own: SDL keeps per-thread state (its error text) that it frees only when a thread
     // of its own ends.
     SDL_Thread* m_thread = nullptr;

@@ -1,7 +1,6 @@
-"""The game's sounds reach SDL's own sound device in the real window, on both paths (the GL path
-opens the device beside Mesa's start of GL, the software path before SDL's video): SDL's disk
-driver writes what the device plays to a file, read here as the device's frames (two float
-channels). On a level opened with --level 1 the music plays from its first frames. With the
+"""The game's sounds reach SDL's own sound device in the real window, on both paths (the device
+opens on the start-up thread while the content is read): SDL's disk driver writes what the
+device plays to a file, read here as the device's frames (two float channels). On a level opened with --level 1 the music plays from its first frames. With the
 music muted in the saved settings the map is silent until a tap on its settings button, whose
 click is then heard."""
 
