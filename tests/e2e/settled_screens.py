@@ -12,8 +12,10 @@ import time
 from xsession import XSession, centre, check, element, main
 
 PATHS = ["software", "accelerated"]
-# Level 1's demonstration waits 5 s and plays for 2.6 s; the window rests 1 s after it.
-DEMONSTRATION_OVER = 9.5
+# Level 1's demonstration waits 5 s from the board's showing and plays for 2.6 s: a rest the
+# window records later than that into its run (the board shows within its first frames) comes
+# after it, however slowly the frames ran.
+DEMONSTRATION_OVER = 7.8
 STILL_SECONDS = 3
 
 
@@ -25,17 +27,18 @@ def read(stats):
         return None
 
 
-def rest_after(x, stats, rests):
-    """The figures written at the first rest numbered above `rests`."""
-    return x.wait_for("the window to come to rest",
-                      lambda _: (read(stats) or {}).get("rests", 0) > rests and read(stats),
-                      timeout=20)
+def rest_where(x, stats, what, holds):
+    """The figures written at the first rest for which holds(figures) is true."""
+    def rested(_):
+        figures = read(stats)
+        return figures if figures and figures.get("rests", 0) > 0 and holds(figures) else None
+
+    return x.wait_for(what, rested, timeout=30)
 
 
 def settled_level(x, stats):
-    x.wait_for("level 1's pictures", lambda v: element(v, "picture", state="resting"))
-    time.sleep(DEMONSTRATION_OVER)
-    return rest_after(x, stats, 0)
+    return rest_where(x, stats, "the window to rest after level 1's demonstration",
+                      lambda figures: figures["runSeconds"] > DEMONSTRATION_OVER)
 
 
 def settled_collection(x, stats):
@@ -45,7 +48,9 @@ def settled_collection(x, stats):
     x.wait_for("the collection", lambda v: v["screen"] == "collection")
     # Past its opening and the reveals of the cards in view.
     time.sleep(3)
-    return rest_after(x, stats, (read(stats) or {}).get("rests", 0))
+    rests = (read(stats) or {}).get("rests", 0)
+    return rest_where(x, stats, "the window to rest on the collection",
+                      lambda figures: figures["rests"] > rests)
 
 
 # A landscape and a portrait window.
