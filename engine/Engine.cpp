@@ -91,7 +91,7 @@ double Engine::NextFrameTime() const {
     // Input held back until the screens are ready waits for the frames that make them so.
     // Pictures being prepared are drawn in the first frame after they are ready.
     if (m_scenes.loadPending() || ((!m_input.empty() || m_input.backPending()) && inputReady()) ||
-        m_picturesToPrepareCount > 0 || m_rendererPreparing) {
+        !m_picturesToPrepare.empty() || m_rendererPreparing) {
         return m_world.time().time();
     }
     return m_world.NextFrameTime();
@@ -106,10 +106,10 @@ void Engine::NoteReplacedTextures(const Renderer& renderer) {
 }
 
 bool Engine::Render(Renderer& renderer, bool force) {
-    for (std::size_t i = 0; i < m_picturesToPrepareCount; ++i) {
-        renderer.Prepare(m_picturesToPrepare[i].sprite, m_picturesToPrepare[i].pixelSize);
+    for (const PictureRequest& request : m_picturesToPrepare) {
+        renderer.Prepare(request.sprite, request.pixelSize);
     }
-    m_picturesToPrepareCount = 0;
+    m_picturesToPrepare.Clear();
     // A picture finished off the main thread changes what is drawn without any change in the
     // scene: the whole frame is built and drawn again.
     const std::uint64_t adopted = renderer.AdoptPrepared();
@@ -172,7 +172,7 @@ bool Engine::Render(Renderer& renderer, bool force) {
     }
     // Pictures finished on workers are taken into use while drawing, too.
     NoteReplacedTextures(renderer);
-    m_drawnList = m_drawList;
+    m_drawnList.CopyFrom(m_drawList);
     m_hasDrawn = true;
     ++m_counts.drawn;
     return true;

@@ -3,7 +3,6 @@
 // backends it chose; while it lives, Engine::Current() reaches it. Main thread only.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +12,7 @@
 #include "engine/backend/Renderer.h"
 #include "engine/backend/Screen.h"
 #include "engine/core/Event.h"
+#include "engine/core/ReusedList.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -71,10 +71,7 @@ public:
     // Asks the renderer to get pictures ready ahead of their first use (see
     // Renderer::Prepare); handed over at the next Render.
     void PreparePicture(const Sprite& sprite, glm::ivec2 pixelSize) {
-        if (m_picturesToPrepareCount == m_picturesToPrepare.size()) {
-            m_picturesToPrepare.emplace_back();
-        }
-        PictureRequest& request = m_picturesToPrepare[m_picturesToPrepareCount++];
+        PictureRequest& request = m_picturesToPrepare.Add();
         request.sprite = sprite;
         request.pixelSize = pixelSize;
     }
@@ -88,7 +85,7 @@ public:
     // Whether something drawn changed since the last draw list was built.
     bool changedSinceBuilt() const {
         return !m_hasBuilt || m_world.activity().changes() != m_builtChanges ||
-               m_picturesToPrepareCount > 0;
+               !m_picturesToPrepare.empty();
     }
     // Whether a frame was handed to the renderer yet.
     bool hasDrawn() const { return m_hasDrawn; }
@@ -123,10 +120,7 @@ private:
         Sprite sprite;
         glm::ivec2 pixelSize{0, 0};
     };
-    // The first m_picturesToPrepareCount are this frame's; the others keep their room (their
-    // names' too) for the next frames' requests.
-    std::vector<PictureRequest> m_picturesToPrepare;
-    std::size_t m_picturesToPrepareCount = 0;
+    ReusedList<PictureRequest> m_picturesToPrepare;  // this frame's
     DrawList m_drawList;
     DrawList m_drawnList;
     bool m_hasDrawn = false;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "backends/sdl/DriverCall.h"
+
 namespace sdl {
 
 namespace {
@@ -99,6 +101,8 @@ bool GlRegionPresent::Present(SDL_Renderer& renderer, const engine::Region& regi
     if (copies.empty()) {
         return false;
     }
+    // The flush runs the frame's queued drawing; the copies are the driver's too.
+    const DriverCall marked;
     SDL_RenderFlush(&renderer);
     for (const glm::ivec4& rect : copies.rects()) {
         // GL counts rows from the bottom of the window.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "backends/sdl/DriverCall.h"
 #include "engine/core/Log.h"
 
 namespace sdl {
@@ -29,18 +30,29 @@ void RunStats::Cost::Add(double seconds) {
     max = std::max(max, seconds);
 }
 
+void RunStats::Allocations::Add(std::uint64_t made, bool startingUp, bool drew) {
+    (startingUp ? startUp : drew ? drawn : steady) += made;
+}
+
 RunStats::RunStats(std::filesystem::path file, std::uint64_t (*allocations)())
-    : m_file(std::move(file)), m_allocations(allocations), m_started(Seconds()) {}
+    : m_file(std::move(file)), m_allocations(allocations), m_started(Seconds()) {
+    DriverCall::setCounter(allocations);
+    m_lastDriverAllocations = DriverCall::allocations();
+}
+
+RunStats::~RunStats() {
+    DriverCall::setCounter(nullptr);
+}
 
 void RunStats::Frame(const SdlWindow::FrameInfo& info) {
     const std::uint64_t allocations = m_allocations();
-    const std::uint64_t made = allocations - m_lastAllocations;
+    const std::uint64_t driverAllocations = DriverCall::allocations();
+    const std::uint64_t byDriver = driverAllocations - m_lastDriverAllocations;
+    const bool startingUp = m_firstDrawn < 0;
+    m_driver.Add(byDriver, startingUp, info.drew);
+    m_game.Add(allocations - m_lastAllocations - byDriver, startingUp, info.drew);
     m_lastAllocations = allocations;
-    if (m_firstDrawn < 0) {
-        m_startUpAllocations += made;
-    } else {
-        (info.drew ? m_drawnAllocations : m_steadyAllocations) += made;
-    }
+    m_lastDriverAllocations = driverAllocations;
     ++m_frames;
     if (info.drew) {
         ++m_drawn;
@@ -60,6 +72,7 @@ void RunStats::LeaveOutAllocations() {
     const std::uint64_t allocations = m_allocations();
     m_leftOutAllocations += allocations - m_lastAllocations;
     m_lastAllocations = allocations;
+    m_lastDriverAllocations = DriverCall::allocations();
 }
 
 void RunStats::Rest(const engine::Engine::Counts& counts, const std::string& renderer) {
@@ -81,6 +94,11 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
     const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     const double run = Seconds() - m_started;
     const double frames = static_cast<double>(std::max<std::uint64_t>(1, m_frames));
+    const auto parts = [](const Allocations& a) {
+        return nlohmann::json{{"startUp", a.startUp},
+                              {"inFramesThatDrew", a.drawn},
+                              {"inFramesThatDrewNothing", a.steady}};
+    };
     const auto cost = [&](const Cost& c) {
         return nlohmann::json{{"meanMs", Milliseconds(c.total / frames)},
                               {"maxMs", Milliseconds(c.max)},
@@ -107,11 +125,11 @@ bool RunStats::Write(const engine::Engine::Counts& counts, const std::string& re
           {"present", cost(m_present)}}},
         // Only the changed region of a partly redrawn frame counts.
         {"pixelsDrawn", counts.pixels},
+        // The game's own and the GL driver's, each in the three parts of the run.
         {"allocations",
          {{"thread", "main"},
-          {"startUp", m_startUpAllocations},
-          {"inFramesThatDrew", m_drawnAllocations},
-          {"inFramesThatDrewNothing", m_steadyAllocations},
+          {"game", parts(m_game)},
+          {"glDriver", parts(m_driver)},
           {"byRunExtras", m_leftOutAllocations}}},
         {"cpuSeconds", cpu},
         {"cpuPercent", run > 0 ? 100.0 * cpu / run : 0.0},

@@ -12,7 +12,10 @@
 // drawn frame) apart from the frames after it, which are split into those that drew and those
 // that drew nothing. What the run's own extras allocate in the hook (the automation view, the
 // auto player) is the harness's, not the game's: the entry point calls LeaveOutAllocations
-// after them, and it is reported on its own.
+// after them, and it is reported on its own. What the GL driver allocates on the main thread
+// inside the renderer's marked calls (DriverCall: llvmpipe compiling its shaders in the first
+// presents) is counted apart from the game's, in the same three parts, so that the game's own
+// figure reads the same on both paths.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +30,11 @@ namespace sdl {
 class RunStats {
 public:
     // `allocations` reads the main thread's heap allocations since the program started.
+    // Also counts the driver's allocations while it lives (one RunStats at a time).
     RunStats(std::filesystem::path file, std::uint64_t (*allocations)());
+    ~RunStats();
+    RunStats(const RunStats&) = delete;
+    RunStats& operator=(const RunStats&) = delete;
 
     void Frame(const SdlWindow::FrameInfo& info);
     // The allocations since the last Frame were the run's extras', not the next frame's.
@@ -38,6 +45,13 @@ public:
     void Rest(const engine::Engine::Counts& counts, const std::string& renderer);
 
 private:
+    // Heap allocations of the main thread, by the part of the run they were made in.
+    struct Allocations {
+        std::uint64_t startUp = 0;  // to the end of the first drawn frame
+        std::uint64_t drawn = 0;    // in later frames that drew
+        std::uint64_t steady = 0;   // in later frames that drew nothing
+        void Add(std::uint64_t made, bool startingUp, bool drew);
+    };
     struct Cost {
         double total = 0;
         double max = 0;
@@ -46,11 +60,11 @@ private:
 
     std::filesystem::path m_file;
     std::uint64_t (*m_allocations)();
-    std::uint64_t m_startUpAllocations = 0;  // to the end of the first drawn frame
-    std::uint64_t m_steadyAllocations = 0;   // in later frames that drew nothing
-    std::uint64_t m_drawnAllocations = 0;    // in later frames that drew
+    Allocations m_game;                      // the game's own
+    Allocations m_driver;                    // the GL driver's, inside the renderer's calls
     std::uint64_t m_leftOutAllocations = 0;  // by the run's extras
     std::uint64_t m_lastAllocations = 0;
+    std::uint64_t m_lastDriverAllocations = 0;
     double m_started = 0;
     double m_firstDrawn = -1;
     std::uint64_t m_frames = 0;

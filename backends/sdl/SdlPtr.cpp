@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "backends/sdl/DriverCall.h"
+
 namespace sdl {
 
 void SdlDeleter::operator()(SDL_Window* window) const {
@@ -12,7 +14,7 @@ void SdlDeleter::operator()(SDL_Renderer* renderer) const {
     SDL_DestroyRenderer(renderer);
 }
 void SdlDeleter::operator()(SDL_Texture* texture) const {
-    SDL_DestroyTexture(texture);
+    DriverCall::Run(SDL_DestroyTexture, texture);
 }
 void SdlDeleter::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);

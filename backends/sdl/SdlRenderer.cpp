@@ -14,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "backends/sdl/DriverCall.h"
 #include "backends/sdl/PngSurface.h"
 #include "backends/sdl/SvgPicture.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,14 @@
 namespace sdl {
 
 namespace {
+
+// Room for at least `size` items, so that filling the list up to it allocates nothing.
+template <class T>
+void KeepRoom(std::vector<T>& list, std::size_t size) {
+    if (list.capacity() < size) {
+        list.reserve(size);
+    }
+}
 
 // Handles are unique across every renderer of the process, so that a handle kept from a
 // renderer that was replaced (a headless screen resized) never names another texture.
@@ -703,7 +712,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     }
     if (m_workers.empty()) {
         // Room for a screen's pictures in flight at once, however slowly the workers go.
-        m_jobs.reserve(JobsInFlight);
+        m_jobs.Reserve(JobsInFlight);
         m_finished.reserve(JobsInFlight);
         m_taking.reserve(JobsInFlight);
         m_spareJobs.reserve(JobsInFlight);
@@ -719,7 +728,7 @@ void SdlRenderer::Prepare(const engine::Sprite& sprite, glm::ivec2 pixelSize) {
     job.known = found != m_pictures.end() ? found->second.svg.get() : nullptr;
     {
         std::lock_guard lock(m_jobsMutex);
-        m_jobs.push_back(std::move(job));
+        m_jobs.Push(std::move(job));
     }
     m_jobsChanged.notify_one();
 }
@@ -751,8 +760,7 @@ void SdlRenderer::Work(std::stop_token stop) {
                 stop.stop_requested()) {
                 return;
             }
-            job = std::move(m_jobs.front());
-            m_jobs.erase(m_jobs.begin());
+            job = m_jobs.Pop();
         }
         Make(job);
         {
@@ -794,8 +802,7 @@ void SdlRenderer::Adopt(const std::string& name, bool wait) {
             std::unique_lock lock(m_jobsMutex);
             // While it waits, the main thread makes queued pictures too.
             while (wait && m_finished.empty() && !waited() && !m_jobs.empty()) {
-                Prepared job = std::move(m_jobs.front());
-                m_jobs.erase(m_jobs.begin());
+                Prepared job = m_jobs.Pop();
                 lock.unlock();
                 Make(job);
                 lock.lock();
@@ -1064,6 +1071,7 @@ void SdlRenderer::DrawWhole(const engine::DrawList& list) {
 }
 
 void SdlRenderer::Present() {
+    const DriverCall marked;
     SDL_Renderer* renderer = m_renderer.get();
     if (!m_target) {
         SDL_RenderPresent(renderer);
@@ -1089,14 +1097,14 @@ bool SdlRenderer::TargetReady() {
         return false;  // a minimised window: nothing is drawn until it has a size again
     }
     // A new size (or the first frame): the target is made anew and drawn whole.
-    SDL_SetRenderTarget(m_renderer.get(), nullptr);
+    DriverCall::Run(SDL_SetRenderTarget, m_renderer.get(), nullptr);
     m_target = MakeLayer(size, "kept frame");
     m_targetSize = m_target ? size : glm::ivec2{0, 0};
     if (!m_target) {
         m_keepsTarget = false;  // drawn straight to the window, whole every frame
         return false;
     }
-    SDL_SetRenderTarget(m_renderer.get(), m_target.get());
+    DriverCall::Run(SDL_SetRenderTarget, m_renderer.get(), m_target.get());
     return false;
 }
 
@@ -1180,7 +1188,7 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
         return m_backdropBatches;
     }
     SDL_Renderer* renderer = m_renderer.get();
-    SDL_SetRenderTarget(renderer, m_backdrop.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_backdrop.get());
     if (m_backdropBatches > 0) {
         // What it holds is still as drawn: the batches settled since are drawn over it, which
         // gives what drawing them all anew would, at the cost of those few.
@@ -1188,7 +1196,7 @@ std::size_t SdlRenderer::UpdateBackdrop(const engine::DrawList& list, std::size_
     } else {
         ClearAndDraw(list, m_settledBatches);
     }
-    SDL_SetRenderTarget(renderer, m_target.get());
+    DriverCall::Run(SDL_SetRenderTarget, renderer, m_target.get());
     m_backdropBatches = m_settledBatches;
     return m_backdropBatches;
 }
@@ -1363,6 +1371,22 @@ glm::ivec4 SdlRenderer::WholePictures(const engine::DrawList& list, std::size_t 
 }
 
 void SdlRenderer::ConvertVertices(const engine::DrawList& list) {
+    // The lists made from the draw list follow its room, so that they grow when it does rather
+    // than at each frame that draws a little more than any before (a picture lifted, a burst).
+    const std::size_t batches = list.batches.capacity();
+    const std::size_t indices = list.indices.capacity();
+    KeepRoom(m_vertices, list.vertices.capacity() + 4 * batches);  // and mesh pictures' quads
+    KeepRoom(m_batchTextures, batches);
+    KeepRoom(m_batchQuads, batches);
+    KeepRoom(m_meshQuads, 6 * batches);
+    KeepRoom(m_culled, indices);
+    if (m_software) {
+        KeepRoom(m_meshShape, 3 * MeshPictureMostTriangles);
+        KeepRoom(m_layerBatches, batches);
+        KeepRoom(m_layerBatchesBefore, batches);
+        KeepRoom(m_layerCorners, indices);
+        KeepRoom(m_layerCornersBefore, indices);
+    }
     m_vertices.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
         const engine::DrawVertex& v = list.vertices[i];
@@ -1778,8 +1802,8 @@ std::vector<engine::Color32> SdlRenderer::ReadPixels() const {
     if (pixels.empty()) {
         return pixels;
     }
-    if (SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                             size.x * 4) != 0) {
+    if (DriverCall::Run(SDL_RenderReadPixels, m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                        pixels.data(), size.x * 4) != 0) {
         engine::Log::Error(std::string("The drawn frame cannot be read back: ") + SDL_GetError());
         pixels.clear();
     }

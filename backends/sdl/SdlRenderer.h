@@ -65,6 +65,7 @@
 
 #include "backends/sdl/SdlPtr.h"
 #include "engine/backend/Renderer.h"
+#include "engine/core/RingQueue.h"
 #include "engine/ui/SoftShadow.h"
 
 struct SDL_Thread;
@@ -630,7 +631,7 @@ private:
     std::condition_variable_any m_jobsChanged;
     std::condition_variable m_jobFinished;
     static constexpr std::size_t JobsInFlight = 128;  // room kept for jobs and their spares
-    std::vector<Prepared> m_jobs;                     // oldest first
+    engine::RingQueue<Prepared> m_jobs;
     std::vector<Prepared> m_finished;
     std::size_t m_finishedBytes = 0;  // of the rasters in m_finished
     std::vector<std::jthread> m_workers;

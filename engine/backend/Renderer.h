@@ -66,7 +66,25 @@ struct DrawList {
         indices.clear();
         batches.clear();
     }
+    // Becomes a copy of `other`, taking the other's room whenever it outgrows its own, so that
+    // a list kept as a copy of a growing one grows as seldom as that one does rather than at
+    // each frame that draws a little more.
+    void CopyFrom(const DrawList& other) {
+        clearColor = other.clearColor;
+        CopyKeepingRoom(other.vertices, vertices);
+        CopyKeepingRoom(other.indices, indices);
+        CopyKeepingRoom(other.batches, batches);
+    }
     bool operator==(const DrawList&) const = default;
+
+private:
+    template <class T>
+    static void CopyKeepingRoom(const std::vector<T>& from, std::vector<T>& to) {
+        if (to.capacity() < from.size()) {
+            to.reserve(from.capacity());
+        }
+        to.assign(from.begin(), from.end());
+    }
 };
 
 class Renderer {

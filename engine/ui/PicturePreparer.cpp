@@ -8,15 +8,12 @@
 namespace engine {
 
 void PicturePreparer::Clear() {
-    m_count = 0;
+    m_pictures.Clear();
     m_preparedScale = 0;
 }
 
 void PicturePreparer::Add(const Sprite& sprite, Vec2 units) {
-    if (m_count == m_pictures.size()) {
-        m_pictures.emplace_back();
-    }
-    Picture& picture = m_pictures[m_count++];
+    Picture& picture = m_pictures.Add();
     picture.sprite = sprite;
     picture.size = units;
     m_preparedScale = 0;

@@ -9,12 +9,11 @@
 // many.
 #pragma once
 
-#include <cstddef>
 #include <span>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/ReusedList.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -28,7 +27,7 @@ public:
 
     void Clear();
     void Add(const Sprite& sprite, Vec2 units);
-    std::span<const Picture> pictures() const { return {m_pictures.data(), m_count}; }
+    std::span<const Picture> pictures() const { return m_pictures.entries(); }
     // Asks for every picture at its size in pixels, unless it was asked at this scale already.
     void Prepare();
 
@@ -36,8 +35,7 @@ protected:
     void OnUpdate() override { Prepare(); }
 
 private:
-    std::vector<Picture> m_pictures;  // the first m_count are the ones added
-    std::size_t m_count = 0;
+    ReusedList<Picture> m_pictures;
     float m_preparedScale = 0;
 };
 

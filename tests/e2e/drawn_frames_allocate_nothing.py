@@ -69,8 +69,11 @@ SCENES = [("level", ["--level", "1"], lift_and_carry_back), ("map", [], open_and
 
 
 def allocations(figures):
+    """The allocations in drawn frames and in frames that drew nothing, the game's and the GL
+    driver's together."""
     counted = figures["allocations"]
-    return counted["inFramesThatDrew"], counted["inFramesThatDrewNothing"]
+    return tuple(counted["game"][part] + counted["glDriver"][part]
+                 for part in ("inFramesThatDrew", "inFramesThatDrewNothing"))
 
 
 def test(binary, out_dir):
