@@ -139,10 +139,12 @@ engine::Routine GameFinishController::ButtonsRoutine(engine::Ref<GameFinishContr
     for (;;) {
         co_await Utility::Coroutines::Update(
             [self, count](float p) {
-                const float breath = (1.0f - std::cos(p * 6.2831853f)) / 2.0f;
+                const float breath = (1.0f - std::cos(p * BreathsPerRound * 6.2831853f)) / 2.0f;
                 self->SetButtonLook(count - 1, 1.0f + (PulseScale - 1.0f) * breath, 1.0f);
             },
-            PulsePeriod);
+            PulsePeriod * BreathsPerRound);
+        self->SetButtonLook(count - 1, 1.0f, 1.0f);
+        co_await Utility::Coroutines::WaitFor(BreathRest);
     }
 }
 

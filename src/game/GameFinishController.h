@@ -26,9 +26,13 @@ public:
     static constexpr float PopDuration = 0.32f;
     static constexpr float PopStagger = 0.12f;
     static constexpr float PopOvershoot = 1.15f;
-    // Next breathes between its size and this much larger, once per period.
+    // Next breathes between its size and this much larger, once per period, a few breaths at a
+    // time with a still rest between them: the way on keeps calling, and a still screen costs
+    // nothing while a child thinks.
     static constexpr float PulseScale = 1.07f;
     static constexpr float PulsePeriod = 1.3f;
+    static constexpr int BreathsPerRound = 2;
+    static constexpr float BreathRest = 4.0f;
 
     // The veil over a board of `levelColor`.
     static engine::Color VeilColor(engine::Color levelColor);

@@ -9,6 +9,7 @@
 #include "app/SceneController.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/core/Activity.h"
+#include "game/GameFinishController.h"
 #include "play/OpenBoard.h"
 #include "support/HeadlessGame.h"
 
@@ -94,6 +95,37 @@ TEST_F(IdleScreensTest, AfterADropTheBoardSettlesAgain) {
     board.Place(finger, picture);
     ASSERT_GE(Settle(), 0) << "the landing, its burst or the refill keeps moving";
     ExpectFramesCostNothing();
+}
+
+TEST_F(IdleScreensTest, TheLevelFinishedScreenRestsBetweenTheBreathsOfNext) {
+    game.navigator().OpenLevel(0);
+    ASSERT_GE(Settle(), 0);
+    test::ScriptedPointer finger = board.Finger();
+    for (const engine::Sprite& picture : board.layout().sprites()) {
+        for (int i = 0; i < 600 && board.Picture(picture.name) == nullptr; ++i) {
+            WindowFrame(Frame);
+        }
+        board.Place(finger, picture.name);
+    }
+    const engine::SceneObject* buttons = game.world().Find("Canvas/LevelFinished/Menu");
+    ASSERT_NE(buttons, nullptr);
+    for (int i = 0; i < 10 * 60 && !buttons->activeSelf(); ++i) {
+        WindowFrame(Frame);
+    }
+    ASSERT_TRUE(buttons->activeSelf()) << "the celebration never offered its buttons";
+    const engine::SceneObject& next = *game.world().Find("Canvas/LevelFinished/Menu/Next");
+
+    // Two rounds: each breathes, then rests still until the next one is due.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_GE(Settle(), 0) << "next never stops breathing";
+        EXPECT_FLOAT_EQ(next.rect().localScale().x, 1.0f) << "next rests at its own size";
+        EXPECT_NEAR(engine().NextFrameTime() - now(), GameFinishController::BreathRest, 2 * Frame);
+        ExpectFramesCostNothing();
+        SleepUntilDue();
+        WindowFrame(Frame);
+        EXPECT_GT(next.rect().localScale().x, 1.0f) << "next breathes again after its rest";
+    }
 }
 
 TEST_F(IdleScreensTest, TheMapsLooksGoOnUnderTheCollectionWithoutDrawingAnything) {
